@@ -1,0 +1,1 @@
+// The Finish action; see kanryou.h.

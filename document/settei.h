@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/pathrules.h"
+
+#include <QString>
+#include <QStringList>
+
+// Glossary. The program keeps its original romanised names:
+//   settei     settings            sakusya   author
+//   nitiji     date (of making)    hozonsaki destination folder
+//   sakusei    compose             kanryou   finish
+//   tmpsaku    save template       tmpyomi   read template
+//   tuika      add                 idou      move
+//   migi       right               hidari    left
+//   listdata   remove the moved heading from List1 (listdata2: from List2)
+//   picvisi    hide every page
+// Combo1 to Combo7, List1, List2 and Check1 are named after the controls of
+// the main window that edit them.
+
+namespace tsuzuri {
+
+/// Everything the user decides about one read-me. Each field is edited by
+/// the control of the same name in the main window. Nothing trims or
+/// validates the texts: every string, the empty one included, is valid.
+struct settei
+{
+    // Page 1
+    QString sakusya;   ///< author
+    QString title;     ///< software title; also names the template file
+    QString ver;       ///< version
+    QString nitiji;    ///< date of making, free text
+    // Page 2
+    QString Combo1;    ///< tested environment
+    QString Combo2;    ///< required environment
+    QString Combo3;    ///< kind of software
+    QString Combo4;    ///< reprint policy
+    QString hp;        ///< home page address
+    QString mail;      ///< mail address
+    // Page 3
+    QStringList List1; ///< headings available and not chosen
+    QStringList List2; ///< headings to write, in writing order
+    // Page 4
+    QString Combo5;    ///< bracket kind
+    QString Combo6;    ///< ruling line text
+    QString Combo7;    ///< read-me file name, without ".txt"
+    QString hozonsaki; ///< destination folder
+    bool Check1 = false; ///< also save these settings as a template
+
+    bool operator==(const settei &o) const;
+    bool operator!=(const settei &o) const { return !(*this == o); }
+};
+
+/// The fixed choice list of the combo box Combo@p comboNumber (1 to 7), in
+/// the order the box offers it. Any other number gives an empty list.
+const QStringList &choiceList(int comboNumber);
+
+/// The eight default section headings, the start-up contents of List1.
+const QStringList &defaultHeadings();
+
+/// The record as the program starts: empty texts on page 1, the first entry
+/// of each choice list, "http://", the default headings in List1, an empty
+/// List2, Check1 off, and the destination that @p rules offer.
+settei startupSettei(const platform::PathRules &rules = platform::PathRules::native());
+
+} // namespace tsuzuri

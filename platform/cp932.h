@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace tsuzuri::platform {
+
+/// Converts text to code page 932 (Shift_JIS as Windows extends it) with the
+/// system's own converter. A character that code page 932 cannot hold is
+/// written as "?" (0x3F), as Windows writes it; when @p unmappable is given it
+/// receives each such character once, in the order of first occurrence (a
+/// surrogate pair counts as one character, a lone surrogate as one).
+QByteArray encodeCp932(QStringView text, QStringList *unmappable = nullptr);
+
+/// The characters of @p text that code page 932 cannot hold, each once, in
+/// the order of first occurrence. Empty when the text encodes losslessly.
+QStringList unmappableCp932(QStringView text);
+
+/// Converts code page 932 bytes to text. Invalid or cut-short byte sequences
+/// become U+FFFD; every input ends in a result.
+QString decodeCp932(QByteArrayView bytes);
+
+} // namespace tsuzuri::platform

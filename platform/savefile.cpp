@@ -1,0 +1,29 @@
+#include "platform/savefile.h"
+
+#include <QSaveFile>
+
+namespace tsuzuri::platform {
+
+FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileResult::failure(path, file.errorString());
+    // Qt 6.4 can report a short write on a full disk without an error and
+    // then commit the cut file, so the count is checked here.
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("書き込みが途中で止まりました (%1 / %2 バイト)")
+                                         .arg(written < 0 ? 0 : written)
+                                         .arg(bytes.size());
+        file.cancelWriting();
+        return FileResult::failure(path, reason);
+    }
+    if (!file.commit())
+        return FileResult::failure(path, file.errorString());
+    return FileResult::success(path);
+}
+
+} // namespace tsuzuri::platform

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing TSUZURI
+# need. Safe to run again: it installs only what is missing and says what.
+# Sourced by scripts/run.sh and scripts/test.sh.
+set -euo pipefail
+
+TSUZURI_PACKAGES=(
+    cmake ninja-build g++ pkg-config       # build tools
+    qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets
+    qt6-translations-l10n                  # Qt's own dialog texts in Japanese
+    fonts-ipafont-gothic                   # Japanese fonts standing in for MS (P)Gothic
+    xvfb xdotool x11-utils xauth           # the test that runs the real window on X11
+    libbenchmark-dev                       # benchmarks
+    clang-14 libclang-rt-14-dev            # fuzzing
+)
+
+tsuzuri_setup() {
+    local missing=() pkg
+    for pkg in "${TSUZURI_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        echo "setup: all ${#TSUZURI_PACKAGES[@]} packages are installed"
+        return 0
+    fi
+    echo "setup: installing ${missing[*]}"
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "setup: apt-get not found; this set-up is for Debian 12. Install by hand: ${missing[*]}" >&2
+        return 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "setup: installing needs root, and sudo is not available. As root run:" >&2
+            echo "  apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one build tree: tsuzuri_build DIR [cmake options...]
+tsuzuri_build() {
+    local dir=$1
+    shift
+    cmake -S "$TSUZURI_ROOT" -B "$TSUZURI_ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$TSUZURI_ROOT/$dir" --parallel
+}
+
+TSUZURI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

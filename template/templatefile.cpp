@@ -1,0 +1,1 @@
+// Template writer and reader; see templatefile.h.

@@ -1,0 +1,132 @@
+#include "platform/cp932.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using tsuzuri::platform::decodeCp932;
+using tsuzuri::platform::encodeCp932;
+using tsuzuri::platform::unmappableCp932;
+
+class TestCp932 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldMapLikeWindows_data();
+    void shouldMapLikeWindows();
+    void shouldBestFitYenSignToBackslash();
+    void shouldWriteQuestionMarkAndNameUnmappable_data();
+    void shouldWriteQuestionMarkAndNameUnmappable();
+    void shouldDecodeBrokenBytesToReplacement_data();
+    void shouldDecodeBrokenBytesToReplacement();
+    void shouldRoundTripEveryValidDoubleByteCharacter();
+};
+
+void TestCp932::shouldMapLikeWindows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("full-width hyphen-minus") << u"\uFF0D"_s << QByteArray("\x81\x7C");
+    QTest::newRow("full-width reverse solidus") << u"\uFF3C"_s << QByteArray("\x81\x5F");
+    QTest::newRow("full-width tilde") << u"\uFF5E"_s << QByteArray("\x81\x60");
+    QTest::newRow("backslash") << u"\\"_s << QByteArray("\x5C");
+    QTest::newRow("so, trail byte 5C") << u"ソ"_s << QByteArray("\x83\x5C");
+    QTest::newRow("half-width katakana") << u"\uFF71\uFF9D"_s << QByteArray("\xB1\xDD");
+    QTest::newRow("middle dot") << u"\u30FB"_s << QByteArray("\x81\x45");
+    QTest::newRow("lenticular brackets") << u"\u3010\u3011"_s << QByteArray("\x81\x79\x81\x7A");
+    QTest::newRow("ascii") << u"Read Me.txt"_s << QByteArray("Read Me.txt");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestCp932::shouldMapLikeWindows()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QStringList unmappable{u"stale"_s};
+    QCOMPARE(encodeCp932(text, &unmappable), bytes);
+    QVERIFY(unmappable.isEmpty());
+    QCOMPARE(decodeCp932(bytes), text);
+}
+
+void TestCp932::shouldBestFitYenSignToBackslash()
+{
+    QCOMPARE(encodeCp932(u"\u00A5"_s), QByteArray("\x5C"));
+}
+
+void TestCp932::shouldWriteQuestionMarkAndNameUnmappable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("unmappable");
+    QTest::newRow("accented letter") << u"caf\u00E9"_s << QByteArray("caf?") << QStringList{u"\u00E9"_s};
+    QTest::newRow("emoji is one character")
+        << u"a\U0001F600b"_s << QByteArray("a?b") << QStringList{u"\U0001F600"_s};
+    QTest::newRow("each named once, in order")
+        << u"\u20AC\u00E9\u20AC"_s << QByteArray("???") << QStringList{u"\u20AC"_s, u"\u00E9"_s};
+    QTest::newRow("lone surrogate at end")
+        << (u"x"_s + QChar(0xD800)) << QByteArray("x?") << QStringList{QString(QChar(0xD800))};
+    QTest::newRow("between mappable") << u"あ\u00E9い"_s << QByteArray("\x82\xA0?\x82\xA2")
+                                      << QStringList{u"\u00E9"_s};
+}
+
+void TestCp932::shouldWriteQuestionMarkAndNameUnmappable()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, unmappable);
+    QStringList found;
+    QCOMPARE(encodeCp932(text, &found), bytes);
+    QCOMPARE(found, unmappable);
+    QCOMPARE(unmappableCp932(text), unmappable);
+}
+
+void TestCp932::shouldDecodeBrokenBytesToReplacement_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lone lead byte at end") << QByteArray("A\x82") << u"A\uFFFD"_s;
+    QTest::newRow("bad trail byte") << QByteArray("\x82\x20" "B") << u"\uFFFD B"_s;
+    QTest::newRow("lead byte before quote") << QByteArray("\x82\x22") << u"\uFFFD\""_s;
+    QTest::newRow("single bytes without a character")
+        << QByteArray("\x80\xA0\xFD\xFE\xFF") << u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"_s;
+    QTest::newRow("nul is a character") << QByteArray("a\0b", 3) << u"a\u0000b"_s;
+}
+
+void TestCp932::shouldDecodeBrokenBytesToReplacement()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeCp932(bytes), text);
+}
+
+void TestCp932::shouldRoundTripEveryValidDoubleByteCharacter()
+{
+    // Any pair the converter decodes to a real character must encode back to
+    // the same pair, or a saved template would not read back as it was.
+    int checked = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            QByteArray bytes;
+            bytes.append(char(lead)).append(char(trail));
+            const QString text = decodeCp932(bytes);
+            QCOMPARE(text.size(), 1);
+            if (text == u"\uFFFD"_s)
+                continue;
+            QStringList lost;
+            const QByteArray back = encodeCp932(text, &lost);
+            QVERIFY2(lost.isEmpty(), bytes.toHex().constData());
+            // Windows maps a few NEC and IBM duplicates to one code point;
+            // those come back as the preferred pair, which decodes the same.
+            QCOMPARE(decodeCp932(back), text);
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 7000);
+}
+
+QTEST_APPLESS_MAIN(TestCp932)
+#include "tst_cp932.moc"
