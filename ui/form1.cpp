@@ -1,0 +1,1 @@
+// form1: arrives with the wizard.

@@ -1,0 +1,1 @@
+// form2: see form2.h

@@ -1,0 +1,1 @@
+// form3: arrives with the wizard.

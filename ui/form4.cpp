@@ -1,0 +1,1 @@
+// form4: see form4.h

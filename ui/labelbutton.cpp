@@ -1,0 +1,1 @@
+// labelbutton: arrives with the wizard.

@@ -1,0 +1,1 @@
+// sectioneditor: see sectioneditor.h
