@@ -1,0 +1,344 @@
+// Templates no user should have, but a template folder can hold: huge files,
+// broken bytes, absurd titles, and entries that are not plain files. Each
+// gives a clear result, and a failed read leaves the record as it was.
+#include "platform/cp932.h"
+#include "platform/filelisting.h"
+#include "platform/programfolder.h"
+#include "template/templatefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+namespace {
+
+constexpr qsizetype tenMegabytes = 10 * 1024 * 1024;
+
+// A record that no template in these tests holds, so any field a failed
+// read touched would show.
+settei marked()
+{
+    settei s = startupSettei(platform::PathRules::windows());
+    s.title = u"元のタイトル"_s;
+    s.sakusya = u"元の作者"_s;
+    s.mail = u"before@example.jp"_s;
+    s.List1 = {u"元の項目"_s};
+    s.List2 = {u"書く項目"_s, QString()};
+    s.Combo5 = u"＜ ＞"_s;
+    s.Combo7 = u"りどみ"_s;
+    s.Check1 = true;
+    return s;
+}
+
+QByteArray quoted(const QByteArray &value)
+{
+    return '"' + value + "\"\r\n";
+}
+
+// The twelve single values: @p titleLine as the raw bytes of line 1, which
+// holds @p valuesInLine of them, then the rest, one a line.
+QByteArray header(const QByteArray &titleLine = quoted("t"), int valuesInLine = 1)
+{
+    static const char *const rest[] = {"a", "v", "d", "1", "2", "3", "4", "h", "m", "-", "C:\\"};
+    QByteArray bytes = titleLine;
+    for (int i = valuesInLine - 1; i < int(std::size(rest)); ++i)
+        bytes += quoted(rest[i]);
+    return bytes;
+}
+
+enum class Huge { ManyEntries, OneValue, UnclosedQuote, Spaces, NoLineEnd };
+
+QByteArray hugeTemplate(Huge kind)
+{
+    QByteArray bytes;
+    switch (kind) {
+    case Huge::ManyEntries: {
+        bytes = header() + quoted("one") + "999\r\n";
+        const QByteArray entry = quoted(QByteArray(94, 'x'));
+        bytes.reserve(tenMegabytes + entry.size());
+        while (bytes.size() < tenMegabytes)
+            bytes += entry;
+        break;
+    }
+    case Huge::OneValue:
+        bytes = header(quoted(QByteArray(tenMegabytes, 'x'))) + "999\r\n";
+        break;
+    case Huge::UnclosedQuote:
+        bytes = '"' + QByteArray(tenMegabytes, 'x');
+        break;
+    case Huge::Spaces:
+        bytes = QByteArray(tenMegabytes, ' ');
+        break;
+    case Huge::NoLineEnd:
+        bytes = QByteArray(tenMegabytes, 'x');
+        break;
+    }
+    return bytes;
+}
+
+class Folder
+{
+public:
+    Folder() { QDir().mkpath(templates()); }
+    bool isValid() const { return dir_.isValid(); }
+    QString program() const { return dir_.path(); }
+    QString templates() const { return platform::templateFolder(dir_.path()); }
+    QString path(const QString &name) const { return templatePath(program(), name); }
+    bool write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Runs tmpyomi on a thread of its own so that a read that blocks (a FIFO
+// opened for reading waits for a writer) fails the test instead of hanging
+// it: after a grace period a writer opens and closes the FIFO, which lets
+// the read end.
+struct Outcome
+{
+    platform::FileResult result;
+    bool blocked = false;
+};
+
+Outcome readGuarded(const QString &name, const Folder &folder, settei &record)
+{
+    auto task =
+        std::async(std::launch::async, [&] { return tmpyomi(name, folder.program(), record); });
+    Outcome outcome;
+    if (task.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        outcome.blocked = true;
+        const QByteArray path = QFile::encodeName(folder.path(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    outcome.result = task.get();
+    return outcome;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Huge)
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldReadOrRefuseTenMegabyteTemplates_data();
+    void shouldReadOrRefuseTenMegabyteTemplates();
+    void shouldReadBrokenBytesAsReplacementCharacters_data();
+    void shouldReadBrokenBytesAsReplacementCharacters();
+    void shouldHandleATitleOfAHundredThousandCharacters();
+    void shouldRefuseWhatIsNotAPlainFile_data();
+    void shouldRefuseWhatIsNotAPlainFile();
+};
+
+void TestHostile::shouldReadOrRefuseTenMegabyteTemplates_data()
+{
+    QTest::addColumn<Huge>("kind");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("100,000 entries in List2") << Huge::ManyEntries << true;
+    QTest::newRow("one title of 10 MB") << Huge::OneValue << true;
+    QTest::newRow("a quote that never closes") << Huge::UnclosedQuote << false;
+    QTest::newRow("nothing but spaces") << Huge::Spaces << false;
+    QTest::newRow("one line with no end") << Huge::NoLineEnd << false;
+}
+
+void TestHostile::shouldReadOrRefuseTenMegabyteTemplates()
+{
+    QFETCH(Huge, kind);
+    QFETCH(bool, readable);
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray bytes = hugeTemplate(kind);
+    QVERIFY(bytes.size() >= tenMegabytes);
+    QVERIFY(folder.write(u"huge"_s, bytes));
+
+    const settei before = marked();
+    settei record = before;
+    const platform::FileResult result = tmpyomi(u"huge"_s, folder.program(), record);
+    QCOMPARE(result.ok, readable);
+    if (!readable) {
+        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(result.path, folder.path(u"huge"_s));
+        QCOMPARE(record, before);
+        return;
+    }
+    QCOMPARE(record.Combo5, before.Combo5);
+    QCOMPARE(record.Check1, before.Check1);
+    if (kind == Huge::ManyEntries) {
+        QCOMPARE(record.title, u"t"_s);
+        QCOMPARE(record.List1, QStringList{u"one"_s});
+        const qsizetype entries = (bytes.size() - bytes.indexOf("999\r\n") - 5) / 98;
+        QCOMPARE(record.List2.size(), entries);
+        QCOMPARE(record.List2.first(), QString(94, u'x'));
+        QCOMPARE(record.List2.last(), QString(94, u'x'));
+    } else {
+        QCOMPARE(record.title.size(), tenMegabytes);
+        QCOMPARE(record.hozonsaki, u"C:\\"_s);
+        QVERIFY(record.List1.isEmpty());
+        QVERIFY(record.List2.isEmpty());
+    }
+}
+
+void TestHostile::shouldReadBrokenBytesAsReplacementCharacters_data()
+{
+    // The value rules run on the raw bytes: no trail byte is a quote, comma,
+    // space, CR or LF, so a broken character never hides the end of a value.
+    QTest::addColumn<QByteArray>("titleLine");
+    QTest::addColumn<int>("valuesInLine");
+    QTest::addColumn<QByteArray>("lastLine");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("last");
+    const QString r(QChar(0xFFFD));
+    const QChar nul;
+    QTest::newRow("NUL bytes are characters")
+        << quoted(QByteArray("a\0b\0", 4)) << 1 << QByteArray("\0\0", 2)
+        << (u"a"_s + nul + u"b"_s + nul) << QString(2, nul);
+    QTest::newRow("lone lead byte before the closing quote")
+        << quoted("\x81") << 1 << QByteArray("x\x82") << r << (u"x"_s + r);
+    QTest::newRow("lone lead byte before a comma")
+        << QByteArray("\x83,\"a\"\r\n") << 2 << QByteArray("\xE0") << r << r;
+    QTest::newRow("bytes 80, A0, FD, FE, FF")
+        << quoted("\x80\xA0\xFD\xFE\xFF") << 1 << QByteArray("\xFF\xFE\xFD") << r.repeated(5)
+        << r.repeated(3);
+    QTest::newRow("lead byte before DEL") << quoted("\x81\x7F") << 1 << QByteArray("\x9F\x7F")
+                                          << (r + QChar(0x7F)) << (r + QChar(0x7F));
+    QTest::newRow("unassigned pair is one broken character")
+        << quoted("\x85\x40z") << 1 << QByteArray("\x85\x40") << (r + u"z"_s) << r;
+    QTest::newRow("valid pairs around broken bytes")
+        << quoted("\x83\x5C\x80\x83\x5C") << 1 << QByteArray("\x82\xA0\xFF")
+        << (u"ソ"_s + r + u"ソ"_s) << (u"あ"_s + r);
+}
+
+void TestHostile::shouldReadBrokenBytesAsReplacementCharacters()
+{
+    QFETCH(QByteArray, titleLine);
+    QFETCH(int, valuesInLine);
+    QFETCH(QByteArray, lastLine);
+    QFETCH(QString, title);
+    QFETCH(QString, last);
+    Folder folder;
+    QVERIFY(folder.isValid());
+    // The broken bytes stand in line 1 and, unquoted and with no line end,
+    // in the very last value of the file.
+    QVERIFY(folder.write(u"broken"_s,
+                         header(titleLine, valuesInLine) + "999\r\n" + quoted("first") + lastLine));
+
+    settei record = marked();
+    const platform::FileResult result = tmpyomi(u"broken"_s, folder.program(), record);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(record.title, title);
+    QCOMPARE(record.sakusya, u"a"_s);
+    QCOMPARE(record.hozonsaki, u"C:\\"_s);
+    QVERIFY(record.List1.isEmpty());
+    QCOMPARE(record.List2, (QStringList{u"first"_s, last}));
+}
+
+void TestHostile::shouldHandleATitleOfAHundredThousandCharacters()
+{
+    Folder folder;
+    QVERIFY(folder.isValid());
+    const QString longTitle = u"あ"_s.repeated(100000);
+    settei s = marked();
+    s.title = longTitle;
+
+    // It reads back whole from a file of another name.
+    QVERIFY(folder.write(u"long"_s, templateBytes(s)));
+    settei record = marked();
+    platform::FileResult result = tmpyomi(u"long"_s, folder.program(), record);
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QCOMPARE(record.title.size(), 100000);
+    QCOMPARE(record, s);
+
+    // No file system takes it as a name: saving fails, says why and leaves
+    // nothing behind, not even a half-written temporary file.
+    const platform::FileResult saved = tmpsaku(s, folder.program());
+    QVERIFY(!saved.ok);
+    QVERIFY(!saved.reason.isEmpty());
+    QCOMPARE(
+        QDir(folder.templates()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{u"long.tmp"_s});
+
+    // Nor can it be read by that name; the record stays as it was.
+    const settei before = marked();
+    record = before;
+    result = tmpyomi(longTitle, folder.program(), record);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.reason.isEmpty());
+    QCOMPARE(record, before);
+}
+
+void TestHostile::shouldRefuseWhatIsNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder named like a template") << u"folder"_s;
+    QTest::newRow("broken symbolic link") << u"broken link"_s;
+    QTest::newRow("link to a folder") << u"link to folder"_s;
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to a FIFO") << u"link to fifo"_s;
+    QTest::newRow("link to a device") << u"link to device"_s;
+}
+
+void TestHostile::shouldRefuseWhatIsNotAPlainFile()
+{
+    QFETCH(QString, kind);
+    Folder folder;
+    QVERIFY(folder.isValid());
+    // A real template beside it shows that the listing itself works.
+    QVERIFY(folder.write(u"good"_s, header() + "999\r\n"));
+    const QString name = u"x"_s;
+    const QByteArray path = QFile::encodeName(folder.path(name));
+    const QByteArray aside = QFile::encodeName(folder.program() + u"/aside"_s);
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(folder.path(name)));
+        // Even holding files, a folder is no template.
+        QVERIFY(QFile(folder.path(name) + u"/inner.tmp"_s).open(QIODevice::WriteOnly));
+    } else if (kind == u"broken link") {
+        QCOMPARE(::symlink("no-such-file.tmp", path.constData()), 0);
+    } else if (kind == u"link to folder") {
+        QVERIFY(QDir().mkdir(QString::fromLocal8Bit(aside)));
+        QCOMPARE(::symlink(aside.constData(), path.constData()), 0);
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    } else if (kind == u"link to fifo") {
+        QCOMPARE(::mkfifo(aside.constData(), 0644), 0);
+        QCOMPARE(::symlink(aside.constData(), path.constData()), 0);
+    } else if (kind == u"link to device") {
+        QCOMPARE(::symlink("/dev/null", path.constData()), 0);
+    }
+
+    QCOMPARE(platform::plainFileNames(folder.templates()), QStringList{u"good.tmp"_s});
+
+    const settei before = marked();
+    settei record = before;
+    const Outcome outcome = readGuarded(name, folder, record);
+    QVERIFY2(!outcome.blocked, "reading the template blocked");
+    QVERIFY(!outcome.result.ok);
+    QCOMPARE(outcome.result.path, folder.path(name));
+    QVERIFY(!outcome.result.reason.isEmpty());
+    QCOMPARE(record, before);
+
+    // The real template still reads.
+    QVERIFY(readGuarded(u"good"_s, folder, record).result.ok);
+    QCOMPARE(record.title, u"t"_s);
+}
+
+QTEST_GUILESS_MAIN(TestHostile)
+#include "tst_hostile.moc"
