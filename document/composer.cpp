@@ -1,5 +1,8 @@
 #include "document/composer.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
@@ -7,6 +10,58 @@ namespace tsuzuri {
 namespace {
 
 const QString crlf = u"\r\n"_s;
+
+// The text is written through a pointer into a buffer sized beforehand. A
+// heading is three short pieces, and for pieces this short the bookkeeping
+// of QString::append or a call to memcpy costs several times the copy
+// itself: a 32,767-heading List2 would take over a hundred times as long as
+// copying the finished text once.
+QChar *put(QChar *to, QStringView piece)
+{
+    const QChar *from = piece.data();
+    qsizetype n = piece.size();
+    for (; n >= 8; n -= 8, from += 8, to += 8)
+        std::memcpy(to, from, 8 * sizeof(QChar));
+    if (n >= 4) {
+        std::memcpy(to, from, 4 * sizeof(QChar));
+        to += 4, from += 4, n -= 4;
+    }
+    if (n >= 2) {
+        std::memcpy(to, from, 2 * sizeof(QChar));
+        to += 2, from += 2, n -= 2;
+    }
+    if (n > 0)
+        *to++ = *from;
+    return to;
+}
+
+// A piece of our own that is written once per heading, kept padded to a
+// fixed width so that it goes out as one block. Writing it may touch up to
+// kWidth characters past its end, so the buffer keeps that much room spare.
+class PaddedPiece
+{
+public:
+    static constexpr qsizetype kWidth = 8;
+
+    explicit PaddedPiece(QStringView piece) : piece_(piece), fits_(piece.size() <= kWidth)
+    {
+        if (fits_)
+            std::copy(piece.begin(), piece.end(), padded_);
+    }
+
+    QChar *writeTo(QChar *to) const
+    {
+        if (!fits_)
+            return put(to, piece_);
+        std::memcpy(to, padded_, sizeof padded_);
+        return to + piece_.size();
+    }
+
+private:
+    QStringView piece_;
+    bool fits_;
+    QChar padded_[kWidth] = {};
+};
 
 } // namespace
 
@@ -35,37 +90,37 @@ QString composeReadme(const settei &s)
         {u"  HOMEPAGE  "_s, &s.hp},      {u"    MAIL    "_s, &s.mail},
     };
 
-    // Reserve the whole text first: a long List2 must not regrow the string.
-    const qsizetype decoration = 2 + b.opening.size() + b.closing.size();
+    const QString before = u' ' + b.opening;
+    const QString rowAfter = b.closing + u' ';
+    const QString headingAfter = rowAfter + crlf + crlf + crlf;
+
     qsizetype size = 2 * ruling.size();
     for (const auto &row : rows)
-        size += decoration + row.first.size() + row.second->size() + crlf.size();
+        size +=
+            before.size() + row.first.size() + rowAfter.size() + row.second->size() + crlf.size();
+    size += s.List2.size() * (before.size() + headingAfter.size());
     for (const QString &heading : s.List2)
-        size += decoration + heading.size() + 3 * crlf.size();
+        size += heading.size();
 
-    QString text;
-    text.reserve(size);
-    text += ruling;
+    QString text(size + PaddedPiece::kWidth, Qt::Uninitialized);
+    QChar *to = put(text.data(), ruling);
     for (const auto &row : rows) {
-        text += u' ';
-        text += b.opening;
-        text += row.first;
-        text += b.closing;
-        text += u' ';
-        text += *row.second;
-        text += crlf;
+        to = put(to, before);
+        to = put(to, row.first);
+        to = put(to, rowAfter);
+        to = put(to, *row.second);
+        to = put(to, crlf);
     }
-    text += ruling;
+    to = put(to, ruling);
+    const PaddedPiece headingBefore(before);
+    const PaddedPiece headingEnd(headingAfter);
     for (const QString &heading : s.List2) {
-        text += u' ';
-        text += b.opening;
-        text += heading;
-        text += b.closing;
-        text += u' ';
-        text += crlf;
-        text += crlf;
-        text += crlf;
+        to = headingBefore.writeTo(to);
+        to = put(to, heading);
+        to = headingEnd.writeTo(to);
     }
+    Q_ASSERT(to == text.constData() + size);
+    text.resize(size);
     return text;
 }
 
