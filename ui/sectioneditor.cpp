@@ -1,1 +1,219 @@
-// sectioneditor: see sectioneditor.h
+#include "ui/sectioneditor.h"
+
+#include "platform/programend.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QListWidget>
+
+using namespace Qt::StringLiterals;
+
+// A removal takes the found item straight out of its list widget instead of
+// copying the list through a scratch store and refilling it: that keeps a
+// move proportional to the list, and "→→" over a long list from turning
+// quadratic. List3 therefore stays the empty hidden widget it starts as.
+//
+// While a move runs, the two lists are held: they neither repaint nor lay
+// out their rows again (their housekeeping timers wait), and catch up once
+// when the outermost move ends. Otherwise every yield of "→→" would lay out
+// and repaint both lists for each entry, which costs far more than the move
+// itself.
+//
+// The search lets pending events run before each comparison, so any handler
+// (another move, the page buttons, a template load, the end of the program)
+// can run in the middle of a move. After every yield the move checks that
+// the program is still running, that the lists still exist and that the
+// entry it took its text from is still in the source. When that entry has
+// gone (moved by a nested click, or the lists replaced by a template load)
+// the move is void: it removes nothing and takes back the copy it appended
+// to the destination, so no heading ends up in both lists or twice.
+
+namespace tsuzuri {
+
+namespace {
+
+QListWidgetItem *selectedItem(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// The list is shown without a selection and from its top again, as a list
+// that was emptied and refilled would be, and gets the focus when its page
+// is showing (a page left during the search gets no focus behind its back).
+void settleAfterRemoval(QListWidget *list)
+{
+    list->selectionModel()->clear();
+    list->scrollToTop();
+    if (list->isVisible())
+        list->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget *list3,
+                             QWidget *window, QObject *parent)
+    : QObject(parent), list1_(list1), list2_(list2), list3_(list3), window_(window)
+{
+}
+
+void SectionEditor::migi()
+{
+    const Hold hold(this);
+    moveSelected(list1_, list2_, &SectionEditor::listdata);
+}
+
+void SectionEditor::hidari()
+{
+    const Hold hold(this);
+    moveSelected(list2_, list1_, &SectionEditor::listdata2);
+}
+
+void SectionEditor::migimigi()
+{
+    const Hold hold(this);
+    moveAll(list1_, list2_, &SectionEditor::listdata);
+}
+
+void SectionEditor::hidahida()
+{
+    const Hold hold(this);
+    moveAll(list2_, list1_, &SectionEditor::listdata2);
+}
+
+bool SectionEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (holdDepth_ > 0 && event->type() == QEvent::Timer &&
+        (watched == list1_.data() || watched == list2_.data()))
+        return true; // the view's timers keep firing, so nothing is lost
+    return QObject::eventFilter(watched, event);
+}
+
+SectionEditor::Hold::Hold(SectionEditor *editor) : editor_(editor)
+{
+    if (editor_->holdDepth_++ > 0)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        QListWidget *list = i == 0 ? editor_->list1_ : editor_->list2_;
+        editor_->heldUpdates_[i] = list && list->updatesEnabled();
+        if (!list)
+            continue;
+        list->installEventFilter(editor_);
+        list->setUpdatesEnabled(false);
+    }
+}
+
+SectionEditor::Hold::~Hold()
+{
+    if (--editor_->holdDepth_ > 0)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        QListWidget *list = i == 0 ? editor_->list1_ : editor_->list2_;
+        if (!list)
+            continue;
+        list->removeEventFilter(editor_);
+        list->setUpdatesEnabled(editor_->heldUpdates_[i]);
+    }
+}
+
+void SectionEditor::tuika()
+{
+    if (platform::endRequested() || !list2_)
+        return;
+    // On the heap and guarded: a handler that runs while the prompt is open
+    // may close the main window, which takes its children with it.
+    QPointer<QInputDialog> dialog = new QInputDialog(window_);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(u"TSUZURI"_s);
+    dialog->setLabelText(u"追加したい項目を入力してください。"_s);
+    dialog->setTextValue(QString());
+    dialog->setOkButtonText(u"OK"_s);
+    dialog->setCancelButtonText(u"キャンセル"_s);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // Cancel counts as an empty answer.
+    const QString answer = accepted && dialog ? dialog->textValue() : QString();
+    delete dialog;
+    if (platform::endRequested() || !list2_)
+        return;
+    list2_->addItem(answer);
+}
+
+void SectionEditor::listdata()
+{
+    removed_ = removeMoved(list1_);
+}
+
+void SectionEditor::listdata2()
+{
+    removed_ = removeMoved(list2_);
+}
+
+void SectionEditor::moveSelected(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
+                                 Removal removal)
+{
+    if (platform::endRequested() || !from || !to)
+        return;
+    QListWidgetItem *item = selectedItem(from);
+    if (!item || item->text().isEmpty())
+        return;
+    moveEntry(from, to, from->row(item), removal);
+}
+
+void SectionEditor::moveAll(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
+                            Removal removal)
+{
+    // Each pass moves the top entry; a pass whose move was void stops the
+    // run, since the same top entry would otherwise be tried for ever.
+    while (!platform::endRequested() && from && to) {
+        QListWidgetItem *first = from->item(0);
+        if (!first || first->text().isEmpty())
+            return;
+        if (!moveEntry(from, to, 0, removal))
+            return;
+    }
+}
+
+bool SectionEditor::moveEntry(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
+                              int row, Removal removal)
+{
+    const QString text = from->item(row)->text();
+    to->addItem(text);
+    const QPersistentModelIndex appended(to->model()->index(to->count() - 1, 0));
+    origin_ = QPersistentModelIndex(from->model()->index(row, 0));
+    idou_ = text;
+    (this->*removal)();
+    // Nothing has yielded since the removal returned, so removed_ is still ours.
+    const bool removed = removed_;
+    origin_ = QPersistentModelIndex();
+    if (!removed && !platform::endRequested() && to && appended.isValid())
+        delete to->takeItem(appended.row());
+    return removed;
+}
+
+bool SectionEditor::removeMoved(const QPointer<QListWidget> &list)
+{
+    // Both are taken now: a move started during a yield sets its own.
+    const QString wanted = idou_;
+    const QPersistentModelIndex origin = origin_;
+    int found = -1;
+    for (int i = 0;; ++i) {
+        QCoreApplication::processEvents();
+        if (platform::endRequested() || !list || !origin.isValid())
+            return false;
+        const QListWidgetItem *item = list->item(i);
+        if (!item)
+            return false; // past the end: the list stays as it is
+        if (item->text() == wanted) {
+            found = i;
+            break;
+        }
+    }
+    delete list->takeItem(found);
+    settleAfterRemoval(list);
+    return true;
+}
+
+} // namespace tsuzuri

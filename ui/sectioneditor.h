@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -11,8 +12,10 @@ namespace tsuzuri {
 
 /// The section list editor of page 3: moves headings between List1
 /// (available) and List2 (to write) and adds headings of the user's own.
-/// Works on the main window's own list boxes; List3 is its hidden scratch
-/// list. The lists' widgets belong to the main window.
+/// Works on the main window's own list boxes. A removal takes the entry
+/// straight out of its list, so the hidden List3 is never needed as a
+/// scratch store and stays empty. The lists' widgets belong to the main
+/// window; the editor stops working on a list that has been deleted.
 class SectionEditor : public QObject
 {
     Q_OBJECT
@@ -35,15 +38,48 @@ public:
     /// The text of the last moved heading.
     QString idou() const { return idou_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Holds back the lists' repaints and row layout for the outermost move
+    // in progress; moves started during a yield nest inside it.
+    class Hold
+    {
+    public:
+        explicit Hold(SectionEditor *editor);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        SectionEditor *editor_;
+    };
+
+    using Removal = void (SectionEditor::*)();
+
     void listdata();  // removes the first entry equal to idou from List1
     void listdata2(); // the same on List2
+
+    void moveSelected(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
+                      Removal removal);
+    void moveAll(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
+                 Removal removal);
+    // Appends the entry at row of from to to and removes it from from;
+    // false when the move was void and nothing changed.
+    bool moveEntry(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to, int row,
+                   Removal removal);
+    bool removeMoved(const QPointer<QListWidget> &list);
 
     QPointer<QListWidget> list1_;
     QPointer<QListWidget> list2_;
     QPointer<QListWidget> list3_;
     QPointer<QWidget> window_;
     QString idou_;
+    QPersistentModelIndex origin_; // the source entry of the move in progress
+    bool removed_ = false;         // what the last listdata or listdata2 did
+    int holdDepth_ = 0;
+    bool heldUpdates_[2] = {true, true};
 };
 
 } // namespace tsuzuri
