@@ -19,7 +19,13 @@ namespace tsuzuri {
 QByteArray templateBytes(const settei &s, QStringList *unmappable = nullptr);
 
 /// Reads template bytes into @p record: the twelve single values and both
-/// lists. All or nothing: when the bytes end before the twelve values and
+/// lists. Spaces before a value are skipped; a quoted value ends at the next
+/// quote and the rest of its line (up to a comma or line end) is skipped; a
+/// bare value ends at a comma or line end, without trailing spaces. A value
+/// "999" ends List1, quoted or not; List2 takes every value to the end. CR LF,
+/// a bare LF and a lone CR each end a line; a quote with no partner runs to
+/// the end. Each value is decoded from code page 932 on its own.
+/// All or nothing: when the bytes end before the twelve values and
 /// the end of List1, @p record is left as it was, @p reason (when given)
 /// says why, and the result is false. Combo5, Combo7 and Check1 are never
 /// touched.

@@ -1,1 +1,2 @@
 # Tests of this area are registered here with tsuzuri_add_test().
+tsuzuri_add_test(tst_template SOURCES tst_template.cpp LIBS tsuzuri_template)
