@@ -6,7 +6,7 @@ set -euo pipefail
 
 TSUZURI_PACKAGES=(
     cmake ninja-build g++ pkg-config       # build tools
-    qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev  # Qt 6 Widgets, Qt Svg for the images
     qt6-translations-l10n                  # Qt's own dialog texts in Japanese
     fonts-ipafont-gothic                   # Japanese fonts standing in for MS (P)Gothic
     xvfb xdotool x11-utils xauth           # the test that runs the real window on X11

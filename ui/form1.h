@@ -1,1 +1,133 @@
 #pragma once
+
+#include "document/kanryou.h"
+#include "document/settei.h"
+#include "platform/pathrules.h"
+#include "platform/savefile.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
+#include "ui/navigation.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tsuzuri {
+
+class LabelButton;
+class SectionEditor;
+
+/// Where the main window keeps its templates and which path rules Finish
+/// follows. Tests give a folder of their own.
+struct Form1Options
+{
+    QString programFolder;
+    platform::PathRules rules;
+
+    /// The program's own folder and the rules of this system.
+    static Form1Options native();
+};
+
+/// The wizard: a banner, five stacked pages and the buttons Preview, Back,
+/// Next (Finish on the last page) and Cancel. Each input control is the
+/// field of settei that bears its name, and carries that name as its
+/// objectName.
+class Form1 : public QWidget, private PageControls
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(const Form1Options &options = Form1Options::native(), QWidget *parent = nullptr);
+
+    /// The settings as the controls hold them now.
+    settei gather() const;
+
+    /// Puts the fields a template carries into the controls: the twelve
+    /// single values and both lists. Combo5, Combo7 and Check1 keep their
+    /// contents, as a template load leaves them.
+    void apply(const settei &s);
+
+    /// Reads the template @p name into the controls, all or nothing: on
+    /// failure the controls keep their contents and the result says why.
+    platform::FileResult loadTemplate(const QString &name);
+
+    /// sakusei: composes the read-me for @p s into the preview's Text1,
+    /// creating the preview hidden when there is none, and returns the text.
+    /// The text box turns CR LF into its own line breaks, so the returned
+    /// string, not the box's contents, is what gets written.
+    QString sakusei(const settei &s);
+
+    qint16 page() const { return navigation_.page(); }
+    SectionEditor *editor() const { return editor_; }
+    Form3 *form3() const { return form3_; }
+    Form2 *form2() const { return form2_; }
+    Form4 *form4() const { return form4_; }
+    const Form1Options &options() const { return options_; }
+
+    /// The texts of the messages this window shows.
+    static QString unmappableQuestion(const QStringList &characters);
+    static QString failureMessage(const FinishResult &result);
+
+private:
+    void buildWindow();
+    void buildPage0(QWidget *page);
+    void buildPage1(QWidget *page);
+    void buildPage2(QWidget *page);
+    void buildPage3(QWidget *page);
+    void buildPage4(QWidget *page);
+    void load();
+
+    // PageControls
+    void setPageVisible(int index, bool visible) override;
+    void setBackEnabled(bool enabled) override;
+    void setNextCaption(const QString &caption) override;
+
+    void command1Click();
+    void command2Click();
+    void command3Click();
+    void command4Click();
+    void label24Click();
+    void label30Click();
+    bool finish();
+    bool confirmUnmappable(const QStringList &characters);
+
+    Form1Options options_;
+    Navigation navigation_;
+
+    QWidget *pages_[Navigation::pageCount] = {};
+    QLineEdit *sakusya_ = nullptr;
+    QLineEdit *title_ = nullptr;
+    QLineEdit *ver_ = nullptr;
+    QLineEdit *nitiji_ = nullptr;
+    QComboBox *combos_[7] = {};
+    QLineEdit *hp_ = nullptr;
+    QLineEdit *mail_ = nullptr;
+    QListWidget *list1_ = nullptr;
+    QListWidget *list2_ = nullptr;
+    QListWidget *list3_ = nullptr;
+    QLineEdit *hozonsaki_ = nullptr;
+    QCheckBox *check1_ = nullptr;
+    QPushButton *command1_ = nullptr;
+    QPushButton *command2_ = nullptr;
+    QPushButton *command3_ = nullptr;
+    QPushButton *command4_ = nullptr;
+
+    SectionEditor *editor_ = nullptr;
+    QPointer<Form2> form2_;
+    QPointer<Form3> form3_;
+    QPointer<Form4> form4_;
+};
+
+} // namespace tsuzuri

@@ -1,0 +1,710 @@
+// The main window as it opens: its controls, their places and texts, the
+// load step, the settings the controls hold, and what the keyboard and the
+// label buttons do.
+
+#include "tst_form1_support.h"
+
+#include "document/settei.h"
+#include "template/templatefile.h"
+#include "ui/labelbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenAsAFixedCentredWindowWithOnlyACloseBox();
+    void shouldOpenOnTheWelcomePageWithBackDisabled();
+    void shouldHoldTheStartupSettings();
+    void shouldPlaceEveryControl_data();
+    void shouldPlaceEveryControl();
+    void shouldCaptionEveryControl_data();
+    void shouldCaptionEveryControl();
+    void shouldUseTheNamedFontsAndAlignments_data();
+    void shouldUseTheNamedFontsAndAlignments();
+    void shouldPaintPagesAndLabelsInTheSystemColours();
+    void shouldFillEachComboInListOrder_data();
+    void shouldFillEachComboInListOrder();
+    void shouldKeepTypedComboTextAsTyped_data();
+    void shouldKeepTypedComboTextAsTyped();
+    void shouldPressNoButtonOnEnterOrEscape_data();
+    void shouldPressNoButtonOnEnterOrEscape();
+    void shouldCountOneClickPerLabelButtonGesture_data();
+    void shouldCountOneClickPerLabelButtonGesture();
+    void shouldKeepLabelButtonsOutOfTheFocus();
+    void shouldGatherWhatTheControlsHoldNow();
+    void shouldApplyOnlyTheFieldsATemplateCarries();
+    void shouldKeepTextsLongerThanQtsDefaultLimit();
+    void shouldLoadATemplateAllOrNothing();
+    void shouldOpenTheFolderChooserOnceFromTheDots();
+    void shouldOpenTheTemplateDialogOnceFromLabel24();
+
+private:
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+};
+
+void TestForm1::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    wizard_ = std::make_unique<Wizard>();
+    QVERIFY(wizard_->programDir.isValid() && wizard_->homeDir.isValid());
+}
+
+void TestForm1::cleanup()
+{
+    wizard_->close();
+    wizard_.reset();
+    ends_.reset();
+    QVERIFY(noWindowLeft());
+}
+
+void TestForm1::shouldOpenAsAFixedCentredWindowWithOnlyACloseBox()
+{
+    Form1 *form1 = wizard_->show();
+    QVERIFY(form1);
+    QCOMPARE(form1->windowTitle(), u"TSUZURI(Read Me作れ！このボケナス！！)"_s);
+    QCOMPARE(form1->size(), QSize(408, 240));
+    QCOMPARE(form1->minimumSize(), QSize(408, 240));
+    QCOMPARE(form1->maximumSize(), QSize(408, 240));
+    const Qt::WindowFlags flags = form1->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    const QRect screen = form1->screen()->availableGeometry();
+    QVERIFY2(qAbs(form1->geometry().center().x() - screen.center().x()) <= 1,
+             qPrintable(u"%1 on %2"_s.arg(form1->geometry().x()).arg(screen.width())));
+    QVERIFY(qAbs(form1->geometry().center().y() - screen.center().y()) <= 1);
+    QVERIFY(!form1->windowIcon().isNull());
+    QVERIFY(form1->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+void TestForm1::shouldOpenOnTheWelcomePageWithBackDisabled()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(wizard_->child(u"Picture2_%1"_s.arg(i))->isVisible(), i == 0);
+    QCOMPARE(wizard_->form1->page(), qint16(0));
+    auto *back = wizard_->child<QPushButton>(u"Command2"_s);
+    auto *next = wizard_->child<QPushButton>(u"Command1"_s);
+    QVERIFY(!back->isEnabled());
+    QCOMPARE(next->text(), u"次へ"_s);
+    QVERIFY(next->isEnabled());
+    QVERIFY(wizard_->child(u"Picture1"_s)->isVisible());
+    QVERIFY(wizard_->child(u"Frame1"_s)->isVisible());
+    QVERIFY(!wizard_->child(u"List3"_s)->isVisible());
+    QVERIFY(!wizard_->child<QCheckBox>(u"Check1"_s)->isChecked());
+    for (const QString &name : {u"List2"_s, u"List3"_s})
+        QCOMPARE(wizard_->child<QListWidget>(name)->count(), 0);
+}
+
+void TestForm1::shouldHoldTheStartupSettings()
+{
+    Form1 *form1 = wizard_->show();
+    QVERIFY(form1);
+    const settei expected = startupSettei(wizard_->options().rules);
+    QCOMPARE(form1->gather(), expected);
+    QCOMPARE(wizard_->child<QLineEdit>(u"hozonsaki"_s)->text(),
+             QDir(wizard_->homeDir.path()).path() + u'/');
+    // The load step selects no heading.
+    auto *list1 = wizard_->child<QListWidget>(u"List1"_s);
+    QCOMPARE(list1->currentRow(), -1);
+    QVERIFY(list1->selectedItems().isEmpty());
+}
+
+// Every control at its place, in the container that holds it.
+void TestForm1::shouldPlaceEveryControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("geometry");
+    const auto row = [](const QString &name, const QString &container, int x, int y, int w, int h) {
+        QTest::newRow(qPrintable(name)) << name << container << QRect(x, y, w, h);
+    };
+    const QString window = u"Form1"_s;
+    row(u"Picture1"_s, window, 0, 0, 113, 201);
+    for (int i = 0; i < 5; ++i)
+        row(u"Picture2_%1"_s.arg(i), window, 112, 0, 297, 201);
+    row(u"Frame1"_s, window, -16, 208, 425, 2);
+    row(u"Command4"_s, window, 0, 216, 73, 17);
+    row(u"Command2"_s, window, 168, 216, 73, 17);
+    row(u"Command1"_s, window, 248, 216, 73, 17);
+    row(u"Command3"_s, window, 328, 216, 73, 17);
+    row(u"List3"_s, window, 136, 240, 73, 16);
+
+    const QString p0 = u"Picture2_0"_s;
+    row(u"Label1"_s, p0, 8, 8, 281, 25);
+    row(u"Label2"_s, p0, 48, 40, 169, 17);
+    row(u"Label3"_s, p0, 48, 56, 113, 17);
+    row(u"Label4"_s, p0, 48, 80, 185, 17);
+    row(u"Label5"_s, p0, 48, 96, 169, 17);
+    row(u"Label6"_s, p0, 48, 120, 177, 33);
+    row(u"Label24"_s, p0, 64, 152, 137, 17);
+    row(u"Label7"_s, p0, 168, 176, 121, 17);
+
+    const QString p1 = u"Picture2_1"_s;
+    row(u"Label14"_s, p1, 8, 8, 281, 25);
+    row(u"Label8"_s, p1, 32, 32, 49, 17);
+    row(u"sakusya"_s, p1, 32, 48, 153, 18);
+    row(u"Label13"_s, p1, 48, 72, 113, 17);
+    row(u"title"_s, p1, 48, 88, 153, 18);
+    row(u"Label9"_s, p1, 64, 112, 65, 17);
+    row(u"ver"_s, p1, 72, 128, 153, 18);
+    row(u"Label10"_s, p1, 88, 152, 49, 17);
+    row(u"nitiji"_s, p1, 88, 168, 153, 18);
+
+    const QString p2 = u"Picture2_2"_s;
+    row(u"Label16"_s, p2, 8, 8, 281, 25);
+    row(u"Label15"_s, p2, 32, 32, 73, 17);
+    row(u"Combo1"_s, p2, 32, 48, 97, 20);
+    row(u"Label17"_s, p2, 152, 32, 57, 17);
+    row(u"Combo2"_s, p2, 152, 48, 105, 20);
+    row(u"Label12"_s, p2, 32, 72, 33, 17);
+    row(u"Combo3"_s, p2, 32, 88, 97, 20);
+    row(u"Label11"_s, p2, 152, 72, 33, 17);
+    row(u"Combo4"_s, p2, 152, 88, 105, 20);
+    row(u"Label22"_s, p2, 32, 112, 121, 17);
+    row(u"hp"_s, p2, 32, 128, 217, 18);
+    row(u"Label23"_s, p2, 32, 152, 73, 17);
+    row(u"mail"_s, p2, 32, 168, 217, 18);
+
+    const QString p3 = u"Picture2_3"_s;
+    row(u"Label19"_s, p3, 8, 8, 281, 25);
+    row(u"Label20"_s, p3, 32, 32, 81, 17);
+    row(u"List1"_s, p3, 8, 48, 113, 134);
+    row(u"Label18"_s, p3, 184, 32, 81, 17);
+    row(u"List2"_s, p3, 168, 48, 113, 134);
+    row(u"migi"_s, p3, 128, 56, 33, 17);
+    row(u"hidari"_s, p3, 128, 80, 33, 17);
+    row(u"migimigi"_s, p3, 128, 104, 33, 17);
+    row(u"hidahida"_s, p3, 128, 128, 33, 17);
+    row(u"tuika"_s, p3, 128, 152, 33, 17);
+    row(u"Label21"_s, p3, 32, 184, 233, 17);
+
+    const QString p4 = u"Picture2_4"_s;
+    row(u"Label27"_s, p4, 8, 8, 281, 25);
+    row(u"Label28"_s, p4, 16, 32, 73, 17);
+    row(u"Combo5"_s, p4, 16, 48, 121, 20);
+    row(u"Label26"_s, p4, 152, 32, 57, 17);
+    row(u"Combo6"_s, p4, 152, 48, 121, 20);
+    row(u"Label32"_s, p4, 16, 80, 73, 17);
+    row(u"Combo7"_s, p4, 16, 96, 121, 20);
+    row(u"Label29"_s, p4, 16, 120, 41, 17);
+    row(u"hozonsaki"_s, p4, 16, 136, 153, 18);
+    row(u"Label30"_s, p4, 176, 136, 17, 17);
+    row(u"Check1"_s, p4, 16, 160, 193, 17);
+    row(u"Label31"_s, p4, 64, 184, 233, 17);
+}
+
+void TestForm1::shouldPlaceEveryControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, geometry);
+    QVERIFY(wizard_->show());
+    QWidget *w = wizard_->child(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->parentWidget()->objectName(), container);
+    QCOMPARE(w->geometry(), geometry);
+}
+
+void TestForm1::shouldCaptionEveryControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const QString &name, const QString &text) {
+        QTest::newRow(qPrintable(name)) << name << text;
+    };
+    row(u"Label1"_s, u"ようこそRead Me Maker 『TSUZURI』へ"_s);
+    row(u"Label2"_s, u"このソフトウェアはSetUpWizerd風"_s);
+    row(u"Label3"_s, u"Read Me Makerです。"_s);
+    row(u"Label4"_s, u"指示に従ってお好みのRead Meが"_s);
+    row(u"Label5"_s, u"作成できます。"_s);
+    row(u"Label6"_s, u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s);
+    row(u"Label24"_s, u"テンプレートをロードする"_s);
+    row(u"Label14"_s, u"タイトル設定１"_s);
+    row(u"Label8"_s, u"作成者"_s);
+    row(u"Label13"_s, u"ソフトウェアのタイトル"_s);
+    row(u"Label9"_s, u"バージョン"_s);
+    row(u"Label10"_s, u"作成日時"_s);
+    row(u"sakusya"_s, QString());
+    row(u"title"_s, QString());
+    row(u"ver"_s, QString());
+    row(u"nitiji"_s, QString());
+    row(u"Label16"_s, u"タイトル設定２"_s);
+    row(u"Label15"_s, u"動作確認環境"_s);
+    row(u"Label17"_s, u"必須環境"_s);
+    row(u"Label12"_s, u"種類"_s);
+    row(u"Label11"_s, u"転載"_s);
+    row(u"Label22"_s, u"HOMEPAGHEアドレス"_s);
+    row(u"hp"_s, u"http://"_s);
+    row(u"Label23"_s, u"Mailアドレス"_s);
+    row(u"mail"_s, QString());
+    row(u"Label19"_s, u"項目の追加"_s);
+    row(u"Label20"_s, u"追加できる項目"_s);
+    row(u"Label18"_s, u"書き込む項目"_s);
+    row(u"migi"_s, u"→"_s);
+    row(u"hidari"_s, u"←"_s);
+    row(u"migimigi"_s, u"→→"_s);
+    row(u"hidahida"_s, u"←←"_s);
+    row(u"tuika"_s, u"追加"_s);
+    row(u"Label21"_s, u"注：並べたい順番に上から並べてください。"_s);
+    row(u"Label27"_s, u"その他"_s);
+    row(u"Label28"_s, u"カッコの種類"_s);
+    row(u"Label26"_s, u"線の種類"_s);
+    row(u"Label32"_s, u"ファイル名"_s);
+    row(u"Label29"_s, u"保存先"_s);
+    row(u"Label30"_s, u"..."_s);
+    row(u"Check1"_s, u"この設定をテンプレートとして保存"_s);
+    row(u"Label31"_s, u"お疲れ様でした。完了を押すと作成されます。"_s);
+    row(u"Command4"_s, u"プレビュー"_s);
+    row(u"Command2"_s, u"前へ"_s);
+    row(u"Command1"_s, u"次へ"_s);
+    row(u"Command3"_s, u"キャンセル"_s);
+}
+
+void TestForm1::shouldCaptionEveryControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QVERIFY(wizard_->create());
+    QWidget *w = wizard_->child(name);
+    QVERIFY2(w, qPrintable(name));
+    if (auto *label = qobject_cast<QLabel *>(w))
+        QCOMPARE(label->text(), text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+        QCOMPARE(edit->text(), text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        QCOMPARE(button->text(), text);
+    else
+        QFAIL("not a captioned control");
+}
+
+void TestForm1::shouldUseTheNamedFontsAndAlignments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("alignment");
+    const int centred = Qt::AlignHCenter;
+    const int left = Qt::AlignLeft;
+    for (const QString &heading :
+         {u"Label1"_s, u"Label14"_s, u"Label16"_s, u"Label19"_s, u"Label27"_s})
+        QTest::newRow(qPrintable(heading)) << heading << qreal(12) << true << left;
+    QTest::newRow("migi") << u"migi"_s << qreal(12) << false << centred;
+    QTest::newRow("hidari") << u"hidari"_s << qreal(12) << false << centred;
+    QTest::newRow("migimigi") << u"migimigi"_s << qreal(12) << false << centred;
+    QTest::newRow("hidahida") << u"hidahida"_s << qreal(12) << false << left;
+    QTest::newRow("tuika") << u"tuika"_s << qreal(11.25) << false << centred;
+    QTest::newRow("Label30") << u"Label30"_s << qreal(12) << false << centred;
+    QTest::newRow("Label24") << u"Label24"_s << qreal(9) << false << centred;
+}
+
+void TestForm1::shouldUseTheNamedFontsAndAlignments()
+{
+    QFETCH(QString, name);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(int, alignment);
+    QVERIFY(wizard_->create());
+    auto *label = wizard_->child<QLabel>(name);
+    QVERIFY(label);
+    const QFont font = label->font();
+    QCOMPARE(font.families().value(0), u"ＭＳ Ｐゴシック"_s);
+    QVERIFY(font.families().contains(u"IPAPGothic"_s));
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()
+{
+    Form1 *form1 = wizard_->create();
+    const QPalette system = QApplication::palette();
+    QCOMPARE(form1->palette().color(QPalette::Window), system.color(QPalette::Button));
+    for (int i = 0; i < 5; ++i) {
+        QWidget *page = wizard_->child(u"Picture2_%1"_s.arg(i));
+        QVERIFY(page->autoFillBackground());
+        QCOMPARE(page->palette().color(QPalette::Window), system.color(QPalette::Base));
+    }
+    QCOMPARE(wizard_->child(u"Label8"_s)->palette().color(QPalette::WindowText),
+             system.color(QPalette::ButtonText));
+    QCOMPARE(wizard_->child(u"migi"_s)->palette().color(QPalette::WindowText),
+             system.color(QPalette::Text));
+    auto *label24 = wizard_->child<QLabel>(u"Label24"_s);
+    QVERIFY(label24->autoFillBackground());
+    QCOMPARE(label24->palette().color(QPalette::Window), QColor(192, 192, 255));
+    QVERIFY(wizard_->child(u"Check1"_s)->autoFillBackground());
+
+    // The outline of a label button is drawn in the window-text colour
+    // round its edge, its inside left to the page.
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    const QImage image = wizard_->child(u"migi"_s)->grab().toImage();
+    QCOMPARE(image.size(), QSize(33, 17));
+    const QColor outline = system.color(QPalette::Text);
+    for (QPoint p :
+         {QPoint(0, 0), QPoint(32, 0), QPoint(0, 16), QPoint(32, 16), QPoint(16, 0), QPoint(0, 8)})
+        QCOMPARE(image.pixelColor(p), outline);
+    QCOMPARE(image.pixelColor(2, 2), system.color(QPalette::Base));
+}
+
+void TestForm1::shouldFillEachComboInListOrder_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= 7; ++n)
+        QTest::newRow(qPrintable(u"Combo%1"_s.arg(n))) << n;
+}
+
+void TestForm1::shouldFillEachComboInListOrder()
+{
+    QFETCH(int, number);
+    QVERIFY(wizard_->create());
+    auto *combo = wizard_->child<QComboBox>(u"Combo%1"_s.arg(number));
+    QVERIFY(combo);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, choiceList(number));
+    QCOMPARE(combo->currentText(), choiceList(number).first());
+}
+
+void TestForm1::shouldKeepTypedComboTextAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    // A prefix of an entry must not be completed to the entry, in any case.
+    QTest::newRow("prefix of an entry") << u"Windows"_s;
+    QTest::newRow("other case of an entry") << u"mac os"_s;
+    QTest::newRow("not in the list") << u"Linux 2.2"_s;
+    QTest::newRow("entry and more") << u"Windows NTx"_s;
+}
+
+void TestForm1::shouldKeepTypedComboTextAsTyped()
+{
+    QFETCH(QString, typed);
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    auto *combo = wizard_->child<QComboBox>(u"Combo1"_s);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), typed);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(combo->currentText(), typed);
+    QCOMPARE(combo->count(), choiceList(1).size());
+    QCOMPARE(wizard_->form1->gather().Combo1, typed);
+}
+
+void TestForm1::shouldPressNoButtonOnEnterOrEscape_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in title") << 1 << u"title"_s << int(Qt::Key_Enter);
+    QTest::newRow("Escape in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Escape);
+    QTest::newRow("Enter in hp") << 2 << u"hp"_s << int(Qt::Key_Return);
+    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << int(Qt::Key_Return);
+    QTest::newRow("Enter in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Return);
+    QTest::newRow("Escape in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Escape);
+    QTest::newRow("Enter in Combo7") << 4 << u"Combo7"_s << int(Qt::Key_Return);
+}
+
+void TestForm1::shouldPressNoButtonOnEnterOrEscape()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < page; ++i)
+        wizard_->click(u"Command1"_s);
+    QCOMPARE(wizard_->form1->page(), qint16(page));
+
+    const QList<QPushButton *> buttons = wizard_->form1->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 4);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QPushButton *button : buttons) {
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+        spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+    QWidget *target = wizard_->child(field);
+    if (auto *combo = qobject_cast<QComboBox *>(target))
+        target = combo->lineEdit();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTest::keyClick(wizard_->form1.get(), Qt::Key(key));
+    for (const auto &spy : spies)
+        QCOMPARE(spy->count(), 0);
+    QCOMPARE(wizard_->form1->page(), qint16(page));
+    QCOMPARE(ends_->count(), 0);
+    QVERIFY(!wizard_->form1->form3());
+}
+
+// Sequences of mouse events on a label button and the clicks they make. A
+// double click comes as press, release, double-click, release, with or
+// without a second plain press before the double-click event, depending on
+// the system.
+enum class Mouse { Press, Release, DoubleClick, ReleaseOutside, RightPress, RightRelease };
+Q_DECLARE_METATYPE(QList<Mouse>)
+
+void TestForm1::shouldCountOneClickPerLabelButtonGesture_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<Mouse>>("events");
+    QTest::addColumn<int>("clicks");
+    using M = Mouse;
+    for (const QString &button : {u"Label24"_s, u"Label30"_s}) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(button + u' ' + QLatin1String(name)));
+        };
+        row("click") << button << QList<M>{M::Press, M::Release} << 1;
+        row("double click") << button << QList<M>{M::Press, M::Release, M::DoubleClick, M::Release}
+                            << 1;
+        row("double click with second press")
+            << button << QList<M>{M::Press, M::Release, M::Press, M::DoubleClick, M::Release} << 1;
+        row("two separate clicks")
+            << button << QList<M>{M::Press, M::Release, M::Press, M::Release} << 2;
+        row("released outside") << button << QList<M>{M::Press, M::ReleaseOutside} << 0;
+        row("right button") << button << QList<M>{M::RightPress, M::RightRelease} << 0;
+        row("press only") << button << QList<M>{M::Press} << 0;
+    }
+}
+
+void TestForm1::shouldCountOneClickPerLabelButtonGesture()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<Mouse>, events);
+    QFETCH(int, clicks);
+    QVERIFY(wizard_->show());
+    auto *label = wizard_->child<LabelButton>(button);
+    QVERIFY(label);
+    QSignalSpy spy(label, &LabelButton::clicked);
+    const QPoint inside = label->rect().center();
+    const QPoint outside(label->width() + 5, label->height() + 5);
+    for (Mouse m : events) {
+        switch (m) {
+        case Mouse::Press:
+            QTest::mousePress(label, Qt::LeftButton, {}, inside);
+            break;
+        case Mouse::Release:
+            QTest::mouseRelease(label, Qt::LeftButton, {}, inside);
+            break;
+        case Mouse::ReleaseOutside:
+            QTest::mouseRelease(label, Qt::LeftButton, {}, outside);
+            break;
+        case Mouse::RightPress:
+            QTest::mousePress(label, Qt::RightButton, {}, inside);
+            break;
+        case Mouse::RightRelease:
+            QTest::mouseRelease(label, Qt::RightButton, {}, inside);
+            break;
+        case Mouse::DoubleClick: {
+            QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(inside),
+                              label->mapToGlobal(QPointF(inside)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(label, &event);
+            break;
+        }
+        }
+    }
+    QCOMPARE(spy.count(), clicks);
+    // The windows that the clicks opened are one each, however many clicks.
+    if (button == u"Label30"_s)
+        QCOMPARE(bool(wizard_->form1->form2()), clicks > 0);
+    else
+        QCOMPARE(bool(wizard_->form1->form4()), clicks > 0);
+}
+
+void TestForm1::shouldKeepLabelButtonsOutOfTheFocus()
+{
+    QVERIFY(wizard_->show());
+    const QStringList names = {u"Label24"_s,  u"Label30"_s,  u"migi"_s, u"hidari"_s,
+                               u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
+    for (const QString &name : names) {
+        auto *label = wizard_->child<LabelButton>(name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+    // Tab runs through the controls of the page without stopping at them.
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    auto *hozonsaki = wizard_->child<QLineEdit>(u"hozonsaki"_s);
+    hozonsaki->setFocus();
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    QVERIFY(reached.contains(wizard_->child(u"Check1"_s)));
+    QVERIFY(!reached.contains(wizard_->child(u"Label30"_s)));
+}
+
+void TestForm1::shouldGatherWhatTheControlsHoldNow()
+{
+    QVERIFY(wizard_->show());
+    settei expected = wizard_->form1->gather();
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    auto *hozonsaki = wizard_->child<QLineEdit>(u"hozonsaki"_s);
+    hozonsaki->selectAll();
+    QTest::keyClicks(hozonsaki, u"/tmp/out"_s);
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    auto *combo5 = wizard_->child<QComboBox>(u"Combo5"_s);
+    combo5->setCurrentIndex(3);
+    expected.hozonsaki = u"/tmp/out"_s;
+    expected.Check1 = true;
+    expected.Combo5 = choiceList(5).at(3);
+    QCOMPARE(wizard_->form1->gather(), expected);
+
+    auto *list2 = wizard_->child<QListWidget>(u"List2"_s);
+    list2->addItems({u"b"_s, QString(), u"a"_s, u"b"_s});
+    expected.List2 = {u"b"_s, QString(), u"a"_s, u"b"_s};
+    QCOMPARE(wizard_->form1->gather(), expected);
+}
+
+void TestForm1::shouldApplyOnlyTheFieldsATemplateCarries()
+{
+    Form1 *form1 = wizard_->create();
+    const settei before = form1->gather();
+    settei loaded;
+    loaded.title = u"題名"_s;
+    loaded.sakusya = u"作者"_s;
+    loaded.ver = u"2.0"_s;
+    loaded.nitiji = u"今日"_s;
+    loaded.Combo1 = u"BeOS"_s;
+    loaded.Combo2 = QString();
+    loaded.Combo3 = u"体験版"_s;
+    loaded.Combo4 = u" 自由 "_s;
+    loaded.hp = u"http://example.jp/"_s;
+    loaded.mail = u"a@example.jp"_s;
+    loaded.List1 = {u"x"_s, u"x"_s};
+    loaded.List2 = {QString(), u"y"_s};
+    loaded.Combo6 = u"=="_s;
+    loaded.hozonsaki = u"D:\\docs"_s;
+    loaded.Combo5 = u"[ ]"_s;
+    loaded.Combo7 = u"other"_s;
+    loaded.Check1 = true;
+    form1->apply(loaded);
+
+    settei expected = loaded;
+    expected.Combo5 = before.Combo5;
+    expected.Combo7 = before.Combo7;
+    expected.Check1 = before.Check1;
+    QCOMPARE(form1->gather(), expected);
+    // Typed texts never join the combos' lists.
+    QCOMPARE(wizard_->child<QComboBox>(u"Combo1"_s)->count(), choiceList(1).size());
+    QVERIFY(wizard_->child<QListWidget>(u"List1"_s)->selectedItems().isEmpty());
+}
+
+void TestForm1::shouldKeepTextsLongerThanQtsDefaultLimit()
+{
+    Form1 *form1 = wizard_->create();
+    settei s = form1->gather();
+    const QString longText(40000, u'長');
+    s.title = longText;
+    s.hozonsaki = longText;
+    s.Combo1 = longText;
+    s.Combo6 = longText;
+    form1->apply(s);
+    const settei back = form1->gather();
+    QCOMPARE(back.title.size(), longText.size());
+    QCOMPARE(back.hozonsaki.size(), longText.size());
+    QCOMPARE(back.Combo1.size(), longText.size());
+    QCOMPARE(back.Combo6.size(), longText.size());
+}
+
+void TestForm1::shouldLoadATemplateAllOrNothing()
+{
+    Form1 *form1 = wizard_->create();
+    QDir(wizard_->programDir.path()).mkpath(u"tmp"_s);
+    QFile whole(templatePath(wizard_->programDir.path(), u"ExampleApp"_s));
+    QVERIFY(whole.open(QIODevice::WriteOnly));
+    QFile fixture(QStringLiteral(TSUZURI_TEST_DATA "/template-example.tmp"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    whole.write(bytes);
+    whole.close();
+    QFile cut(templatePath(wizard_->programDir.path(), u"Cut"_s));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(40));
+    cut.close();
+
+    const settei before = form1->gather();
+    settei expected = before;
+    QVERIFY(parseTemplate(bytes, expected));
+
+    QVERIFY(!form1->loadTemplate(u"Cut"_s).ok);
+    QCOMPARE(form1->gather(), before);
+    const platform::FileResult missing = form1->loadTemplate(u"Missing"_s);
+    QVERIFY(!missing.ok);
+    QVERIFY(missing.path.contains(u"Missing"_s));
+    QCOMPARE(form1->gather(), before);
+
+    QVERIFY(form1->loadTemplate(u"ExampleApp"_s).ok);
+    QCOMPARE(form1->gather(), expected);
+    QVERIFY(form1->gather() != before);
+}
+
+void TestForm1::shouldOpenTheFolderChooserOnceFromTheDots()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    wizard_->click(u"Label30"_s);
+    QPointer<Form2> form2 = wizard_->form1->form2();
+    QVERIFY(form2);
+    QVERIFY(form2->isVisible());
+    QVERIFY(!form2->parentWidget());
+    QVERIFY(form2->testAttribute(Qt::WA_DeleteOnClose));
+    wizard_->click(u"Label30"_s);
+    QCOMPARE(wizard_->form1->form2(), form2.data());
+    form2->close();
+    QTRY_VERIFY(!form2);
+    wizard_->click(u"Label30"_s);
+    QVERIFY(wizard_->form1->form2());
+    QVERIFY(wizard_->form1->form2()->isVisible());
+}
+
+void TestForm1::shouldOpenTheTemplateDialogOnceFromLabel24()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Label24"_s);
+    QPointer<Form4> form4 = wizard_->form1->form4();
+    QVERIFY(form4);
+    QVERIFY(form4->isVisible());
+    QVERIFY(!form4->parentWidget());
+    wizard_->click(u"Label24"_s);
+    QCOMPARE(wizard_->form1->form4(), form4.data());
+    // Page and buttons stay as they were.
+    QCOMPARE(wizard_->form1->page(), qint16(0));
+    QVERIFY(wizard_->child(u"Picture2_0"_s)->isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,291 @@
+// Finish from the main window: the read-me of the worked example written
+// end to end, the template beside it, and the messages for what cannot be
+// written, after which the wizard carries on as it was.
+
+#include "tst_form1_support.h"
+
+#include "document/composer.h"
+#include "platform/cp932.h"
+#include "template/templatefile.h"
+#include "ui/sectioneditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+class TestFinish : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldWriteTheWorkedExampleAndEnd();
+    void shouldWriteTheTemplateBesideTheReadmeWhenTicked();
+    void shouldWriteWhatTheSettingsGiveNotThePreviewEdits();
+    void shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten_data();
+    void shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten();
+    void shouldRefuseATitleThatCannotNameATemplate();
+    void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks_data();
+    void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks();
+
+private:
+    void fillWorkedExample();
+    void goToLastPage();
+    void setDestination(const QString &folder);
+    QByteArray readFile(const QString &path);
+
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+};
+
+void TestFinish::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    wizard_ = std::make_unique<Wizard>();
+    QVERIFY(wizard_->show());
+}
+
+void TestFinish::cleanup()
+{
+    wizard_->close();
+    wizard_.reset();
+    ends_.reset();
+    QVERIFY(noWindowLeft());
+}
+
+// The settings of the worked example, entered as a user would: typed into
+// the text boxes of page 1 and moved across with "→" on page 3.
+void TestFinish::fillWorkedExample()
+{
+    Form1 *form1 = wizard_->form1.get();
+    wizard_->click(u"Command1"_s);
+    QTest::keyClicks(wizard_->child(u"title"_s), u"SampleApp"_s);
+    QTest::keyClicks(wizard_->child(u"sakusya"_s), u"sample"_s);
+    QTest::keyClicks(wizard_->child(u"ver"_s), u"1.00"_s);
+    QTest::keyClicks(wizard_->child(u"nitiji"_s), u"2000/04/01"_s);
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    auto *list1 = wizard_->child<QListWidget>(u"List1"_s);
+    for (const QString &heading : {u"はじめに"_s, u"注意事項"_s}) {
+        const QList<QListWidgetItem *> found = list1->findItems(heading, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list1->setCurrentItem(found.first());
+        wizard_->click(u"migi"_s);
+    }
+    QCOMPARE(form1->gather().List2, (QStringList{u"はじめに"_s, u"注意事項"_s}));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(form1->page(), qint16(4));
+}
+
+void TestFinish::goToLastPage()
+{
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+}
+
+void TestFinish::setDestination(const QString &folder)
+{
+    auto *hozonsaki = wizard_->child<QLineEdit>(u"hozonsaki"_s);
+    hozonsaki->selectAll();
+    hozonsaki->del();
+    QTest::keyClicks(hozonsaki, folder);
+}
+
+QByteArray TestFinish::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TestFinish::shouldWriteTheWorkedExampleAndEnd()
+{
+    fillWorkedExample();
+    QTemporaryDir out;
+    setDestination(out.path()); // no closing "/": Finish adds it
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 1);
+    const QByteArray expected = readFile(QStringLiteral(TSUZURI_TEST_DATA "/readme-example.txt"));
+    QCOMPARE(expected.size(), 462);
+    QCOMPARE(readFile(out.path() + u"/Read Me.txt"_s), expected + "\r\n");
+    QCOMPARE(wizard_->child<QLineEdit>(u"hozonsaki"_s)->text(), out.path() + u'/');
+    // No template unless asked for.
+    QVERIFY(!QFile::exists(templatePath(wizard_->programDir.path(), u"SampleApp"_s)));
+    // The preview holds what was written, though nobody showed it.
+    QVERIFY(wizard_->form1->form3());
+    QVERIFY(!wizard_->form1->form3()->isVisible());
+    QCOMPARE(wizard_->form1->form3()->text1()->toPlainText(),
+             platform::decodeCp932(expected).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void TestFinish::shouldWriteTheTemplateBesideTheReadmeWhenTicked()
+{
+    fillWorkedExample();
+    QTemporaryDir out;
+    setDestination(out.path());
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    settei written = wizard_->form1->gather();
+    QVERIFY(written.Check1);
+    written.hozonsaki = out.path() + u'/';
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 1);
+    QVERIFY(QFile::exists(out.path() + u"/Read Me.txt"_s));
+    // The template stores the completed destination.
+    const QByteArray stored = readFile(templatePath(wizard_->programDir.path(), u"SampleApp"_s));
+    QCOMPARE(stored, templateBytes(written));
+    QVERIFY(stored.contains(out.path().toUtf8() + "/\"\r\n"));
+}
+
+void TestFinish::shouldWriteWhatTheSettingsGiveNotThePreviewEdits()
+{
+    goToLastPage();
+    QTemporaryDir out;
+    setDestination(out.path() + u'/');
+    wizard_->click(u"Command4"_s);
+    QPlainTextEdit *text1 = wizard_->form1->form3()->text1();
+    text1->selectAll();
+    QTest::keyClicks(text1, u"typed into the preview"_s);
+    // An edit made just before Finish counts.
+    auto *combo6 = wizard_->child<QComboBox>(u"Combo6"_s);
+    combo6->lineEdit()->selectAll();
+    QTest::keyClicks(combo6->lineEdit(), u"=+"_s);
+    const settei now = wizard_->form1->gather();
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 1);
+    const QByteArray file = readFile(out.path() + u"/Read Me.txt"_s);
+    QCOMPARE(file, platform::encodeCp932(composeReadme(now)) + "\r\n");
+    QVERIFY(file.startsWith("=+=+=+=+\r\n"));
+    QVERIFY(!file.contains("typed into the preview"));
+}
+
+void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("asFolder"); // a folder stands where the file would go
+    QTest::newRow("missing folder") << u"missing/deeper"_s << u"Read Me"_s << false;
+    QTest::newRow("folder in the file's place") << QString() << u"Read Me"_s << true;
+}
+
+void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(bool, asFolder);
+    QTemporaryDir out;
+    const QString destination = folder.isEmpty() ? out.path() : out.path() + u'/' + folder;
+    if (asFolder)
+        QVERIFY(QDir(out.path()).mkpath(fileName + u".txt"_s));
+    goToLastPage();
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    setDestination(destination);
+    settei before = wizard_->form1->gather();
+
+    QString warning;
+    answerMessageBox(pressDefault(), &warning);
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 0);
+    const QString path = destination + u'/' + fileName + u".txt"_s;
+    QVERIFY2(warning.contains(path), qPrintable(warning));
+    QVERIFY(warning.contains(u"書き込めませんでした"_s));
+    // Everything stays, the destination completed; the Finish counted.
+    before.hozonsaki = destination + u'/';
+    QCOMPARE(wizard_->form1->gather(), before);
+    QCOMPARE(wizard_->form1->page(), qint16(5));
+    QVERIFY(wizard_->child(u"Picture2_4"_s)->isVisible());
+    QVERIFY(wizard_->form1->isVisible());
+    QVERIFY(QDir(wizard_->programDir.path()).isEmpty());
+
+    // The wizard goes on working: the next Finish into a good folder writes.
+    setDestination(out.path() + u"/"_s);
+    wizard_->child<QComboBox>(u"Combo7"_s)->setEditText(u"second"_s);
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton); // off again
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+    QVERIFY(QFile::exists(out.path() + u"/second.txt"_s));
+}
+
+void TestFinish::shouldRefuseATitleThatCannotNameATemplate()
+{
+    wizard_->click(u"Command1"_s);
+    QTest::keyClicks(wizard_->child(u"title"_s), u"../escape"_s);
+    goToLastPage();
+    QTemporaryDir out;
+    setDestination(out.path() + u'/');
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    const settei before = wizard_->form1->gather();
+
+    QString warning;
+    answerMessageBox(pressDefault(), &warning);
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 0);
+    QVERIFY2(warning.contains(u"テンプレート"_s), qPrintable(warning));
+    QVERIFY(warning.contains(templateNameRefusal(u"../escape"_s)));
+    QCOMPARE(wizard_->form1->gather(), before);
+    // Nothing at all was written: neither the read-me nor a template.
+    QVERIFY(QDir(out.path()).isEmpty());
+    QVERIFY(QDir(wizard_->programDir.path()).isEmpty());
+    QVERIFY(!QFile::exists(wizard_->programDir.path() + u"/escape.tmp"_s));
+}
+
+void TestFinish::shouldAskBeforeWritingCharactersThatBecomeQuestionMarks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("write anyway") << u"書き込む"_s << true;
+    QTest::newRow("go back") << u"戻る"_s << false;
+}
+
+void TestFinish::shouldAskBeforeWritingCharactersThatBecomeQuestionMarks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    wizard_->click(u"Command1"_s);
+    auto *title = wizard_->child<QLineEdit>(u"title"_s);
+    title->setText(u"A\U00020BB7B€"_s);
+    goToLastPage();
+    QTemporaryDir out;
+    setDestination(out.path() + u'/');
+    const settei before = wizard_->form1->gather();
+
+    QString question;
+    answerMessageBox(pressButton(answer), &question);
+    wizard_->click(u"Command1"_s);
+
+    QVERIFY2(question.contains(u"\U00020BB7"_s), qPrintable(question));
+    QVERIFY(question.contains(u"U+20BB7"_s));
+    QVERIFY(question.contains(u"€"_s));
+    QVERIFY(question.contains(u"「?」"_s));
+    const QString path = out.path() + u"/Read Me.txt"_s;
+    if (written) {
+        QCOMPARE(ends_->count(), 1);
+        const QByteArray file = readFile(path);
+        QCOMPARE(file, platform::encodeCp932(composeReadme(before)) + "\r\n");
+        QVERIFY(file.contains(" A?B?\r\n"));
+    } else {
+        QCOMPARE(ends_->count(), 0);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(wizard_->form1->gather(), before);
+        QCOMPARE(wizard_->form1->page(), qint16(5));
+    }
+}
+
+QTEST_MAIN(TestFinish)
+#include "tst_form1_finish.moc"

@@ -1,0 +1,175 @@
+#pragma once
+
+// Shared by the main window's test programs: a Form1 on a folder of its own,
+// an end function that counts instead of quitting, prompt answering and the
+// check that no window outlives its test.
+
+#include "platform/programend.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
+#include "ui/labelbutton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace tsuzuri::testing {
+
+/// Replaces ending the program by a counter for the lifetime of the object.
+class EndCounter
+{
+public:
+    EndCounter()
+    {
+        platform::resetEndRequest();
+        previous_ = platform::setEndHandler([this] { ++count_; });
+    }
+    ~EndCounter()
+    {
+        platform::setEndHandler(previous_);
+        platform::resetEndRequest();
+    }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+    platform::EndHandler previous_;
+};
+
+/// Answers the next modal message box once it is open: @p answer gets the
+/// box (to read it) and returns the button to press. The box is looked for
+/// again and again, so the call may come before the box opens.
+inline void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer,
+                             QString *seenText = nullptr, int attemptsLeft = 200)
+{
+    QTimer::singleShot(10, qApp, [answer, seenText, attemptsLeft] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attemptsLeft > 0)
+                answerMessageBox(answer, seenText, attemptsLeft - 1);
+            return;
+        }
+        if (seenText)
+            *seenText = box->text();
+        QAbstractButton *button = answer(box);
+        if (button)
+            button->click();
+        else
+            box->reject();
+    });
+}
+
+/// Presses the button whose text is @p text.
+inline std::function<QAbstractButton *(QMessageBox *)> pressButton(const QString &text)
+{
+    return [text](QMessageBox *box) -> QAbstractButton * {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    };
+}
+
+/// Presses the box's only or default button (OK of a warning).
+inline std::function<QAbstractButton *(QMessageBox *)> pressDefault()
+{
+    return [](QMessageBox *box) -> QAbstractButton * {
+        if (box->defaultButton())
+            return box->defaultButton();
+        return box->buttons().value(0);
+    };
+}
+
+/// Closes every window that @p form1 opened, as a user would, and then
+/// the main window itself.
+inline void closeWizard(std::unique_ptr<Form1> &form1)
+{
+    if (!form1)
+        return;
+    for (QWidget *w :
+         {static_cast<QWidget *>(form1->form2()), static_cast<QWidget *>(form1->form3()),
+          static_cast<QWidget *>(form1->form4())})
+        if (w)
+            w->close();
+    form1.reset();
+}
+
+/// Fails the test when a top-level window is still there once pending
+/// deletions have run; such windows are deleted so that the next test
+/// starts clean.
+inline bool noWindowLeft()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    if (left.isEmpty())
+        return true;
+    QStringList names;
+    QList<QPointer<QWidget>> guarded;
+    for (QWidget *w : left) {
+        names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                            : w->objectName());
+        guarded << w;
+    }
+    qWarning("windows left behind: %s", qPrintable(names.join(u", ")));
+    for (const QPointer<QWidget> &w : guarded)
+        delete w.data();
+    return false;
+}
+
+/// A main window on a temporary program folder, with POSIX path rules whose
+/// default destination is another temporary folder.
+struct Wizard
+{
+    QTemporaryDir programDir;
+    QTemporaryDir homeDir;
+    std::unique_ptr<Form1> form1;
+
+    Form1Options options() const
+    {
+        return {programDir.path(), platform::PathRules::posix(homeDir.path())};
+    }
+
+    Form1 *create()
+    {
+        form1 = std::make_unique<Form1>(options());
+        return form1.get();
+    }
+
+    Form1 *show()
+    {
+        create()->show();
+        form1->activateWindow();
+        if (!QTest::qWaitForWindowExposed(form1.get()) || !QTest::qWaitForWindowActive(form1.get()))
+            return nullptr;
+        return form1.get();
+    }
+
+    template <typename W = QWidget> W *child(const QString &name) const
+    {
+        return form1->findChild<W *>(name);
+    }
+
+    void click(const QString &name) const
+    {
+        QWidget *w = child(name);
+        Q_ASSERT(w);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+
+    void close() { closeWizard(form1); }
+};
+
+} // namespace tsuzuri::testing

@@ -1,0 +1,260 @@
+// The preview window: what Preview puts into it and shows, and how Text1
+// keeps filling the window as it changes size.
+
+#include "tst_form1_support.h"
+
+#include "document/composer.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+namespace {
+
+// What a QPlainTextEdit hands back for text with CR LF line ends.
+QString asShown(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s);
+}
+
+} // namespace
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenWithTheNamedLook();
+    void shouldComposeWithoutShowingWhenThereIsNoPreview();
+    void shouldPreviewTheSettingsOfThisMoment();
+    void shouldReplaceTypedTextOnTheNextPreview();
+    void shouldOpenAFreshPreviewAfterItWasClosed();
+    void shouldScrollLongLinesSideways();
+    void shouldSizeText1ByTheFittingRule_data();
+    void shouldSizeText1ByTheFittingRule();
+    void shouldFillTheWindowAfterShowMaximiseAndRestore();
+    void shouldHoldText1AtZeroInATinyWindow();
+    void shouldStayOpenWhenTheMainWindowCloses();
+
+private:
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+};
+
+void TestForm3::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    wizard_ = std::make_unique<Wizard>();
+}
+
+void TestForm3::cleanup()
+{
+    wizard_->close();
+    wizard_.reset();
+    ends_.reset();
+    QVERIFY(noWindowLeft());
+}
+
+void TestForm3::shouldOpenWithTheNamedLook()
+{
+    Form3 form3;
+    QCOMPARE(form3.windowTitle(), u"Read Me ぷれびゅう"_s);
+    QCOMPARE(form3.size(), QSize(486, 324));
+    QVERIFY(form3.testAttribute(Qt::WA_DeleteOnClose));
+    form3.setAttribute(Qt::WA_DeleteOnClose, false);     // it lives on the stack here
+    QVERIFY(form3.minimumSize() != form3.maximumSize()); // resizable
+    QPlainTextEdit *text1 = form3.text1();
+    QCOMPARE(text1->objectName(), u"Text1"_s);
+    QCOMPARE(text1->pos(), QPoint(0, 0));
+    QVERIFY(!text1->isReadOnly());
+    QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QFont font = text1->font();
+    QCOMPARE(font.families().value(0), u"ＭＳ ゴシック"_s);
+    QVERIFY(font.families().contains(u"IPAGothic"_s));
+    QCOMPARE(font.pointSize(), 12);
+    QVERIFY(!font.bold());
+    QCOMPARE(font.styleHint(), QFont::Monospace);
+    // Whichever face stands in, it is fixed pitch and draws Japanese.
+    const QFontMetrics metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(u"iiii"_s), metrics.horizontalAdvance(u"MMMM"_s));
+    QVERIFY(metrics.inFont(u'ソ'));
+}
+
+void TestForm3::shouldComposeWithoutShowingWhenThereIsNoPreview()
+{
+    Form1 *form1 = wizard_->create();
+    QVERIFY(!form1->form3());
+    const settei s = form1->gather();
+    const QString text = form1->sakusei(s);
+    // The text as composed, CR LF and all, for writing.
+    QCOMPARE(text, composeReadme(s));
+    QVERIFY(text.contains(u"\r\n"_s));
+    QVERIFY(form1->form3());
+    QVERIFY(!form1->form3()->isVisible());
+    QCOMPARE(form1->form3()->text1()->toPlainText(), asShown(text));
+}
+
+void TestForm3::shouldPreviewTheSettingsOfThisMoment()
+{
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    wizard_->click(u"Command1"_s);
+    QTest::keyClicks(wizard_->child(u"title"_s), u"JustTyped"_s);
+    wizard_->click(u"Command4"_s);
+
+    QPointer<Form3> form3 = form1->form3();
+    QVERIFY(form3);
+    QVERIFY(QTest::qWaitForWindowExposed(form3));
+    QCOMPARE(form3->text1()->toPlainText(), asShown(composeReadme(form1->gather())));
+    QVERIFY(form3->text1()->toPlainText().contains(u" JustTyped\n"_s));
+    // Preview leaves the wizard where it was.
+    QCOMPARE(form1->page(), qint16(1));
+    QVERIFY(wizard_->child(u"Picture2_1"_s)->isVisible());
+    QVERIFY(wizard_->child<QPushButton>(u"Command2"_s)->isEnabled());
+    QCOMPARE(wizard_->child<QPushButton>(u"Command1"_s)->text(), u"次へ"_s);
+    QVERIFY(form1->isVisible());
+    QVERIFY(!form3->parentWidget());
+}
+
+void TestForm3::shouldReplaceTypedTextOnTheNextPreview()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = wizard_->form1->form3();
+    QVERIFY(form3);
+    QPlainTextEdit *text1 = form3->text1();
+    QTest::keyClicks(text1, u"scribble"_s);
+    QVERIFY(text1->toPlainText().contains(u"scribble"_s));
+
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    wizard_->child<QComboBox>(u"Combo5"_s)->setCurrentIndex(3);
+    wizard_->click(u"Command4"_s);
+
+    QCOMPARE(wizard_->form1->form3(), form3.data()); // the same window, in front
+    QVERIFY(form3->isVisible());
+    QVERIFY(!text1->toPlainText().contains(u"scribble"_s));
+    QCOMPARE(text1->toPlainText(), asShown(composeReadme(wizard_->form1->gather())));
+    QVERIFY(text1->toPlainText().contains(u"☆    種類    ☆"_s));
+}
+
+void TestForm3::shouldOpenAFreshPreviewAfterItWasClosed()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> first = wizard_->form1->form3();
+    QVERIFY(first);
+    first->text1()->setPlainText(u"old"_s);
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(!wizard_->form1->form3());
+    wizard_->click(u"Command4"_s);
+    QVERIFY(wizard_->form1->form3());
+    QVERIFY(wizard_->form1->form3()->isVisible());
+    QCOMPARE(wizard_->form1->form3()->text1()->toPlainText(),
+             asShown(composeReadme(wizard_->form1->gather())));
+}
+
+void TestForm3::shouldScrollLongLinesSideways()
+{
+    Form3 form3;
+    form3.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString line(400, u'x');
+    form3.setText(line + u"\r\n"_s + line + u"\r\n"_s);
+    form3.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form3));
+    QPlainTextEdit *text1 = form3.text1();
+    QCOMPARE(text1->document()->blockCount(), 3);
+    QCOMPARE(text1->document()->lineCount(), 3); // nothing wrapped
+    QTRY_VERIFY(text1->horizontalScrollBar()->maximum() > 0);
+}
+
+void TestForm3::shouldSizeText1ByTheFittingRule_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("text1");
+    // Outer size on the design frame: client + 120 twips wide, + 405 high.
+    // Text1 = outer - 125 wide, - 425 high, to the nearest pixel.
+    QTest::newRow("as created") << QSize(486, 324) << QSize(486, 323);
+    QTest::newRow("large") << QSize(1600, 1000) << QSize(1600, 999);
+    QTest::newRow("one pixel") << QSize(1, 1) << QSize(1, 0);
+    QTest::newRow("nothing") << QSize(0, 0) << QSize(0, 0);
+    QTest::newRow("flat") << QSize(300, 1) << QSize(300, 0);
+}
+
+void TestForm3::shouldSizeText1ByTheFittingRule()
+{
+    QFETCH(QSize, client);
+    QFETCH(QSize, text1);
+    QCOMPARE(Form3::text1Size(client), text1);
+}
+
+void TestForm3::shouldFillTheWindowAfterShowMaximiseAndRestore()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = wizard_->form1->form3();
+    QVERIFY(QTest::qWaitForWindowExposed(form3));
+    const auto fills = [&] {
+        const QRect client = form3->rect();
+        const QRect box = form3->text1()->geometry();
+        return box.topLeft() == QPoint(0, 0) && box.width() == client.width() &&
+               box.height() == client.height() - 1;
+    };
+    QVERIFY(fills());
+    const QSize normal = form3->size();
+
+    form3->showMaximized();
+    QTRY_VERIFY(form3->isMaximized());
+    QTRY_VERIFY(form3->size() != normal);
+    QVERIFY(fills());
+
+    form3->showNormal();
+    QTRY_COMPARE(form3->size(), normal);
+    QVERIFY(fills());
+
+    form3->resize(700, 200);
+    QTRY_COMPARE(form3->size(), QSize(700, 200));
+    QCOMPARE(form3->text1()->size(), QSize(700, 199));
+}
+
+void TestForm3::shouldHoldText1AtZeroInATinyWindow()
+{
+    Form3 form3;
+    form3.setAttribute(Qt::WA_DeleteOnClose, false);
+    form3.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form3));
+    form3.resize(1, 1);
+    QTRY_COMPARE(form3.size(), QSize(1, 1));
+    QCOMPARE(form3.text1()->height(), 0);
+    QVERIFY(form3.text1()->width() >= 0);
+    form3.resize(486, 324);
+    QTRY_COMPARE(form3.text1()->size(), QSize(486, 323));
+}
+
+void TestForm3::shouldStayOpenWhenTheMainWindowCloses()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = wizard_->form1->form3();
+    wizard_->form1.reset();
+    QVERIFY(form3);
+    QVERIFY(form3->isVisible());
+    form3->close();
+    QTRY_VERIFY(!form3);
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace tsuzuri {
+
+/// The side banner of the main window, 113 × 201 pixels.
+QPixmap bannerPixmap();
+
+/// The window icon: a spiral-bound note page, at 16, 24, 32, 48, 64 and 256
+/// pixels.
+QIcon programIcon();
+
+} // namespace tsuzuri
