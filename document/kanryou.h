@@ -46,6 +46,9 @@ struct FinishResult
     Status status = Status::EmptyDestination;
     /// For ReadmeFailed, TemplateFailed and TemplateRefused: the file and the reason.
     platform::FileResult failure;
+    /// The read-me's path once it has been written (TemplateFailed and
+    /// Ended), so that a template failure can say the read-me is safe.
+    QString writtenReadme;
 };
 
 /// The read-me's path: the destination, the file name and ".txt", as given.
