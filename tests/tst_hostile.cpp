@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
-#include <future>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -105,30 +107,68 @@ private:
     QTemporaryDir dir_;
 };
 
-// Runs tmpyomi on a thread of its own so that a read that blocks (a FIFO
-// opened for reading waits for a writer) fails the test instead of hanging
-// it: after a grace period a writer opens and closes the FIFO, which lets
-// the read end.
-struct Outcome
+// Reads the template @p name in a child process, so that a read that never
+// ends cannot hang or exhaust this one: the child has ten seconds and one
+// more gigabyte of memory. A FIFO opened for reading waits for a writer; a
+// link to an endless device reads for ever. Returns what went wrong, or an
+// empty text when the read was refused cleanly: no result, the path named,
+// a reason given and the record as it was.
+QString refusalInChild(const QString &name, const Folder &folder)
 {
-    platform::FileResult result;
-    bool blocked = false;
-};
-
-Outcome readGuarded(const QString &name, const Folder &folder, settei &record)
-{
-    auto task =
-        std::async(std::launch::async, [&] { return tmpyomi(name, folder.program(), record); });
-    Outcome outcome;
-    if (task.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        outcome.blocked = true;
-        const QByteArray path = QFile::encodeName(folder.path(name));
-        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+    enum Exit { Refused = 0, Accepted = 20, RecordChanged = 21, Unexplained = 22 };
+    const settei before = marked();
+    const QString path = folder.path(name);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return u"fork failed"_s;
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (pages > 0) {
+            const rlim_t limit =
+                rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            const rlimit memory{limit, limit};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
+        ::alarm(10);
+        settei record = before;
+        const platform::FileResult result = tmpyomi(name, folder.program(), record);
+        int code = Refused;
+        if (result.ok)
+            code = Accepted;
+        else if (record != before)
+            code = RecordChanged;
+        else if (result.reason.isEmpty() || result.path != path)
+            code = Unexplained;
+        ::_exit(code);
     }
-    outcome.result = task.get();
-    return outcome;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        if (WTERMSIG(status) == SIGALRM)
+            return u"no result after 10 s: the read blocks or never ends"_s;
+        return u"the read died of signal %1 (it ran out of memory?)"_s.arg(WTERMSIG(status));
+    }
+    switch (WEXITSTATUS(status)) {
+    case Refused:
+        return {};
+    case Accepted:
+        return u"it was read as a template"_s;
+    case RecordChanged:
+        return u"the failed read changed the record"_s;
+    case Unexplained:
+        return u"the failure does not name the file or give a reason"_s;
+    default:
+        return u"the read ended with exit code %1 (a sanitizer report or out of memory?)"_s.arg(
+            WEXITSTATUS(status));
+    }
 }
 
 } // namespace
@@ -293,7 +333,8 @@ void TestHostile::shouldRefuseWhatIsNotAPlainFile_data()
     QTest::newRow("link to a folder") << u"link to folder"_s;
     QTest::newRow("FIFO") << u"fifo"_s;
     QTest::newRow("link to a FIFO") << u"link to fifo"_s;
-    QTest::newRow("link to a device") << u"link to device"_s;
+    QTest::newRow("link to an empty device") << u"link to /dev/null"_s;
+    QTest::newRow("link to an endless device") << u"link to /dev/zero"_s;
 }
 
 void TestHostile::shouldRefuseWhatIsNotAPlainFile()
@@ -320,23 +361,18 @@ void TestHostile::shouldRefuseWhatIsNotAPlainFile()
     } else if (kind == u"link to fifo") {
         QCOMPARE(::mkfifo(aside.constData(), 0644), 0);
         QCOMPARE(::symlink(aside.constData(), path.constData()), 0);
-    } else if (kind == u"link to device") {
-        QCOMPARE(::symlink("/dev/null", path.constData()), 0);
+    } else if (kind.startsWith(u"link to /dev/")) {
+        QCOMPARE(::symlink(QFile::encodeName(kind.mid(8)).constData(), path.constData()), 0);
     }
 
     QCOMPARE(platform::plainFileNames(folder.templates()), QStringList{u"good.tmp"_s});
 
-    const settei before = marked();
-    settei record = before;
-    const Outcome outcome = readGuarded(name, folder, record);
-    QVERIFY2(!outcome.blocked, "reading the template blocked");
-    QVERIFY(!outcome.result.ok);
-    QCOMPARE(outcome.result.path, folder.path(name));
-    QVERIFY(!outcome.result.reason.isEmpty());
-    QCOMPARE(record, before);
+    const QString fault = refusalInChild(name, folder);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // The real template still reads.
-    QVERIFY(readGuarded(u"good"_s, folder, record).result.ok);
+    settei record = marked();
+    QVERIFY(tmpyomi(u"good"_s, folder.program(), record).ok);
     QCOMPARE(record.title, u"t"_s);
 }
 
