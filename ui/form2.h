@@ -3,9 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 
+class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace tsuzuri {
+
+class DirList;
 
 /// 保存先指定: the destination folder chooser. OK writes the folder open in
 /// its directory list into the main window's hozonsaki field, if that field
@@ -22,7 +26,15 @@ public:
     QString path() const;
 
 private:
+    void drive1Change(int index);
+    void command1Click();
+    void selectDriveOf(const QString &folder);
+
     QPointer<QLineEdit> hozonsaki_;
+    QComboBox *drive1_ = nullptr;
+    DirList *dir1_ = nullptr;
+    QPushButton *command1_ = nullptr;
+    QPushButton *command2_ = nullptr;
 };
 
 } // namespace tsuzuri

@@ -1,1 +1,110 @@
-// form4: see form4.h
+#include "ui/form4.h"
+
+#include "platform/filelisting.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+QPushButton *makeButton(const QString &name, const QString &text, const QRect &geometry,
+                        QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // Enter and Escape press nothing in this window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      loader_(std::move(loader))
+{
+    setObjectName(u"Form4"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"テンプレートのロード"_s);
+    setFixedSize(148, 195);
+
+    list1_ = new QListWidget(this);
+    list1_->setObjectName(u"List1"_s);
+    list1_->setGeometry(0, 0, 145, 172);
+    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    command1_ = makeButton(u"Command1"_s, u"OK"_s, QRect(0, 176, 73, 17), this);
+    command2_ = makeButton(u"Command2"_s, u"キャンセル"_s, QRect(80, 176, 65, 17), this);
+
+    connect(command1_, &QPushButton::clicked, this, &Form4::load);
+    connect(list1_, &QListWidget::itemDoubleClicked, this, &Form4::load);
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+
+    fill(templateFolder);
+
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+std::optional<QString> Form4::entryName(const QString &fileName)
+{
+    qsizetype end = fileName.size();
+    for (int dropped = 0; dropped < 4; ++dropped) {
+        if (end == 0)
+            return std::nullopt;
+        --end;
+        if (end > 0 && fileName.at(end).isLowSurrogate() && fileName.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    return fileName.left(end);
+}
+
+QString Form4::failureMessage(const QString &name, const platform::FileResult &result)
+{
+    const QString file = result.path.isEmpty() ? name + u".tmp"_s : result.path;
+    return u"テンプレート「%1」を読み込めませんでした。\n\nファイル: %2\n理由: %3"_s.arg(
+        name, file, result.reason);
+}
+
+void Form4::fill(const QString &templateFolder)
+{
+    // The file system's order is kept: the list is not sorted.
+    QStringList entries;
+    for (const QString &fileName : platform::plainFileNames(templateFolder)) {
+        if (const std::optional<QString> entry = entryName(fileName))
+            entries.append(*entry);
+    }
+    list1_->addItems(entries);
+}
+
+void Form4::load()
+{
+    const QList<QListWidgetItem *> selected = list1_->selectedItems();
+    const QString name = selected.isEmpty() ? QString() : selected.first()->text();
+    if (!loader_)
+        return;
+    // The loader may let events run (it fills the main window); this window
+    // may be closed meanwhile.
+    const QPointer<Form4> self(this);
+    const platform::FileResult result = loader_(name);
+    if (!self)
+        return;
+    if (result) {
+        close();
+        return;
+    }
+    QMessageBox::warning(this, u"TSUZURI"_s, failureMessage(name, result));
+}
+
+} // namespace tsuzuri

@@ -6,6 +6,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QListWidget;
+class QPushButton;
 
 namespace tsuzuri {
 
@@ -22,6 +26,23 @@ public:
     using Loader = std::function<platform::FileResult(const QString &name)>;
 
     Form4(const QString &templateFolder, Loader loader, QWidget *parent = nullptr);
+
+    /// The entry a file of the template folder gets: its name less the last
+    /// four characters (a surrogate pair counts as one character); none for
+    /// a name of fewer than four characters.
+    static std::optional<QString> entryName(const QString &fileName);
+
+    /// The text shown when loading the template @p name fails.
+    static QString failureMessage(const QString &name, const platform::FileResult &result);
+
+private:
+    void fill(const QString &templateFolder);
+    void load();
+
+    Loader loader_;
+    QListWidget *list1_ = nullptr;
+    QPushButton *command1_ = nullptr;
+    QPushButton *command2_ = nullptr;
 };
 
 } // namespace tsuzuri
