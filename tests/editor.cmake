@@ -1,1 +1,5 @@
 # Tests of this area are registered here with tsuzuri_add_test().
+
+# The section list editor on page 3, the template dialog and the folder chooser.
+tsuzuri_add_test(tst_sectioneditor SOURCES tst_sectioneditor.cpp tst_form1_support.h
+    LIBS tsuzuri_ui)

@@ -46,10 +46,12 @@ QListWidgetItem *selectedItem(const QListWidget *list)
 // is showing (a page left during the search gets no focus behind its back).
 void settleAfterRemoval(QListWidget *list)
 {
-    list->selectionModel()->clear();
-    list->scrollToTop();
     if (list->isVisible())
         list->setFocus(Qt::OtherFocusReason);
+    // After the focus: a list view that gains the focus without a current
+    // row makes its first row current.
+    list->selectionModel()->clear();
+    list->scrollToTop();
 }
 
 } // namespace
