@@ -1,0 +1,544 @@
+#include "document/composer.h"
+#include "document/kanryou.h"
+#include "platform/cp932.h"
+#include "platform/programfolder.h"
+#include "template/templatefile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+using Status = FinishResult::Status;
+Q_DECLARE_METATYPE(tsuzuri::FinishResult::Status)
+
+namespace {
+
+settei workedExample()
+{
+    settei s = startupSettei(platform::PathRules::windows());
+    s.title = u"SampleApp"_s;
+    s.sakusya = u"sample"_s;
+    s.ver = u"1.00"_s;
+    s.nitiji = u"2000/04/01"_s;
+    s.List2 = {u"はじめに"_s, u"注意事項"_s};
+    return s;
+}
+
+platform::PathRules rulesNamed(const QString &name)
+{
+    return name == u"windows" ? platform::PathRules::windows()
+                              : platform::PathRules::posix(u"/home/user"_s);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Everything below @p root, hidden entries included, as sorted relative paths.
+QStringList entriesUnder(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+QByteArray readmeBytes(const settei &s)
+{
+    return platform::encodeCp932(composeReadme(s)) + "\r\n";
+}
+
+// Stands in for the window: records what Finish asks of it, in order.
+struct Probe
+{
+    QStringList events;
+    QList<QStringList> asked;
+    bool answer = true;
+    int ends = 0;
+    std::function<platform::FileResult(const settei &)> save;
+    bool refuse = false;
+
+    FinishHooks hooks()
+    {
+        FinishHooks h;
+        h.compose = [this](const settei &s) {
+            events << u"compose"_s;
+            return composeReadme(s);
+        };
+        h.confirmUnmappable = [this](const QStringList &characters) {
+            events << u"confirm"_s;
+            asked << characters;
+            return answer;
+        };
+        h.templateRefusal = [this](const settei &s) {
+            return refuse ? templateNameRefusal(s.title) : QString();
+        };
+        h.saveTemplate = [this](const settei &s) {
+            events << u"template"_s;
+            return save ? save(s) : platform::FileResult::success(QString());
+        };
+        h.endProgram = [this] {
+            events << u"end"_s;
+            ++ends;
+        };
+        return h;
+    }
+};
+
+} // namespace
+
+class TestKanryou : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldCompleteTheDestinationAndWriteTheReadme_data();
+    void shouldCompleteTheDestinationAndWriteTheReadme();
+    void shouldDoNothingForAnEmptyDestination_data();
+    void shouldDoNothingForAnEmptyDestination();
+    void shouldReplaceAnExistingReadme();
+    void shouldWriteTheTemplateAfterTheReadme();
+    void shouldAskAboutUnmappableCharactersBeforeWriting_data();
+    void shouldAskAboutUnmappableCharactersBeforeWriting();
+    void shouldRefuseATemplateTitleBeforeWritingAnything_data();
+    void shouldRefuseATemplateTitleBeforeWritingAnything();
+    void shouldReportAReadmeThatCannotBeWritten_data();
+    void shouldReportAReadmeThatCannotBeWritten();
+    void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
+    void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data();
+    void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit();
+
+private:
+    // Each test writes into a fresh folder that is also the current folder,
+    // so that relative destinations such as "C:\" or " " stay inside it.
+    std::unique_ptr<QTemporaryDir> work_;
+    std::unique_ptr<QTemporaryDir> program_;
+    QString oldCurrent_;
+};
+
+void TestKanryou::init()
+{
+    work_ = std::make_unique<QTemporaryDir>();
+    program_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid() && program_->isValid());
+    oldCurrent_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work_->path()));
+}
+
+void TestKanryou::cleanup()
+{
+    QDir::setCurrent(oldCurrent_);
+    work_.reset();
+    program_.reset();
+}
+
+void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("hozonsaki"); // "@" stands for the work folder
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("completed");
+    QTest::addColumn<QStringList>("folders"); // made before Finish
+    QTest::addColumn<QString>("file");        // as this system names it
+
+    // Outside Windows a Windows destination is a file name with backslashes
+    // in it, which keeps the Windows cases inside the work folder.
+    QTest::newRow("windows: C:\\ stays") << u"windows"_s << u"C:\\"_s << u"Read Me"_s << u"C:\\"_s
+                                         << QStringList() << u"C:\\Read Me.txt"_s;
+    QTest::newRow("windows: D:\\docs gets its backslash")
+        << u"windows"_s << u"D:\\docs"_s << u"Read Me"_s << u"D:\\docs\\"_s << QStringList()
+        << u"D:\\docs\\Read Me.txt"_s;
+    QTest::newRow("windows: a closing / is not the separator")
+        << u"windows"_s << u"docs/"_s << u"Read Me"_s << u"docs/\\"_s << QStringList{u"docs"_s}
+        << u"docs/\\Read Me.txt"_s;
+    QTest::newRow("windows: a full-width reverse solidus is not the separator")
+        << u"windows"_s << u"D:\\docs＼"_s << u"Read Me"_s << u"D:\\docs＼\\"_s << QStringList()
+        << u"D:\\docs＼\\Read Me.txt"_s;
+    QTest::newRow("windows: a single blank is not empty")
+        << u"windows"_s << u" "_s << u"Read Me"_s << u" \\"_s << QStringList()
+        << u" \\Read Me.txt"_s;
+    QTest::newRow("windows: an empty file name gives .txt")
+        << u"windows"_s << u"C:\\"_s << QString() << u"C:\\"_s << QStringList() << u"C:\\.txt"_s;
+    QTest::newRow("posix: a folder gets its slash")
+        << u"posix"_s << u"@/docs"_s << u"リードミー"_s << u"@/docs/"_s << QStringList{u"docs"_s}
+        << u"docs/リードミー.txt"_s;
+    QTest::newRow("posix: a closing slash stays")
+        << u"posix"_s << u"docs/"_s << u"Read Me"_s << u"docs/"_s << QStringList{u"docs"_s}
+        << u"docs/Read Me.txt"_s;
+    QTest::newRow("posix: a closing backslash is not the separator")
+        << u"posix"_s << u"docs\\"_s << u"Read Me"_s << u"docs\\/"_s << QStringList{u"docs\\"_s}
+        << u"docs\\/Read Me.txt"_s;
+    QTest::newRow("posix: a full-width reverse solidus is not the separator")
+        << u"posix"_s << u"docs＼"_s << u"Read Me"_s << u"docs＼/"_s << QStringList{u"docs＼"_s}
+        << u"docs＼/Read Me.txt"_s;
+    QTest::newRow("posix: a single blank is not empty")
+        << u"posix"_s << u" "_s << u"Read Me"_s << u" /"_s << QStringList{u" "_s}
+        << u" /Read Me.txt"_s;
+    QTest::newRow("posix: an empty file name gives .txt")
+        << u"posix"_s << u"docs/"_s << QString() << u"docs/"_s << QStringList{u"docs"_s}
+        << u"docs/.txt"_s;
+}
+
+void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, hozonsaki);
+    QFETCH(QString, combo7);
+    QFETCH(QString, completed);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, file);
+    hozonsaki.replace(u'@', work_->path());
+    completed.replace(u'@', work_->path());
+    for (const QString &folder : folders)
+        QVERIFY(QDir().mkdir(folder));
+
+    const settei original = [&] {
+        settei s = workedExample();
+        s.hozonsaki = hozonsaki;
+        s.Combo7 = combo7;
+        return s;
+    }();
+    settei s = original;
+    Probe probe;
+    const FinishResult result = kanryou(s, rulesNamed(rules), probe.hooks());
+
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(s.hozonsaki, completed);
+    settei others = s;
+    others.hozonsaki = original.hozonsaki;
+    QVERIFY(others == original);
+    QCOMPARE(result.writtenReadme, completed + combo7 + u".txt"_s);
+    QCOMPARE(readmePath(s), result.writtenReadme);
+    QCOMPARE(probe.events, QStringList({u"compose"_s, u"end"_s}));
+
+    const QByteArray fixture = readAll(QStringLiteral(TSUZURI_TEST_DATA "/readme-example.txt"));
+    QCOMPARE(fixture.size(), 462);
+    QCOMPARE(readAll(file), fixture + "\r\n");
+    QCOMPARE(entriesUnder(work_->path()), (folders + QStringList{file}));
+}
+
+void TestKanryou::shouldDoNothingForAnEmptyDestination_data()
+{
+    QTest::addColumn<bool>("check1");
+    QTest::newRow("no template") << false;
+    QTest::newRow("template ticked") << true;
+}
+
+void TestKanryou::shouldDoNothingForAnEmptyDestination()
+{
+    QFETCH(bool, check1);
+    settei s = workedExample();
+    s.hozonsaki.clear();
+    s.Check1 = check1;
+    const settei original = s;
+    Probe probe;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    QCOMPARE(result.status, Status::EmptyDestination);
+    QVERIFY(s == original);
+    QVERIFY(probe.events.isEmpty());
+    QCOMPARE(entriesUnder(work_->path()), QStringList());
+    QCOMPARE(entriesUnder(program_->path()), QStringList());
+}
+
+void TestKanryou::shouldReplaceAnExistingReadme()
+{
+    QVERIFY(QDir().mkdir(u"docs"_s));
+    writeFile(u"docs/Read Me.txt"_s, QByteArray(5000, 'x'));
+    settei s = workedExample();
+    s.hozonsaki = u"docs"_s;
+    Probe probe;
+
+    QCOMPARE(kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks()).status, Status::Ended);
+    QCOMPARE(readAll(u"docs/Read Me.txt"_s), readmeBytes(s));
+    QCOMPARE(entriesUnder(work_->path()), QStringList({u"docs"_s, u"docs/Read Me.txt"_s}));
+}
+
+void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
+{
+    settei s = workedExample();
+    s.hozonsaki = u"D:\\docs"_s;
+    s.Check1 = true;
+    const QString readme = u"D:\\docs\\Read Me.txt"_s;
+    Probe probe;
+    QByteArray readmeWhenSaving;
+    probe.save = [&](const settei &r) {
+        readmeWhenSaving = readAll(readme);
+        return tmpsaku(r, program_->path());
+    };
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(probe.events, QStringList({u"compose"_s, u"template"_s, u"end"_s}));
+    QCOMPARE(probe.ends, 1);
+    // The read-me was complete before the template was started.
+    QCOMPARE(readmeWhenSaving, readmeBytes(s));
+
+    settei read;
+    QVERIFY(tmpyomi(u"SampleApp"_s, program_->path(), read));
+    QCOMPARE(read.hozonsaki, u"D:\\docs\\"_s);
+    QCOMPARE(read.List2, s.List2);
+}
+
+void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("list1");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<Status>("status");
+
+    const QStringList none;
+    const QStringList headings = defaultHeadings();
+    QTest::newRow("nothing to ask")
+        << u"SampleApp"_s << headings << true << false << none << Status::Ended;
+    QTest::newRow("in the read-me, go back")
+        << u"café"_s << headings << false << false << QStringList{u"é"_s} << Status::GoneBack;
+    QTest::newRow("in the read-me, write anyway")
+        << u"café"_s << headings << false << true << QStringList{u"é"_s} << Status::Ended;
+    QTest::newRow("only in List1, no template")
+        << u"SampleApp"_s << QStringList{u"über"_s} << false << false << none << Status::Ended;
+    QTest::newRow("only in List1, template ticked, go back")
+        << u"SampleApp"_s << QStringList{u"über"_s} << true << false << QStringList{u"ü"_s}
+        << Status::GoneBack;
+    QTest::newRow("in both, named once")
+        << u"é\U0001F600"_s << QStringList{u"é"_s, u"ü"_s} << true << true
+        << QStringList{u"é"_s, u"\U0001F600"_s, u"ü"_s} << Status::Ended;
+}
+
+void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, list1);
+    QFETCH(bool, check1);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(Status, status);
+    settei s = workedExample();
+    s.title = title;
+    s.List1 = list1;
+    s.Check1 = check1;
+    s.hozonsaki = u"C:\\"_s;
+    Probe probe;
+    probe.answer = answer;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    QCOMPARE(result.status, status);
+    QCOMPARE(probe.asked, asked.isEmpty() ? QList<QStringList>() : QList<QStringList>{asked});
+    if (status == Status::GoneBack) {
+        QCOMPARE(probe.ends, 0);
+        QCOMPARE(entriesUnder(work_->path()), QStringList());
+        QCOMPARE(entriesUnder(program_->path()), QStringList());
+        return;
+    }
+    QCOMPARE(probe.ends, 1);
+    const QByteArray written = readAll(u"C:\\Read Me.txt"_s);
+    QCOMPARE(written, readmeBytes(s));
+    if (check1)
+        QVERIFY(QFile::exists(templatePath(program_->path(), title)));
+}
+
+void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("check1");
+    QTest::newRow("device name") << u"CON"_s << true;
+    QTest::newRow("leaves the template folder") << u"../escape"_s << true;
+    QTest::newRow("no template, no refusal") << u"CON"_s << false;
+}
+
+void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, check1);
+    settei s = workedExample();
+    s.title = title;
+    s.Check1 = check1;
+    s.hozonsaki = u"D:"_s;
+    Probe probe;
+    probe.refuse = true;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    QCOMPARE(s.hozonsaki, u"D:\\"_s);
+    if (!check1) {
+        QCOMPARE(result.status, Status::Ended);
+        QCOMPARE(entriesUnder(work_->path()), QStringList{u"D:\\Read Me.txt"_s});
+        return;
+    }
+    QCOMPARE(result.status, Status::TemplateRefused);
+    QVERIFY(!result.failure.ok);
+    QCOMPARE(result.failure.reason, templateNameRefusal(title));
+    QVERIFY(!result.failure.reason.isEmpty());
+    QVERIFY(probe.events.isEmpty());
+    QCOMPARE(entriesUnder(work_->path()), QStringList());
+    QCOMPARE(entriesUnder(program_->path()), QStringList());
+}
+
+void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<QString>("blocker"); // made before Finish: "dir/" a folder, else a file
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("missing folder")
+        << u"missing/sub"_s << QString() << u"missing/sub/Read Me.txt"_s;
+    QTest::newRow("a folder in the file's place")
+        << u"docs/"_s << u"docs/Read Me.txt/"_s << u"docs/Read Me.txt"_s;
+    QTest::newRow("a file in the folder's place")
+        << u"docs"_s << u"docs"_s << u"docs/Read Me.txt"_s;
+}
+
+void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
+{
+    QFETCH(QString, hozonsaki);
+    QFETCH(QString, blocker);
+    QFETCH(QString, path);
+    if (blocker.endsWith(u'/')) {
+        QVERIFY(QDir().mkpath(blocker));
+        writeFile(blocker + u"keep.txt"_s, "kept");
+    } else if (!blocker.isEmpty()) {
+        writeFile(blocker, "old contents\r\n");
+    }
+    const QStringList entries = entriesUnder(work_->path());
+
+    settei s = workedExample();
+    s.hozonsaki = hozonsaki;
+    s.Check1 = true;
+    Probe probe;
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+
+    QCOMPARE(result.status, Status::ReadmeFailed);
+    QCOMPARE(result.failure.path, path);
+    QVERIFY(!result.failure.ok);
+    QVERIFY(!result.failure.reason.isEmpty());
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(probe.events, QStringList{u"compose"_s}); // no template, no end
+    QCOMPARE(entriesUnder(work_->path()), entries);
+    if (blocker.endsWith(u'/'))
+        QCOMPARE(readAll(blocker + u"keep.txt"_s), QByteArray("kept"));
+    else if (!blocker.isEmpty())
+        QCOMPARE(readAll(blocker), QByteArray("old contents\r\n"));
+}
+
+void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
+{
+    // A file where the template folder belongs.
+    writeFile(platform::templateFolder(program_->path()), "not a folder");
+    settei s = workedExample();
+    s.hozonsaki = u"C:\\"_s;
+    s.Check1 = true;
+    Probe probe;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    QCOMPARE(result.status, Status::TemplateFailed);
+    QCOMPARE(result.writtenReadme, u"C:\\Read Me.txt"_s);
+    QCOMPARE(readAll(result.writtenReadme), readmeBytes(s));
+    QCOMPARE(result.failure.path, templatePath(program_->path(), u"SampleApp"_s));
+    QVERIFY(!result.failure.reason.isEmpty());
+    QCOMPARE(probe.ends, 0);
+    QCOMPARE(readAll(platform::templateFolder(program_->path())), QByteArray("not a folder"));
+}
+
+void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
+{
+    QTest::addColumn<bool>("templateTooLarge"); // else the read-me is
+    QTest::addColumn<int>("entries");
+    // Below and above the size that a file device buffers before it writes.
+    QTest::newRow("read-me a little over the limit") << false << 300;
+    QTest::newRow("read-me far over the limit") << false << 2000;
+    QTest::newRow("template a little over the limit") << true << 400;
+    QTest::newRow("template far over the limit") << true << 2000;
+}
+
+void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
+{
+    QFETCH(bool, templateTooLarge);
+    QFETCH(int, entries);
+    constexpr rlim_t limit = 4096;
+    const QByteArray oldReadme = "old read-me\r\n";
+    const QByteArray oldTemplate = "\"old template\"\r\n";
+    writeFile(u"C:\\Read Me.txt"_s, oldReadme);
+    QVERIFY(QDir().mkdir(platform::templateFolder(program_->path())));
+    const QString templateFile = templatePath(program_->path(), u"SampleApp"_s);
+    writeFile(templateFile, oldTemplate);
+
+    settei s = workedExample();
+    s.hozonsaki = u"C:\\"_s;
+    s.Check1 = true;
+    const QStringList many(entries, u"注意事項"_s);
+    if (templateTooLarge)
+        s.List1 = many;
+    else
+        s.List2 = many;
+    if (templateTooLarge) {
+        QVERIFY(readmeBytes(s).size() < qsizetype(limit));
+        QVERIFY(templateBytes(s).size() > qsizetype(limit));
+    } else {
+        QVERIFY(readmeBytes(s).size() > qsizetype(limit));
+    }
+
+    // The limit applies to the child alone; it reports the outcome and how
+    // often the program was ended through its exit code.
+    const QString program = program_->path();
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(99);
+        int ends = 0;
+        FinishHooks hooks;
+        hooks.saveTemplate = [&](const settei &r) { return tmpsaku(r, program); };
+        hooks.endProgram = [&] { ++ends; };
+        const FinishResult r = kanryou(s, platform::PathRules::windows(), hooks);
+        _exit(int(r.status) * 10 + ends);
+    }
+    int wstatus = 0;
+    QCOMPARE(waitpid(pid, &wstatus, 0), pid);
+    QVERIFY(WIFEXITED(wstatus));
+    const int code = WEXITSTATUS(wstatus);
+    QCOMPARE(readAll(u"C:\\Read Me.txt"_s), templateTooLarge ? readmeBytes(s) : oldReadme);
+    QCOMPARE(readAll(templateFile), oldTemplate);
+    const Status expected = templateTooLarge ? Status::TemplateFailed : Status::ReadmeFailed;
+    QCOMPARE(Status(code / 10), expected);
+    QCOMPARE(code % 10, 0); // never ended
+    // No temporary file was left beside either.
+    QCOMPARE(entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
+    QCOMPARE(entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
+}
+
+QTEST_MAIN(TestKanryou)
+#include "tst_kanryou.moc"
