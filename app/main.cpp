@@ -15,8 +15,10 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The name only: a display name would be appended to every caption on
+    // X11 ("… — TSUZURI"). A window without a title of its own, such as the
+    // add prompt, shows the application name instead.
     QApplication::setApplicationName(u"TSUZURI"_s);
-    QApplication::setApplicationDisplayName(u"TSUZURI"_s);
     QApplication::setWindowIcon(tsuzuri::programIcon());
 
     // Qt's own dialog texts (the input prompt's buttons and the like) in

@@ -356,6 +356,9 @@ void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()
     QVERIFY(label24->autoFillBackground());
     QCOMPARE(label24->palette().color(QPalette::Window), QColor(192, 192, 255));
     QVERIFY(wizard_->child(u"Check1"_s)->autoFillBackground());
+    QCOMPARE(wizard_->child(u"Check1"_s)->backgroundRole(), QPalette::Window);
+    QCOMPARE(wizard_->child(u"Check1"_s)->palette().color(QPalette::Window),
+             system.color(QPalette::Base));
 
     // The outline of a label button is drawn in the window-text colour
     // round its edge, its inside left to the page.
@@ -392,6 +395,8 @@ void TestForm1::shouldFillEachComboInListOrder()
         items << combo->itemText(i);
     QCOMPARE(items, choiceList(number));
     QCOMPARE(combo->currentText(), choiceList(number).first());
+    // Shown from its first character, also where it is wider than the box.
+    QCOMPARE(combo->lineEdit()->cursorPosition(), 0);
 }
 
 void TestForm1::shouldKeepTypedComboTextAsTyped_data()

@@ -41,6 +41,19 @@ QFont pGothic(qreal points, bool bold = false)
     return font;
 }
 
+// The window's own font, for every control without a font of its own. The
+// faces that stand in for MS PGothic run a few per cent wider, which would
+// cut the last character off the longest captions; narrowed a little they
+// fit their labels as they do in MS PGothic.
+QFont uiFont()
+{
+    QFont font = pGothic(9);
+    const QString face = QFontInfo(font).family();
+    if (face != u"ＭＳ Ｐゴシック"_s && face != u"MS PGothic"_s)
+        font.setStretch(96);
+    return font;
+}
+
 // Text boxes and the combos' edit fields have no length limit of their own
 // (Qt's default would cut a loaded value at 32,767 characters).
 constexpr int noLengthLimit = std::numeric_limits<int>::max();
@@ -140,7 +153,7 @@ void Form1::buildWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setWindowIcon(programIcon());
-    setFont(pGothic(9));
+    setFont(uiFont());
     setFixedSize(408, 240);
 
     // The window shows the button face; the pages the window colour.
@@ -294,6 +307,8 @@ void Form1::buildPage4(QWidget *page)
 
     check1_ = place(new QCheckBox(u"この設定をテンプレートとして保存"_s, page), u"Check1"_s, 16,
                     160, 193, 17);
+    // Buttons fill with the button face; this one stands on the page's colour.
+    check1_->setBackgroundRole(QPalette::Window);
     check1_->setAutoFillBackground(true);
 
     plainLabel(page, u"Label31"_s, u"お疲れ様でした。完了を押すと作成されます。"_s, 64, 184, 233,
@@ -310,6 +325,7 @@ void Form1::load()
     list1_->addItems(defaultHeadings());
     list1_->setCurrentRow(-1);
     list1_->clearSelection();
+    showBeginnings();
 }
 
 settei Form1::gather() const
@@ -360,6 +376,16 @@ void Form1::apply(const settei &s)
         list->clear();
         list->addItems(*entries);
     }
+    showBeginnings();
+}
+
+void Form1::showBeginnings()
+{
+    // A text put in by the program leaves the cursor at its end, and a text
+    // longer than its box would then show only its tail.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
 }
 
 platform::FileResult Form1::loadTemplate(const QString &name)
@@ -426,12 +452,36 @@ void Form1::command4Click()
 
 void Form1::label24Click()
 {
-    // Opens the template dialog (arrives with the dialog itself).
+    if (platform::endRequested())
+        return;
+    if (!form4_) {
+        QPointer<Form1> self(this);
+        Form4::Loader loader = [self](const QString &name) {
+            // The dialog can outlive the main window (closed by its close
+            // box); its OK then has nothing to load into.
+            if (!self)
+                return platform::FileResult::success(QString());
+            return self->loadTemplate(name);
+        };
+        form4_ = new Form4(platform::templateFolder(options_.programFolder), loader);
+        form4_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form4_->show();
+    form4_->raise();
+    form4_->activateWindow();
 }
 
 void Form1::label30Click()
 {
-    // Opens the folder chooser (arrives with the chooser itself).
+    if (platform::endRequested())
+        return;
+    if (!form2_) {
+        form2_ = new Form2(hozonsaki_);
+        form2_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form2_->show();
+    form2_->raise();
+    form2_->activateWindow();
 }
 
 bool Form1::finish()

@@ -88,6 +88,7 @@ private:
     void buildPage3(QWidget *page);
     void buildPage4(QWidget *page);
     void load();
+    void showBeginnings();
 
     // PageControls
     void setPageVisible(int index, bool visible) override;

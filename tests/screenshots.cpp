@@ -1,0 +1,71 @@
+// Renders the wizard's five pages and the preview window from the real
+// windows into PNG files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen
+// platform; scripts/screenshots builds and runs it for docs/.
+
+#include "document/settei.h"
+#include "ui/form1.h"
+#include "ui/form3.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"TSUZURI"_s);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: screenshots OUTPUT-FOLDER\n";
+        return 2;
+    }
+    const QDir out(args.at(1));
+    if (!out.mkpath(u"."_s)) {
+        QTextStream(stderr) << "screenshots: cannot make " << args.at(1) << "\n";
+        return 1;
+    }
+
+    // The settings of the read-me's worked example, a template folder of
+    // nobody's, and a neutral home folder as the destination.
+    QTemporaryDir programFolder;
+    Form1 form1({programFolder.path(), platform::PathRules::posix(u"/home/you"_s)});
+    settei s = form1.gather();
+    s.title = u"SampleApp"_s;
+    s.sakusya = u"sample"_s;
+    s.ver = u"1.00"_s;
+    s.nitiji = u"2000/04/01"_s;
+    s.List1.removeAll(u"はじめに"_s);
+    s.List1.removeAll(u"注意事項"_s);
+    s.List2 = {u"はじめに"_s, u"注意事項"_s};
+    form1.apply(s);
+    form1.show();
+
+    auto *next = form1.findChild<QPushButton *>(u"Command1"_s);
+    auto *preview = form1.findChild<QPushButton *>(u"Command4"_s);
+    bool ok = true;
+    for (int page = 0; page < 5; ++page) {
+        if (page > 0)
+            next->click();
+        QApplication::processEvents();
+        const QString file = out.filePath(u"form1-page%1.png"_s.arg(page));
+        ok = form1.grab().save(file) && ok;
+        QTextStream(stdout) << file << "\n";
+    }
+
+    preview->click();
+    Form3 *form3 = form1.form3();
+    QApplication::processEvents();
+    const QString file = out.filePath(u"form3-preview.png"_s);
+    ok = form3 && form3->grab().save(file) && ok;
+    QTextStream(stdout) << file << "\n";
+    delete form3;
+    return ok ? 0 : 1;
+}
