@@ -3,3 +3,4 @@
 # The section list editor on page 3, the template dialog and the folder chooser.
 tsuzuri_add_test(tst_sectioneditor SOURCES tst_sectioneditor.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form4 SOURCES tst_form4.cpp tst_form1_support.h LIBS tsuzuri_ui)
