@@ -327,9 +327,14 @@ platform::FileResult tmpsaku(const settei &s, const QString &programFolder)
 platform::FileResult tmpyomi(const QString &name, const QString &programFolder, settei &record)
 {
     const QString path = templatePath(programFolder, name);
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return platform::FileResult::failure(path, u"ファイルが見つかりません"_s);
+    // A folder, a FIFO or a device named like a template is no template, and
+    // opening or reading one could wait or run for ever.
+    if (!info.isFile())
+        return platform::FileResult::failure(path, u"通常のファイルではありません"_s);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return platform::FileResult::failure(
             path, u"ファイルを開けません（%1）"_s.arg(file.errorString()));

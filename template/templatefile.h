@@ -47,8 +47,9 @@ QString templatePath(const QString &programFolder, const QString &name);
 platform::FileResult tmpsaku(const settei &s, const QString &programFolder);
 
 /// tmpyomi: reads the template @p name into @p record, all or nothing. A
-/// missing, unreadable or cut-short file leaves @p record as it was and the
-/// result names the file and the reason.
+/// missing, unreadable or cut-short file, or one that is not a plain file
+/// (a folder, FIFO or device), leaves @p record as it was and the result
+/// names the file and the reason.
 platform::FileResult tmpyomi(const QString &name, const QString &programFolder, settei &record);
 
 } // namespace tsuzuri
