@@ -7,7 +7,10 @@ namespace tsuzuri::platform {
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every byte goes through the write() checked below:
+    // a buffered small file is only flushed inside commit(), which Qt 6.4
+    // reports as success even when the flush was cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FileResult::failure(path, file.errorString());
     // Qt 6.4 can report a short write on a full disk without an error and
     // then commit the cut file, so the count is checked here.
