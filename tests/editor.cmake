@@ -4,3 +4,4 @@
 tsuzuri_add_test(tst_sectioneditor SOURCES tst_sectioneditor.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form4 SOURCES tst_form4.cpp tst_form1_support.h LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form2 SOURCES tst_form2.cpp tst_form1_support.h LIBS tsuzuri_ui)

@@ -1,0 +1,438 @@
+// The destination folder chooser: its window, the drive list and the
+// directory list, what OK writes into hozonsaki, closing without writing;
+// and the real thing from page 4's "..." label.
+
+#include "tst_form1_support.h"
+
+#include "ui/dirlist.h"
+#include "ui/form2.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QTreeWidgetItem *entry(QTreeWidget *list, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found =
+        list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// The entries as shown, top to bottom, each with its depth of indentation.
+QStringList shown(QTreeWidget *list)
+{
+    QStringList lines;
+    for (QTreeWidgetItem *item = list->topLevelItem(0); item; item = list->itemBelow(item)) {
+        int depth = 0;
+        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+            ++depth;
+        lines.append(QString(depth, u' ') + item->text(0));
+    }
+    return lines;
+}
+
+void clickEntry(QTreeWidget *list, QTreeWidgetItem *item)
+{
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void doubleClickEntry(QTreeWidget *list, QTreeWidgetItem *item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenAsAFixedCentredModelessWindow();
+    void shouldPlaceAndCaptionEveryControl_data();
+    void shouldPlaceAndCaptionEveryControl();
+    void shouldWriteTheCurrentFolderOnOkStraightAway();
+    void shouldShowParentsOpenFolderAndSortedSubfolders();
+    void shouldOpenAFolderOnADoubleClickOnly();
+    void shouldEndWithTheSeparatorOnlyAtARoot();
+    void shouldOpenTheRootOfAChosenDrive();
+    void shouldOfferTheRootAndTheMountedVolumesOnce();
+    void shouldShowAFolderThatCannotBeReadWithoutSubfolders();
+    void shouldCloseWithoutWriting_data();
+    void shouldCloseWithoutWriting();
+    void shouldOnlyCloseWhenTheFieldIsGone();
+
+    void shouldWriteIntoTheMainWindowsHozonsaki();
+    void shouldRaiseTheSameChooserFromTheDots();
+
+private:
+    Form2 *open();
+    DirList *dir1() const { return form2_->findChild<DirList *>(u"Dir1"_s); }
+
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QWidget> main_;
+    QPointer<QLineEdit> hozonsaki_;
+    QPointer<Form2> form2_;
+    QString previousCurrent_;
+    QString start_; // the current folder the chooser opens at
+};
+
+void TestForm2::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    const QDir dir(folder_->path());
+    for (const QString &name : {u"b"_s, u"A"_s, u"c"_s, u"日本語"_s, u".hidden"_s, u"sub/deeper"_s})
+        QVERIFY(dir.mkpath(name));
+    QFile file(dir.filePath(u"file.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    previousCurrent_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    start_ = QDir::currentPath();
+
+    main_ = std::make_unique<QWidget>();
+    main_->setObjectName(u"testMain"_s);
+    hozonsaki_ = new QLineEdit(u"C:\\"_s, main_.get());
+}
+
+void TestForm2::cleanup()
+{
+    if (form2_)
+        form2_->close();
+    main_.reset();
+    QDir::setCurrent(previousCurrent_);
+    folder_.reset();
+    ends_.reset();
+    QVERIFY(noWindowLeft());
+}
+
+Form2 *TestForm2::open()
+{
+    form2_ = new Form2(hozonsaki_);
+    form2_->show();
+    if (!QTest::qWaitForWindowExposed(form2_))
+        return nullptr;
+    return form2_;
+}
+
+void TestForm2::shouldOpenAsAFixedCentredModelessWindow()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), u"Form2"_s);
+    QCOMPARE(form->windowTitle(), u"保存先指定"_s);
+    QCOMPARE(form->size(), QSize(202, 237));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(form->isWindow());
+    QCOMPARE(form->windowModality(), Qt::NonModal);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+    const QPoint centre = form->screen()->availableGeometry().center();
+    QVERIFY(qAbs(form->geometry().center().x() - centre.x()) <= 1);
+    QVERIFY(qAbs(form->geometry().center().y() - centre.y()) <= 1);
+}
+
+void TestForm2::shouldPlaceAndCaptionEveryControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("next"); // the next control in focus order
+    QTest::newRow("Drive1") << u"Drive1"_s << QRect(0, 0, 201, 20) << QString() << u"Dir1"_s;
+    QTest::newRow("Dir1") << u"Dir1"_s << QRect(0, 24, 201, 188) << QString() << u"Command1"_s;
+    QTest::newRow("Command1") << u"Command1"_s << QRect(0, 216, 97, 17) << u"OK"_s << u"Command2"_s;
+    QTest::newRow("Command2") << u"Command2"_s << QRect(104, 216, 97, 17) << u"キャンセル"_s
+                              << QString();
+}
+
+void TestForm2::shouldPlaceAndCaptionEveryControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, next);
+    Form2 *form = open();
+    QVERIFY(form);
+    QWidget *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->autoDefault());
+    }
+    if (!next.isEmpty()) {
+        QWidget *following = control->nextInFocusChain();
+        while (following && following->focusPolicy() == Qt::NoFocus)
+            following = following->nextInFocusChain();
+        // The directory list's viewport and scroll bars take no focus.
+        QVERIFY(following);
+        QCOMPARE(following->objectName(), next);
+    }
+}
+
+void TestForm2::shouldWriteTheCurrentFolderOnOkStraightAway()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    QCOMPARE(form->path(), native(start_));
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), native(start_));
+    QTRY_VERIFY(!form2_);
+}
+
+void TestForm2::shouldShowParentsOpenFolderAndSortedSubfolders()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    QStringList expected;
+    QStringList chain = start_.split(u'/', Qt::SkipEmptyParts);
+    expected.append(native(QDir::rootPath()));
+    for (int i = 0; i < chain.size(); ++i)
+        expected.append(QString(i + 1, u' ') + chain.at(i));
+    // Sorted by name regardless of case; no hidden folder, no file.
+    const QString inner(chain.size() + 1, u' ');
+    for (const QString &name : {u"A"_s, u"b"_s, u"c"_s, u"sub"_s, u"日本語"_s})
+        expected.append(inner + name);
+    QCOMPARE(shown(dir1()), expected);
+    // The open folder is the highlighted one.
+    QCOMPARE(dir1()->currentItem()->text(0), chain.last());
+    // Open folders and closed ones look apart.
+    const QTreeWidgetItem *open = dir1()->currentItem();
+    QVERIFY(!open->icon(0).isNull());
+    QVERIFY(!open->child(0)->icon(0).isNull());
+    QVERIFY(open->icon(0).cacheKey() != open->child(0)->icon(0).cacheKey());
+}
+
+void TestForm2::shouldOpenAFolderOnADoubleClickOnly()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    QTreeWidgetItem *a = entry(dir1(), u"A"_s);
+    QVERIFY(a);
+    clickEntry(dir1(), a);
+    QCOMPARE(dir1()->currentItem(), a); // highlighted
+    QCOMPARE(form->path(), native(start_));
+
+    QTreeWidgetItem *sub = entry(dir1(), u"sub"_s);
+    QVERIFY(sub);
+    doubleClickEntry(dir1(), sub);
+    const QString subPath = start_ + u"/sub"_s;
+    QCOMPARE(form->path(), native(subPath));
+    QVERIFY(entry(dir1(), u"deeper"_s));
+    QVERIFY(!entry(dir1(), u"A"_s)); // the siblings are gone
+
+    // Highlight a subfolder, then OK: the open folder is written.
+    clickEntry(dir1(), entry(dir1(), u"deeper"_s));
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), native(subPath));
+}
+
+void TestForm2::shouldEndWithTheSeparatorOnlyAtARoot()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    // Up to the parent through the chain, then to the root.
+    const QString parent = QFileInfo(start_).path();
+    doubleClickEntry(dir1(), entry(dir1(), QFileInfo(parent).fileName()));
+    QCOMPARE(form->path(), native(parent));
+    QVERIFY(!form->path().endsWith(QDir::separator()));
+    doubleClickEntry(dir1(), dir1()->topLevelItem(0));
+    QCOMPARE(form->path(), native(QDir::rootPath()));
+    QVERIFY(form->path().endsWith(QDir::separator()));
+    QCOMPARE(dir1()->topLevelItemCount(), 1);
+    QCOMPARE(dir1()->topLevelItem(0)->text(0), native(QDir::rootPath()));
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), native(QDir::rootPath()));
+}
+
+void TestForm2::shouldOpenTheRootOfAChosenDrive()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    auto *drive1 = form->findChild<QComboBox *>(u"Drive1"_s);
+    QVERIFY(drive1->count() >= 1);
+    // The drive that holds the current folder is the one shown.
+    QVERIFY(start_.startsWith(drive1->currentData().toString()));
+    // Choose the root drive: first take the list off it without telling
+    // anyone, so that choosing it is a change (the other volumes of the
+    // machine running the test are nothing to walk into).
+    {
+        const QSignalBlocker quiet(drive1);
+        drive1->setCurrentIndex(-1);
+    }
+    drive1->setCurrentIndex(0);
+    const QString root = drive1->currentData().toString();
+#ifndef Q_OS_WIN
+    QCOMPARE(root, QDir::rootPath());
+#endif
+    QCOMPARE(form->path(), native(root));
+    QCOMPARE(drive1->currentText(), native(root));
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), native(root));
+}
+
+void TestForm2::shouldOfferTheRootAndTheMountedVolumesOnce()
+{
+    const QStringList roots = DirList::driveRoots();
+    QVERIFY(!roots.isEmpty());
+#ifndef Q_OS_WIN
+    QCOMPARE(roots.first(), u"/"_s);
+#endif
+    QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());
+    for (const QString &root : roots)
+        QVERIFY2(QFileInfo(root).isDir(), qPrintable(root));
+}
+
+void TestForm2::shouldShowAFolderThatCannotBeReadWithoutSubfolders()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    // A folder that went away after it was listed.
+    QTreeWidgetItem *c = entry(dir1(), u"c"_s);
+    QVERIFY(c);
+    QVERIFY(QDir(start_).rmdir(u"c"_s));
+    doubleClickEntry(dir1(), c);
+    QCOMPARE(form->path(), native(start_ + u"/c"_s));
+    QCOMPARE(dir1()->currentItem()->text(0), u"c"_s);
+    QCOMPARE(dir1()->currentItem()->childCount(), 0);
+
+    // A drive whose root cannot be listed shows the root alone.
+    const QString missing = QDir::rootPath() + u"nonexistent-volume-of-tsuzuri"_s;
+    dir1()->setPath(missing);
+    QCOMPARE(form->path(), native(missing));
+    QCOMPARE(dir1()->currentItem()->childCount(), 0);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), native(missing));
+}
+
+void TestForm2::shouldCloseWithoutWriting_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("キャンセル") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestForm2::shouldCloseWithoutWriting()
+{
+    QFETCH(bool, closeBox);
+    Form2 *form = open();
+    QVERIFY(form);
+    doubleClickEntry(dir1(), entry(dir1(), u"sub"_s));
+    if (closeBox)
+        form->close();
+    else
+        QTest::mouseClick(form->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+    QTRY_VERIFY(!form2_);
+    QCOMPARE(hozonsaki_->text(), u"C:\\"_s);
+}
+
+void TestForm2::shouldOnlyCloseWhenTheFieldIsGone()
+{
+    Form2 *form = open();
+    QVERIFY(form);
+    main_.reset();
+    QVERIFY(!hozonsaki_);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY(!form2_);
+}
+
+// Through the main window: page 4's "..." label opens the chooser.
+
+namespace {
+
+Form2 *openFromTheDots(Wizard &wizard)
+{
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(wizard.child(u"Command1"_s), Qt::LeftButton);
+    if (wizard.form1->page() != 4)
+        return nullptr;
+    QTest::mouseClick(wizard.child(u"Label30"_s), Qt::LeftButton);
+    Form2 *form = wizard.form1->form2();
+    if (!form || !QTest::qWaitForWindowExposed(form))
+        return nullptr;
+    return form;
+}
+
+} // namespace
+
+void TestForm2::shouldWriteIntoTheMainWindowsHozonsaki()
+{
+    Wizard wizard;
+    QVERIFY(wizard.show());
+    Form2 *form = openFromTheDots(wizard);
+    QVERIFY(form);
+    auto *dir = form->findChild<DirList *>(u"Dir1"_s);
+    doubleClickEntry(dir, entry(dir, u"日本語"_s));
+    // Typed by hand meanwhile: OK overwrites it.
+    wizard.child<QLineEdit>(u"hozonsaki"_s)->setText(u"手で入力"_s);
+    QPointer<Form2> guard(form);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(wizard.form1->gather().hozonsaki, native(start_ + u"/日本語"_s));
+    wizard.close();
+}
+
+void TestForm2::shouldRaiseTheSameChooserFromTheDots()
+{
+    Wizard wizard;
+    QVERIFY(wizard.show());
+    Form2 *form = openFromTheDots(wizard);
+    QVERIFY(form);
+    auto *dir = form->findChild<DirList *>(u"Dir1"_s);
+    doubleClickEntry(dir, entry(dir, u"sub"_s));
+    clickEntry(dir, entry(dir, u"deeper"_s));
+
+    QTest::mouseClick(wizard.child(u"Label30"_s), Qt::LeftButton);
+    QCOMPARE(wizard.form1->form2(), form);
+    QCOMPARE(form->path(), native(start_ + u"/sub"_s));
+    QCOMPARE(dir->currentItem()->text(0), u"deeper"_s);
+    int choosers = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        choosers += qobject_cast<Form2 *>(w) ? 1 : 0;
+    QCOMPARE(choosers, 1);
+
+    // Closed by its close box, the field keeps what it had.
+    const QString before = wizard.form1->gather().hozonsaki;
+    QPointer<Form2> guard(form);
+    form->close();
+    QTRY_VERIFY(!guard);
+    QCOMPARE(wizard.form1->gather().hozonsaki, before);
+    wizard.close();
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
