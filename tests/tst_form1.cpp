@@ -42,6 +42,7 @@ private slots:
     void shouldCaptionEveryControl();
     void shouldUseTheNamedFontsAndAlignments_data();
     void shouldUseTheNamedFontsAndAlignments();
+    void shouldFitEveryOneLineCaptionInItsLabel();
     void shouldPaintPagesAndLabelsInTheSystemColours();
     void shouldFillEachComboInListOrder_data();
     void shouldFillEachComboInListOrder();
@@ -336,6 +337,21 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void TestForm1::shouldFitEveryOneLineCaptionInItsLabel()
+{
+    // With whichever face stands in for MS PGothic, no caption loses its
+    // last characters to the edge of its label.
+    QVERIFY(wizard_->create());
+    for (QLabel *label : wizard_->form1->findChildren<QLabel *>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        QVERIFY2(
+            width <= label->width(),
+            qPrintable(u"%1: %2 > %3"_s.arg(label->objectName()).arg(width).arg(label->width())));
+    }
 }
 
 void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()

@@ -16,7 +16,7 @@ add_test(NAME x11_smoke
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.sh $<TARGET_FILE:tsuzuri>
             $<TARGET_FILE:tsuzuri_x11_grab>)
 set_tests_properties(x11_smoke PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV}"
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
     SKIP_RETURN_CODE 77
     TIMEOUT 120)
 

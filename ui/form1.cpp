@@ -201,15 +201,18 @@ void Form1::buildWindow()
     list3_->hide();
 
     editor_ = new SectionEditor(list1_, list2_, list3_, this, this);
-    for (auto [name, slot] : {std::pair{u"migi"_s, &SectionEditor::migi},
-                              std::pair{u"hidari"_s, &SectionEditor::hidari},
-                              std::pair{u"migimigi"_s, &SectionEditor::migimigi},
-                              std::pair{u"hidahida"_s, &SectionEditor::hidahida},
-                              std::pair{u"tuika"_s, &SectionEditor::tuika}}) {
-        auto *button = findChild<LabelButton *>(name);
-        connect(button, &LabelButton::clicked, editor_, [this, slot = slot] {
+    using Edit = void (SectionEditor::*)();
+    const std::pair<const char *, Edit> edits[] = {
+        {"migi", &SectionEditor::migi},         {"hidari", &SectionEditor::hidari},
+        {"migimigi", &SectionEditor::migimigi}, {"hidahida", &SectionEditor::hidahida},
+        {"tuika", &SectionEditor::tuika},
+    };
+    for (const auto &edit : edits) {
+        auto *button = findChild<LabelButton *>(QLatin1String(edit.first));
+        const Edit run = edit.second;
+        connect(button, &LabelButton::clicked, editor_, [editor = editor_, run] {
             if (!platform::endRequested())
-                (editor_->*slot)();
+                (editor->*run)();
         });
     }
 
