@@ -130,6 +130,7 @@ private slots:
     void shouldAddThroughTheMainWindowsTuikaButton();
     void shouldKeepTheListsWholeWhenBackIsClickedDuringAMove();
     void shouldStopAMoveWhenCancelIsClickedDuringIt();
+    void shouldSurviveTheMainWindowClosedDuringAMove();
 
 private:
     void run(const QString &step);
@@ -724,6 +725,20 @@ void TestSectionEditor::shouldStopAMoveWhenCancelIsClickedDuringIt()
     QCOMPARE(s.List1, start);
     QCOMPARE(s.List2, QStringList{start.first()});
     wizard.close();
+}
+
+void TestSectionEditor::shouldSurviveTheMainWindowClosedDuringAMove()
+{
+    // As the program runs it: the main window deletes itself when closed.
+    Wizard wizard;
+    QVERIFY(wizard.show());
+    QVERIFY(goToPage3(wizard));
+    QPointer<Form1> form1 = wizard.form1.release();
+    form1->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget *migimigi = form1->findChild<QWidget *>(u"migimigi"_s);
+    duringNextYield([form1] { form1->close(); });
+    QTest::mouseClick(migimigi, Qt::LeftButton);
+    QTRY_VERIFY(!form1);
 }
 
 QTEST_MAIN(TestSectionEditor)

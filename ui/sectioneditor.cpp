@@ -96,28 +96,32 @@ bool SectionEditor::eventFilter(QObject *watched, QEvent *event)
 
 SectionEditor::Hold::Hold(SectionEditor *editor) : editor_(editor)
 {
-    if (editor_->holdDepth_++ > 0)
+    outermost_ = editor->holdDepth_++ == 0;
+    if (!outermost_)
         return;
+    lists_[0] = editor->list1_;
+    lists_[1] = editor->list2_;
     for (int i = 0; i < 2; ++i) {
-        QListWidget *list = i == 0 ? editor_->list1_ : editor_->list2_;
-        editor_->heldUpdates_[i] = list && list->updatesEnabled();
-        if (!list)
+        if (!lists_[i])
             continue;
-        list->installEventFilter(editor_);
-        list->setUpdatesEnabled(false);
+        updates_[i] = lists_[i]->updatesEnabled();
+        lists_[i]->installEventFilter(editor);
+        lists_[i]->setUpdatesEnabled(false);
     }
 }
 
 SectionEditor::Hold::~Hold()
 {
-    if (--editor_->holdDepth_ > 0)
+    if (editor_)
+        --editor_->holdDepth_;
+    if (!outermost_)
         return;
     for (int i = 0; i < 2; ++i) {
-        QListWidget *list = i == 0 ? editor_->list1_ : editor_->list2_;
-        if (!list)
+        if (!lists_[i])
             continue;
-        list->removeEventFilter(editor_);
-        list->setUpdatesEnabled(editor_->heldUpdates_[i]);
+        if (editor_)
+            lists_[i]->removeEventFilter(editor_);
+        lists_[i]->setUpdatesEnabled(updates_[i]);
     }
 }
 
@@ -127,6 +131,8 @@ void SectionEditor::tuika()
         return;
     // On the heap and guarded: a handler that runs while the prompt is open
     // may close the main window, which takes its children with it.
+    const QPointer<SectionEditor> self(this);
+    const List list2 = list2_;
     QPointer<QInputDialog> dialog = new QInputDialog(window_);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setWindowTitle(u"TSUZURI"_s);
@@ -138,23 +144,28 @@ void SectionEditor::tuika()
     // Cancel counts as an empty answer.
     const QString answer = accepted && dialog ? dialog->textValue() : QString();
     delete dialog;
-    if (platform::endRequested() || !list2_)
+    if (!self || platform::endRequested() || !list2)
         return;
-    list2_->addItem(answer);
+    list2->addItem(answer);
 }
 
 void SectionEditor::listdata()
 {
-    removed_ = removeMoved(list1_);
+    const QPointer<SectionEditor> self(this);
+    const bool removed = removeMoved(list1_, idou_, origin_);
+    if (self)
+        removed_ = removed;
 }
 
 void SectionEditor::listdata2()
 {
-    removed_ = removeMoved(list2_);
+    const QPointer<SectionEditor> self(this);
+    const bool removed = removeMoved(list2_, idou_, origin_);
+    if (self)
+        removed_ = removed;
 }
 
-void SectionEditor::moveSelected(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
-                                 Removal removal)
+void SectionEditor::moveSelected(List from, List to, Removal removal)
 {
     if (platform::endRequested() || !from || !to)
         return;
@@ -164,8 +175,7 @@ void SectionEditor::moveSelected(const QPointer<QListWidget> &from, const QPoint
     moveEntry(from, to, from->row(item), removal);
 }
 
-void SectionEditor::moveAll(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
-                            Removal removal)
+void SectionEditor::moveAll(List from, List to, Removal removal)
 {
     // Each pass moves the top entry; a pass whose move was void stops the
     // run, since the same top entry would otherwise be tried for ever.
@@ -178,15 +188,17 @@ void SectionEditor::moveAll(const QPointer<QListWidget> &from, const QPointer<QL
     }
 }
 
-bool SectionEditor::moveEntry(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
-                              int row, Removal removal)
+bool SectionEditor::moveEntry(List from, List to, int row, Removal removal)
 {
+    const QPointer<SectionEditor> self(this);
     const QString text = from->item(row)->text();
     to->addItem(text);
     const QPersistentModelIndex appended(to->model()->index(to->count() - 1, 0));
     origin_ = QPersistentModelIndex(from->model()->index(row, 0));
     idou_ = text;
     (this->*removal)();
+    if (!self)
+        return false; // its main window went, and this editor with it
     // Nothing has yielded since the removal returned, so removed_ is still ours.
     const bool removed = removed_;
     origin_ = QPersistentModelIndex();
@@ -195,11 +207,10 @@ bool SectionEditor::moveEntry(const QPointer<QListWidget> &from, const QPointer<
     return removed;
 }
 
-bool SectionEditor::removeMoved(const QPointer<QListWidget> &list)
+bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin)
 {
-    // Both are taken now: a move started during a yield sets its own.
-    const QString wanted = idou_;
-    const QPersistentModelIndex origin = origin_;
+    // The text and the source entry are copies: a move started during a
+    // yield sets its own.
     int found = -1;
     for (int i = 0;; ++i) {
         QCoreApplication::processEvents();

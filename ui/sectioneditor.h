@@ -43,7 +43,8 @@ protected:
 
 private:
     // Holds back the lists' repaints and row layout for the outermost move
-    // in progress; moves started during a yield nest inside it.
+    // in progress; moves started during a yield nest inside it. It keeps
+    // its own guarded copies, as the editor itself may go during a yield.
     class Hold
     {
     public:
@@ -53,23 +54,26 @@ private:
         Hold &operator=(const Hold &) = delete;
 
     private:
-        SectionEditor *editor_;
+        QPointer<SectionEditor> editor_;
+        bool outermost_ = false;
+        QPointer<QListWidget> lists_[2];
+        bool updates_[2] = {true, true};
     };
 
     using Removal = void (SectionEditor::*)();
+    using List = QPointer<QListWidget>;
 
     void listdata();  // removes the first entry equal to idou from List1
     void listdata2(); // the same on List2
 
-    void moveSelected(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
-                      Removal removal);
-    void moveAll(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to,
-                 Removal removal);
+    // The lists are taken by value: the editor, with its members, may be
+    // deleted during a yield (its main window closed), the copies not.
+    void moveSelected(List from, List to, Removal removal);
+    void moveAll(List from, List to, Removal removal);
     // Appends the entry at row of from to to and removes it from from;
-    // false when the move was void and nothing changed.
-    bool moveEntry(const QPointer<QListWidget> &from, const QPointer<QListWidget> &to, int row,
-                   Removal removal);
-    bool removeMoved(const QPointer<QListWidget> &list);
+    // false when the move was void and nothing changed, or the editor went.
+    bool moveEntry(List from, List to, int row, Removal removal);
+    static bool removeMoved(List list, QString wanted, QPersistentModelIndex origin);
 
     QPointer<QListWidget> list1_;
     QPointer<QListWidget> list2_;
@@ -79,7 +83,6 @@ private:
     QPersistentModelIndex origin_; // the source entry of the move in progress
     bool removed_ = false;         // what the last listdata or listdata2 did
     int holdDepth_ = 0;
-    bool heldUpdates_[2] = {true, true};
 };
 
 } // namespace tsuzuri
