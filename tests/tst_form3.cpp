@@ -141,10 +141,12 @@ void TestForm3::shouldReplaceTypedTextOnTheNextPreview()
     for (int i = 0; i < 4; ++i)
         wizard_->click(u"Command1"_s);
     wizard_->child<QComboBox>(u"Combo5"_s)->setCurrentIndex(3);
+    form3->showMinimized();
     wizard_->click(u"Command4"_s);
 
     QCOMPARE(wizard_->form1->form3(), form3.data()); // the same window, in front
     QVERIFY(form3->isVisible());
+    QVERIFY(!form3->isMinimized());
     QVERIFY(!text1->toPlainText().contains(u"scribble"_s));
     QCOMPARE(text1->toPlainText(), asShown(composeReadme(wizard_->form1->gather())));
     QVERIFY(text1->toPlainText().contains(u"☆    種類    ☆"_s));

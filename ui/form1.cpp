@@ -124,6 +124,15 @@ QPushButton *commandButton(QWidget *window, const QString &name, const QString &
     return button;
 }
 
+// Shows a secondary window in front, also when the user had minimised it.
+void bringToFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QString codePoints(const QString &character)
 {
     QStringList points;
@@ -448,9 +457,7 @@ void Form1::command4Click()
     if (platform::endRequested())
         return;
     sakusei(gather());
-    form3_->show();
-    form3_->raise();
-    form3_->activateWindow();
+    bringToFront(form3_);
 }
 
 void Form1::label24Click()
@@ -469,9 +476,7 @@ void Form1::label24Click()
         form4_ = new Form4(platform::templateFolder(options_.programFolder), loader);
         form4_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    form4_->show();
-    form4_->raise();
-    form4_->activateWindow();
+    bringToFront(form4_);
 }
 
 void Form1::label30Click()
@@ -482,9 +487,7 @@ void Form1::label30Click()
         form2_ = new Form2(hozonsaki_);
         form2_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+    bringToFront(form2_);
 }
 
 bool Form1::finish()
