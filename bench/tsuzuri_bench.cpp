@@ -8,10 +8,20 @@
 #include "document/composer.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
+#include "platform/programfolder.h"
+#include "template/templatefile.h"
+#include "ui/form1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +107,209 @@ void BM_Encode932(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * utf16Bytes(text));
 }
 
+// A record whose two lists hold n entries in all, half in each.
+tsuzuri::settei templateRecord(int n)
+{
+    tsuzuri::settei s = tsuzuri::startupSettei();
+    s.title = u"ベンチマーク"_s;
+    const QStringList all = headings(n);
+    s.List1 = all.mid(0, n / 2);
+    s.List2 = all.mid(n / 2);
+    return s;
+}
+
+// A program folder of its own, holding the template of templateRecord(n).
+class TemplateFolder
+{
+public:
+    explicit TemplateFolder(int n) : record_(templateRecord(n))
+    {
+        ok_ = folder_.isValid() && tsuzuri::tmpsaku(record_, folder_.path()).ok;
+    }
+
+    bool ok() const { return ok_; }
+    QString programFolder() const { return folder_.path(); }
+    const tsuzuri::settei &record() const { return record_; }
+    QString path() const { return tsuzuri::templatePath(folder_.path(), record_.title); }
+    qint64 fileSize() const { return QFileInfo(path()).size(); }
+
+private:
+    QTemporaryDir folder_;
+    tsuzuri::settei record_;
+    bool ok_ = false;
+};
+
+void BM_TemplateWrite(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    TemplateFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the template");
+        return;
+    }
+    for (auto _ : state) {
+        if (!tsuzuri::tmpsaku(folder.record(), folder.programFolder()).ok) {
+            state.SkipWithError("cannot write the template");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.fileSize());
+}
+
+void BM_TemplateRead(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    TemplateFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the template");
+        return;
+    }
+    tsuzuri::settei record = tsuzuri::startupSettei();
+    for (auto _ : state) {
+        if (!tsuzuri::tmpyomi(folder.record().title, folder.programFolder(), record).ok) {
+            state.SkipWithError("cannot read the template");
+            return;
+        }
+        benchmark::DoNotOptimize(record.List2.constData());
+    }
+    if (record.List1 != folder.record().List1 || record.List2 != folder.record().List2)
+        state.SkipWithError("the template read back differs from the one written");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.fileSize());
+}
+
+// The floor under reading a template: the file has to be read and decoded
+// at least once, so read it whole and decode it in one call.
+void BM_ReadDecodeLimit(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    TemplateFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the template");
+        return;
+    }
+    for (auto _ : state) {
+        QFile file(folder.path());
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the template");
+            return;
+        }
+        const QString text = tsuzuri::platform::decodeCp932(file.readAll());
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.fileSize());
+}
+
+// The main window as the user sees it, on a program folder of its own.
+class Window
+{
+public:
+    Window() : form_(tsuzuri::Form1Options{folder_.path(), tsuzuri::platform::PathRules::native()})
+    {
+        form_.show();
+        ok_ = folder_.isValid() && QTest::qWaitForWindowExposed(&form_);
+        list1_ = form_.findChild<QListWidget *>(u"List1"_s);
+        list2_ = form_.findChild<QListWidget *>(u"List2"_s);
+        ok_ = ok_ && list1_ && list2_;
+    }
+
+    bool ok() const { return ok_; }
+    tsuzuri::Form1 &form() { return form_; }
+    QString programFolder() const { return folder_.path(); }
+    QListWidget *list1() const { return list1_; }
+    QListWidget *list2() const { return list2_; }
+
+    // Clicks Next until @p page shows.
+    bool goToPage(int page)
+    {
+        auto *next = form_.findChild<QPushButton *>(u"Command1"_s);
+        while (next && form_.page() < page)
+            QTest::mouseClick(next, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return form_.page() == page;
+    }
+
+private:
+    QTemporaryDir folder_;
+    tsuzuri::Form1 form_;
+    QListWidget *list1_ = nullptr;
+    QListWidget *list2_ = nullptr;
+    bool ok_ = false;
+};
+
+// One click on "→→" on page 3, List1 holding n headings and List2 none.
+void BM_MoveAllRight(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Window window;
+    QWidget *migimigi = window.form().findChild<QWidget *>(u"migimigi"_s);
+    if (!window.ok() || !migimigi || !window.goToPage(3)) {
+        state.SkipWithError("no main window on page 3");
+        return;
+    }
+    tsuzuri::settei record = window.form().gather();
+    record.List1 = headings(n);
+    record.List2.clear();
+    qint64 showing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form().apply(record);
+        QCoreApplication::processEvents(); // the lists as the user sees them
+        state.ResumeTiming();
+        QTest::mouseClick(migimigi, Qt::LeftButton);
+        state.PauseTiming();
+        const bool moved = window.list1()->count() == 0 && window.list2()->count() == n;
+        QElapsedTimer shown;
+        shown.start();
+        QCoreApplication::processEvents();
+        showing += shown.nsecsElapsed();
+        state.ResumeTiming();
+        if (!moved) {
+            state.SkipWithError("→→ did not move every heading");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["shown_after_us"] = double(showing) / 1000.0 / double(state.iterations());
+}
+
+// Loading a template of n entries as the template dialog does, from the
+// welcome page, until the main window's controls hold it.
+void BM_LoadTemplateIntoWindow(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Window window;
+    if (!window.ok()) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    tsuzuri::settei record = templateRecord(n);
+    if (!tsuzuri::tmpsaku(record, window.programFolder()).ok) {
+        state.SkipWithError("cannot write the template");
+        return;
+    }
+    const qint64 bytes =
+        QFileInfo(tsuzuri::templatePath(window.programFolder(), record.title)).size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form().apply(tsuzuri::startupSettei());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!window.form().loadTemplate(record.title).ok) {
+            state.SkipWithError("cannot load the template");
+            return;
+        }
+        QCoreApplication::processEvents(); // until the window has shown it
+    }
+    if (window.list1()->count() != record.List1.size() ||
+        window.list2()->count() != record.List2.size())
+        state.SkipWithError("the window does not show the whole template");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
@@ -107,6 +320,11 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Compose)->Apply(sizes);
 BENCHMARK(BM_CopyOutput)->Apply(sizes);
 BENCHMARK(BM_Encode932)->Apply(sizes);
+BENCHMARK(BM_TemplateWrite)->Apply(sizes);
+BENCHMARK(BM_TemplateRead)->Apply(sizes);
+BENCHMARK(BM_ReadDecodeLimit)->Apply(sizes);
+BENCHMARK(BM_MoveAllRight)->Apply(sizes);
+BENCHMARK(BM_LoadTemplateIntoWindow)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
