@@ -290,8 +290,13 @@ void Form1::buildPage3(QWidget *page)
     list1_ = place(new QListWidget(page), u"List1"_s, 8, 48, 113, 134);
     plainLabel(page, u"Label18"_s, u"書き込む項目"_s, 184, 32, 81, 17);
     list2_ = place(new QListWidget(page), u"List2"_s, 168, 48, 113, 134);
-    for (QListWidget *list : {list1_, list2_})
+    for (QListWidget *list : {list1_, list2_}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every row is one line in the same font; with this a list of tens
+        // of thousands of headings lays out in milliseconds, not a quarter
+        // of a second after each move.
+        list->setUniformItemSizes(true);
+    }
 
     labelButton(page, u"migi"_s, u"→"_s, 128, 56, 33, 17);
     labelButton(page, u"hidari"_s, u"←"_s, 128, 80, 33, 17);
