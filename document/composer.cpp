@@ -16,7 +16,7 @@ const QString crlf = u"\r\n"_s;
 // of QString::append or a call to memcpy costs several times the copy
 // itself: a 32,767-heading List2 would take over a hundred times as long as
 // copying the finished text once.
-QChar *put(QChar *to, QStringView piece)
+Q_ALWAYS_INLINE QChar *put(QChar *to, QStringView piece)
 {
     const QChar *from = piece.data();
     qsizetype n = piece.size();
