@@ -1,14 +1,12 @@
 // How the cost of TSUZURI's work grows with the length of its lists. Every
-// benchmark runs at 4096 entries and at the largest list the original program
-// could hold, 32767; a cost that grows linearly takes eight times as long at
-// the second size. The "limit" benchmarks do the least work that could
+// benchmark runs at 4096 entries and at 32767; a cost that grows linearly
+// takes eight times as long at the second size. The "limit" benchmarks do the least work that could
 // produce the same result (one copy, one whole-file decode), so a benchmark
 // divided by its limit shows how much overhead the real code adds.
 
 #include "document/composer.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
-#include "platform/programfolder.h"
 #include "template/templatefile.h"
 #include "ui/form1.h"
 
@@ -24,6 +22,10 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -252,6 +254,8 @@ void BM_MoveAllRight(benchmark::State &state)
     tsuzuri::settei record = window.form().gather();
     record.List1 = headings(n);
     record.List2.clear();
+    // Not timed, but worth knowing: the lists lay themselves out again once
+    // the move has ended and the event loop runs.
     qint64 showing = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -272,7 +276,7 @@ void BM_MoveAllRight(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["shown_after_us"] = double(showing) / 1000.0 / double(state.iterations());
+    state.counters["shown_after_ms"] = double(showing) / 1e6 / double(state.iterations());
 }
 
 // Loading a template of n entries as the template dialog does, from the
@@ -333,8 +337,23 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // A shared machine makes single figures jump by half their size, so each
+    // benchmark runs five times and the report gives the mean, median and
+    // spread, unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    const bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char *arg) {
+        return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+    });
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        args.insert(args.begin() + 1, {repetitions, aggregatesOnly});
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
