@@ -11,39 +11,50 @@ namespace {
 
 const QString crlf = u"\r\n"_s;
 
+// Copies Bytes bytes through a register: source and target never overlap,
+// and two such copies may overlap each other.
+template <size_t Bytes> Q_ALWAYS_INLINE void copyBlock(QChar *to, const QChar *from)
+{
+    char block[Bytes];
+    std::memcpy(block, from, Bytes);
+    std::memcpy(to, block, Bytes);
+}
+
 // The text is written through a pointer into a buffer sized beforehand. A
 // heading is three short pieces, and for pieces this short the bookkeeping
 // of QString::append or a call to memcpy costs several times the copy
 // itself: a 32,767-heading List2 would take over a hundred times as long as
-// copying the finished text once.
+// copying the finished text once. A short piece goes as two blocks, one from
+// its start and one up to its end, which may overlap: every length from n to
+// 2n is one pair of moves, without a loop.
 Q_ALWAYS_INLINE QChar *put(QChar *to, QStringView piece)
 {
     const QChar *from = piece.data();
-    qsizetype n = piece.size();
-    for (; n >= 8; n -= 8, from += 8, to += 8)
-        std::memcpy(to, from, 8 * sizeof(QChar));
-    if (n >= 4) {
-        std::memcpy(to, from, 4 * sizeof(QChar));
-        to += 4, from += 4, n -= 4;
+    const qsizetype n = piece.size();
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n) * sizeof(QChar));
+    } else if (n >= 8) {
+        copyBlock<8 * sizeof(QChar)>(to, from);
+        copyBlock<8 * sizeof(QChar)>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+        copyBlock<4 * sizeof(QChar)>(to, from);
+        copyBlock<4 * sizeof(QChar)>(to + n - 4, from + n - 4);
+    } else if (n >= 2) {
+        copyBlock<2 * sizeof(QChar)>(to, from);
+        copyBlock<2 * sizeof(QChar)>(to + n - 2, from + n - 2);
+    } else if (n == 1) {
+        *to = *from;
     }
-    if (n >= 2) {
-        std::memcpy(to, from, 2 * sizeof(QChar));
-        to += 2, from += 2, n -= 2;
-    }
-    if (n > 0)
-        *to++ = *from;
-    return to;
+    return to + n;
 }
 
 // A piece of our own that is written once per heading, kept padded to a
 // fixed width so that it goes out as one block. Writing it may touch up to
-// kWidth characters past its end, so the buffer keeps that much room spare.
-class PaddedPiece
+// Width characters past its end, so the buffer keeps that much room spare.
+template <qsizetype Width> class PaddedPiece
 {
 public:
-    static constexpr qsizetype kWidth = 8;
-
-    explicit PaddedPiece(QStringView piece) : piece_(piece), fits_(piece.size() <= kWidth)
+    explicit PaddedPiece(QStringView piece) : piece_(piece), fits_(piece.size() <= Width)
     {
         if (fits_)
             std::copy(piece.begin(), piece.end(), padded_);
@@ -60,8 +71,11 @@ public:
 private:
     QStringView piece_;
     bool fits_;
-    QChar padded_[kWidth] = {};
+    QChar padded_[Width] = {};
 };
+
+// Room after the text for the padding of the widest PaddedPiece.
+constexpr qsizetype kSpare = 8;
 
 } // namespace
 
@@ -102,7 +116,7 @@ QString composeReadme(const settei &s)
     for (const QString &heading : s.List2)
         size += heading.size();
 
-    QString text(size + PaddedPiece::kWidth, Qt::Uninitialized);
+    QString text(size + kSpare, Qt::Uninitialized);
     QChar *to = put(text.data(), ruling);
     for (const auto &row : rows) {
         to = put(to, before);
@@ -112,8 +126,8 @@ QString composeReadme(const settei &s)
         to = put(to, crlf);
     }
     to = put(to, ruling);
-    const PaddedPiece headingBefore(before);
-    const PaddedPiece headingEnd(headingAfter);
+    const PaddedPiece<2> headingBefore(before);
+    const PaddedPiece<8> headingEnd(headingAfter);
     for (const QString &heading : s.List2) {
         to = headingBefore.writeTo(to);
         to = put(to, heading);
