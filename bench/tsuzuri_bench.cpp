@@ -254,6 +254,9 @@ void BM_MoveAllRight(benchmark::State &state)
     tsuzuri::settei record = window.form().gather();
     record.List1 = headings(n);
     record.List2.clear();
+    qint64 textBytes = 0;
+    for (const QString &heading : record.List1)
+        textBytes += utf16Bytes(heading);
     // Not timed, but worth knowing: the lists lay themselves out again once
     // the move has ended and the event loop runs.
     qint64 showing = 0;
@@ -276,6 +279,7 @@ void BM_MoveAllRight(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * textBytes);
     state.counters["shown_after_ms"] = double(showing) / 1e6 / double(state.iterations());
 }
 
