@@ -6,11 +6,11 @@ namespace tsuzuri {
 
 bool settei::operator==(const settei &o) const
 {
-    return sakusya == o.sakusya && title == o.title && ver == o.ver && nitiji == o.nitiji
-           && Combo1 == o.Combo1 && Combo2 == o.Combo2 && Combo3 == o.Combo3
-           && Combo4 == o.Combo4 && hp == o.hp && mail == o.mail && List1 == o.List1
-           && List2 == o.List2 && Combo5 == o.Combo5 && Combo6 == o.Combo6
-           && Combo7 == o.Combo7 && hozonsaki == o.hozonsaki && Check1 == o.Check1;
+    return sakusya == o.sakusya && title == o.title && ver == o.ver && nitiji == o.nitiji &&
+           Combo1 == o.Combo1 && Combo2 == o.Combo2 && Combo3 == o.Combo3 && Combo4 == o.Combo4 &&
+           hp == o.hp && mail == o.mail && List1 == o.List1 && List2 == o.List2 &&
+           Combo5 == o.Combo5 && Combo6 == o.Combo6 && Combo7 == o.Combo7 &&
+           hozonsaki == o.hozonsaki && Check1 == o.Check1;
 }
 
 const QStringList &choiceList(int comboNumber)
@@ -18,18 +18,17 @@ const QStringList &choiceList(int comboNumber)
     // Written with escapes where a look-alike character would be easy to
     // type by mistake: the brackets, the full-width hyphen and the middle dot.
     static const QStringList lists[7] = {
-        {u"Windows NT"_s, u"Windows 95"_s, u"Windows 98"_s, u"Windows Me"_s,
-         u"Windows 2000"_s, u"Mac OS"_s},
+        {u"Windows NT"_s, u"Windows 95"_s, u"Windows 98"_s, u"Windows Me"_s, u"Windows 2000"_s,
+         u"Mac OS"_s},
         {u"Windows NT以降"_s, u"Windows 95以降"_s, u"Windows 98以降"_s, u"Windows Me以降"_s,
          u"Windows 2000のみ"_s},
-        {u"フリーウェア"_s, u"シェアウェア"_s, u"メールウェア"_s, u"リンクウェア"_s,
-         u"体験版"_s},
+        {u"フリーウェア"_s, u"シェアウェア"_s, u"メールウェア"_s, u"リンクウェア"_s, u"体験版"_s},
         {u"事前に連絡"_s, u"事後に連絡"_s, u"自由"_s, u"不可"_s},
         {u"\u3010 \u3011"_s, u"\uFF1C \uFF1E"_s, u"\u226A \u226B"_s, u"\u2606 \u2606"_s},
         {QString(17, u'-'), QString(9, QChar(0xFF0D)), QString(17, u'*'),
          QString(16, QChar(0x30FB)), u"_/"_s.repeated(9)},
-        {u"Read Me"_s, u"リードミー"_s, u"りーどみー"_s, u"れあどめ"_s, u"りどみ"_s,
-         u"Read め"_s, u"りーど Me"_s, u"はじめに"_s, u"読め！"_s},
+        {u"Read Me"_s, u"リードミー"_s, u"りーどみー"_s, u"れあどめ"_s, u"りどみ"_s, u"Read め"_s,
+         u"りーど Me"_s, u"はじめに"_s, u"読め！"_s},
     };
     static const QStringList none;
     if (comboNumber < 1 || comboNumber > 7)
@@ -41,9 +40,14 @@ const QStringList &defaultHeadings()
 {
     // The fifth heading is half-width katakana with an ASCII slash.
     static const QStringList headings = {
-        u"はじめに"_s, u"フォルダの中身"_s, u"ソフト紹介"_s, u"ソフトの説明"_s,
+        u"はじめに"_s,
+        u"フォルダの中身"_s,
+        u"ソフト紹介"_s,
+        u"ソフトの説明"_s,
         u"\uFF72\uFF9D\uFF7D\uFF84\uFF70\uFF99/\uFF71\uFF9D\uFF72\uFF9D\uFF7D\uFF84\uFF70\uFF99"_s,
-        u"注意事項"_s, u"謝辞"_s, u"VerUp履歴"_s,
+        u"注意事項"_s,
+        u"謝辞"_s,
+        u"VerUp履歴"_s,
     };
     return headings;
 }

@@ -25,25 +25,25 @@ namespace tsuzuri {
 struct settei
 {
     // Page 1
-    QString sakusya;   ///< author
-    QString title;     ///< software title; also names the template file
-    QString ver;       ///< version
-    QString nitiji;    ///< date of making, free text
+    QString sakusya; ///< author
+    QString title;   ///< software title; also names the template file
+    QString ver;     ///< version
+    QString nitiji;  ///< date of making, free text
     // Page 2
-    QString Combo1;    ///< tested environment
-    QString Combo2;    ///< required environment
-    QString Combo3;    ///< kind of software
-    QString Combo4;    ///< reprint policy
-    QString hp;        ///< home page address
-    QString mail;      ///< mail address
+    QString Combo1; ///< tested environment
+    QString Combo2; ///< required environment
+    QString Combo3; ///< kind of software
+    QString Combo4; ///< reprint policy
+    QString hp;     ///< home page address
+    QString mail;   ///< mail address
     // Page 3
     QStringList List1; ///< headings available and not chosen
     QStringList List2; ///< headings to write, in writing order
     // Page 4
-    QString Combo5;    ///< bracket kind
-    QString Combo6;    ///< ruling line text
-    QString Combo7;    ///< read-me file name, without ".txt"
-    QString hozonsaki; ///< destination folder
+    QString Combo5;      ///< bracket kind
+    QString Combo6;      ///< ruling line text
+    QString Combo7;      ///< read-me file name, without ".txt"
+    QString hozonsaki;   ///< destination folder
     bool Check1 = false; ///< also save these settings as a template
 
     bool operator==(const settei &o) const;

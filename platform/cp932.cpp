@@ -5,9 +5,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <QtEndian>
 #include <cerrno>
 #include <iconv.h>
-#include <QtEndian>
 #endif
 
 namespace tsuzuri::platform {
@@ -18,8 +18,14 @@ constexpr char16_t kReplacement = u'\uFFFD';
 
 // Lead bytes of a double-byte character and the range of its trail byte. A
 // lead byte followed by a valid trail byte is one broken character, not two.
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool isTrailByte(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // Length in UTF-16 units of the character that starts at text[i].
 qsizetype charLength(QStringView text, qsizetype i)
@@ -183,10 +189,11 @@ QString decodeCp932(QByteArrayView bytes)
         const unsigned char b = data[i];
         const qsizetype n = (isLeadByte(b) && i + 1 < size) ? 2 : 1;
         wchar_t buf[4];
-        const int len = (isLeadByte(b) && i + 1 >= size)
-                            ? 0
-                            : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS,
-                                                  reinterpret_cast<LPCCH>(data + i), int(n), buf, 4);
+        const int len =
+            (isLeadByte(b) && i + 1 >= size)
+                ? 0
+                : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, reinterpret_cast<LPCCH>(data + i),
+                                      int(n), buf, 4);
         if (len > 0) {
             out.append(QStringView(reinterpret_cast<const char16_t *>(buf), len));
             i += n;
@@ -216,7 +223,8 @@ QString decodeCp932(QByteArrayView bytes)
             break;
         const qsizetype pos = in - reinterpret_cast<const char *>(data);
         qsizetype skip = 1;
-        if (errno == EILSEQ && isLeadByte(data[pos]) && pos + 1 < size && isTrailByte(data[pos + 1]))
+        if (errno == EILSEQ && isLeadByte(data[pos]) && pos + 1 < size &&
+            isTrailByte(data[pos + 1]))
             skip = 2; // an unassigned pair: one broken character
         if (errno == EINVAL)
             skip = qsizetype(inLeft); // a lead byte cut off at the end

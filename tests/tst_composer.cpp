@@ -1,4 +1,5 @@
 #include "document/composer.h"
+#include "fixtures.h"
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -8,17 +9,6 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 
 namespace {
-
-settei workedExample()
-{
-    settei s = startupSettei(platform::PathRules::windows());
-    s.title = u"SampleApp"_s;
-    s.sakusya = u"sample"_s;
-    s.ver = u"1.00"_s;
-    s.nitiji = u"2000/04/01"_s;
-    s.List2 = {u"はじめに"_s, u"注意事項"_s};
-    return s;
-}
 
 QStringList linesOf(const QString &text)
 {
@@ -46,19 +36,17 @@ private slots:
 
 void TestComposer::shouldComposeTheWorkedExampleByteForByte()
 {
-    QFile fixture(QStringLiteral(TSUZURI_TEST_DATA "/readme-example.txt"));
-    QVERIFY(fixture.open(QIODevice::ReadOnly));
-    const QByteArray expected = fixture.readAll();
+    const QByteArray expected = examples::fixture(u"readme-example.txt"_s);
     QCOMPARE(expected.size(), 462);
 
-    const QString text = composeReadme(workedExample());
+    const QString text = composeReadme(examples::readme());
     QCOMPARE(linesOf(text).size(), 18);
     QVERIFY(text.endsWith(u"\r\n"_s));
     QStringList lost;
     QCOMPARE(platform::encodeCp932(text, &lost), expected);
     QVERIFY(lost.isEmpty());
     // Composing twice with the same settings gives the same text.
-    QCOMPARE(composeReadme(workedExample()), text);
+    QCOMPARE(composeReadme(examples::readme()), text);
 }
 
 void TestComposer::shouldLineUpValuesAtColumn18_data()
@@ -74,7 +62,7 @@ void TestComposer::shouldLineUpValuesAtColumn18()
 {
     QFETCH(QString, combo5);
     QFETCH(int, column);
-    settei s = workedExample();
+    settei s = examples::readme();
     s.Combo5 = combo5;
     // A value that differs on every row shows where it starts.
     s.title = s.sakusya = s.ver = s.nitiji = s.Combo1 = s.Combo2 = s.Combo3 = s.Combo4 = s.hp =
@@ -115,7 +103,7 @@ void TestComposer::shouldChooseBracketsOnlyOnExactMatch()
     QCOMPARE(pair.opening, opening);
     QCOMPARE(pair.closing, closing);
 
-    settei s = workedExample();
+    settei s = examples::readme();
     s.Combo5 = combo5;
     const QStringList lines = linesOf(composeReadme(s));
     QCOMPARE(lines[1], u" "_s + opening + u"  ソフト名  "_s + closing + u" SampleApp"_s);
@@ -135,8 +123,8 @@ void TestComposer::shouldComposeEdgeCases_data()
         << QStringList{} << u"=+"_s << QStringList{u"=+=+=+=+"_s};
     QTest::newRow("repeated and empty entries in order")
         << QStringList{u"B"_s, QString(), u"B"_s} << u"-"_s
-        << QStringList{u"----"_s, u" 【B】 "_s, QString(), QString(), u" 【】 "_s, QString(),
-                       QString(), u" 【B】 "_s, QString(), QString()};
+        << QStringList{u"----"_s, u" 【B】 "_s, QString(),    QString(), u" 【】 "_s,
+                       QString(), QString(),    u" 【B】 "_s, QString(), QString()};
 }
 
 void TestComposer::shouldComposeEdgeCases()
@@ -144,7 +132,7 @@ void TestComposer::shouldComposeEdgeCases()
     QFETCH(QStringList, list2);
     QFETCH(QString, combo6);
     QFETCH(QStringList, expectedTail);
-    settei s = workedExample();
+    settei s = examples::readme();
     s.List2 = list2;
     s.Combo6 = combo6;
     const QString text = composeReadme(s);

@@ -58,15 +58,16 @@ void TestCp932::shouldWriteQuestionMarkAndNameUnmappable_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("unmappable");
-    QTest::newRow("accented letter") << u"caf\u00E9"_s << QByteArray("caf?") << QStringList{u"\u00E9"_s};
+    QTest::newRow("accented letter")
+        << u"caf\u00E9"_s << QByteArray("caf?") << QStringList{u"\u00E9"_s};
     QTest::newRow("emoji is one character")
         << u"a\U0001F600b"_s << QByteArray("a?b") << QStringList{u"\U0001F600"_s};
     QTest::newRow("each named once, in order")
         << u"\u20AC\u00E9\u20AC"_s << QByteArray("???") << QStringList{u"\u20AC"_s, u"\u00E9"_s};
     QTest::newRow("lone surrogate at end")
         << (u"x"_s + QChar(0xD800)) << QByteArray("x?") << QStringList{QString(QChar(0xD800))};
-    QTest::newRow("between mappable") << u"あ\u00E9い"_s << QByteArray("\x82\xA0?\x82\xA2")
-                                      << QStringList{u"\u00E9"_s};
+    QTest::newRow("between mappable")
+        << u"あ\u00E9い"_s << QByteArray("\x82\xA0?\x82\xA2") << QStringList{u"\u00E9"_s};
 }
 
 void TestCp932::shouldWriteQuestionMarkAndNameUnmappable()
@@ -85,7 +86,9 @@ void TestCp932::shouldDecodeBrokenBytesToReplacement_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("lone lead byte at end") << QByteArray("A\x82") << u"A\uFFFD"_s;
-    QTest::newRow("bad trail byte") << QByteArray("\x82\x20" "B") << u"\uFFFD B"_s;
+    QTest::newRow("bad trail byte") << QByteArray("\x82\x20"
+                                                  "B")
+                                    << u"\uFFFD B"_s;
     QTest::newRow("lead byte before quote") << QByteArray("\x82\x22") << u"\uFFFD\""_s;
     QTest::newRow("single bytes without a character")
         << QByteArray("\x80\xA0\xFD\xFE\xFF") << u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"_s;

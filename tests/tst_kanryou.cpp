@@ -1,5 +1,6 @@
 #include "document/composer.h"
 #include "document/kanryou.h"
+#include "fixtures.h"
 #include "platform/cp932.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -25,27 +26,10 @@ Q_DECLARE_METATYPE(tsuzuri::FinishResult::Status)
 
 namespace {
 
-settei workedExample()
-{
-    settei s = startupSettei(platform::PathRules::windows());
-    s.title = u"SampleApp"_s;
-    s.sakusya = u"sample"_s;
-    s.ver = u"1.00"_s;
-    s.nitiji = u"2000/04/01"_s;
-    s.List2 = {u"はじめに"_s, u"注意事項"_s};
-    return s;
-}
-
 platform::PathRules rulesNamed(const QString &name)
 {
     return name == u"windows" ? platform::PathRules::windows()
                               : platform::PathRules::posix(u"/home/user"_s);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -53,18 +37,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// Everything below @p root, hidden entries included, as sorted relative paths.
-QStringList entriesUnder(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(root).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 QByteArray readmeBytes(const settei &s)
@@ -220,7 +192,7 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
         QVERIFY(QDir().mkdir(folder));
 
     const settei original = [&] {
-        settei s = workedExample();
+        settei s = examples::readme();
         s.hozonsaki = hozonsaki;
         s.Combo7 = combo7;
         return s;
@@ -238,10 +210,10 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
     QCOMPARE(readmePath(s), result.writtenReadme);
     QCOMPARE(probe.events, QStringList({u"compose"_s, u"end"_s}));
 
-    const QByteArray fixture = readAll(QStringLiteral(TSUZURI_TEST_DATA "/readme-example.txt"));
+    const QByteArray fixture = examples::fixture(u"readme-example.txt"_s);
     QCOMPARE(fixture.size(), 462);
-    QCOMPARE(readAll(file), fixture + "\r\n");
-    QCOMPARE(entriesUnder(work_->path()), (folders + QStringList{file}));
+    QCOMPARE(examples::readAll(file), fixture + "\r\n");
+    QCOMPARE(examples::entriesUnder(work_->path()), (folders + QStringList{file}));
 }
 
 void TestKanryou::shouldDoNothingForAnEmptyDestination_data()
@@ -254,7 +226,7 @@ void TestKanryou::shouldDoNothingForAnEmptyDestination_data()
 void TestKanryou::shouldDoNothingForAnEmptyDestination()
 {
     QFETCH(bool, check1);
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki.clear();
     s.Check1 = check1;
     const settei original = s;
@@ -265,33 +237,34 @@ void TestKanryou::shouldDoNothingForAnEmptyDestination()
     QCOMPARE(result.status, Status::EmptyDestination);
     QVERIFY(s == original);
     QVERIFY(probe.events.isEmpty());
-    QCOMPARE(entriesUnder(work_->path()), QStringList());
-    QCOMPARE(entriesUnder(program_->path()), QStringList());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
 }
 
 void TestKanryou::shouldReplaceAnExistingReadme()
 {
     QVERIFY(QDir().mkdir(u"docs"_s));
     writeFile(u"docs/Read Me.txt"_s, QByteArray(5000, 'x'));
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki = u"docs"_s;
     Probe probe;
 
     QCOMPARE(kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks()).status, Status::Ended);
-    QCOMPARE(readAll(u"docs/Read Me.txt"_s), readmeBytes(s));
-    QCOMPARE(entriesUnder(work_->path()), QStringList({u"docs"_s, u"docs/Read Me.txt"_s}));
+    QCOMPARE(examples::readAll(u"docs/Read Me.txt"_s), readmeBytes(s));
+    QCOMPARE(examples::entriesUnder(work_->path()),
+             QStringList({u"docs"_s, u"docs/Read Me.txt"_s}));
 }
 
 void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
 {
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki = u"D:\\docs"_s;
     s.Check1 = true;
     const QString readme = u"D:\\docs\\Read Me.txt"_s;
     Probe probe;
     QByteArray readmeWhenSaving;
     probe.save = [&](const settei &r) {
-        readmeWhenSaving = readAll(readme);
+        readmeWhenSaving = examples::readAll(readme);
         return tmpsaku(r, program_->path());
     };
 
@@ -343,7 +316,7 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     QFETCH(bool, answer);
     QFETCH(QStringList, asked);
     QFETCH(Status, status);
-    settei s = workedExample();
+    settei s = examples::readme();
     s.title = title;
     s.List1 = list1;
     s.Check1 = check1;
@@ -357,12 +330,12 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     QCOMPARE(probe.asked, asked.isEmpty() ? QList<QStringList>() : QList<QStringList>{asked});
     if (status == Status::GoneBack) {
         QCOMPARE(probe.ends, 0);
-        QCOMPARE(entriesUnder(work_->path()), QStringList());
-        QCOMPARE(entriesUnder(program_->path()), QStringList());
+        QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
+        QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
         return;
     }
     QCOMPARE(probe.ends, 1);
-    const QByteArray written = readAll(u"C:\\Read Me.txt"_s);
+    const QByteArray written = examples::readAll(u"C:\\Read Me.txt"_s);
     QCOMPARE(written, readmeBytes(s));
     if (check1)
         QVERIFY(QFile::exists(templatePath(program_->path(), title)));
@@ -381,7 +354,7 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
 {
     QFETCH(QString, title);
     QFETCH(bool, check1);
-    settei s = workedExample();
+    settei s = examples::readme();
     s.title = title;
     s.Check1 = check1;
     s.hozonsaki = u"D:"_s;
@@ -393,7 +366,7 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     QCOMPARE(s.hozonsaki, u"D:\\"_s);
     if (!check1) {
         QCOMPARE(result.status, Status::Ended);
-        QCOMPARE(entriesUnder(work_->path()), QStringList{u"D:\\Read Me.txt"_s});
+        QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"D:\\Read Me.txt"_s});
         return;
     }
     QCOMPARE(result.status, Status::TemplateRefused);
@@ -401,8 +374,8 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     QCOMPARE(result.failure.reason, templateNameRefusal(title));
     QVERIFY(!result.failure.reason.isEmpty());
     QVERIFY(probe.events.isEmpty());
-    QCOMPARE(entriesUnder(work_->path()), QStringList());
-    QCOMPARE(entriesUnder(program_->path()), QStringList());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
 }
 
 void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
@@ -430,9 +403,9 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     } else if (!blocker.isEmpty()) {
         writeFile(blocker, "old contents\r\n");
     }
-    const QStringList entries = entriesUnder(work_->path());
+    const QStringList entries = examples::entriesUnder(work_->path());
 
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki = hozonsaki;
     s.Check1 = true;
     Probe probe;
@@ -444,18 +417,18 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     QVERIFY(!result.failure.reason.isEmpty());
     QVERIFY(result.writtenReadme.isEmpty());
     QCOMPARE(probe.events, QStringList{u"compose"_s}); // no template, no end
-    QCOMPARE(entriesUnder(work_->path()), entries);
+    QCOMPARE(examples::entriesUnder(work_->path()), entries);
     if (blocker.endsWith(u'/'))
-        QCOMPARE(readAll(blocker + u"keep.txt"_s), QByteArray("kept"));
+        QCOMPARE(examples::readAll(blocker + u"keep.txt"_s), QByteArray("kept"));
     else if (!blocker.isEmpty())
-        QCOMPARE(readAll(blocker), QByteArray("old contents\r\n"));
+        QCOMPARE(examples::readAll(blocker), QByteArray("old contents\r\n"));
 }
 
 void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
 {
     // A file where the template folder belongs.
     writeFile(platform::templateFolder(program_->path()), "not a folder");
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki = u"C:\\"_s;
     s.Check1 = true;
     Probe probe;
@@ -464,11 +437,12 @@ void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, Status::TemplateFailed);
     QCOMPARE(result.writtenReadme, u"C:\\Read Me.txt"_s);
-    QCOMPARE(readAll(result.writtenReadme), readmeBytes(s));
+    QCOMPARE(examples::readAll(result.writtenReadme), readmeBytes(s));
     QCOMPARE(result.failure.path, templatePath(program_->path(), u"SampleApp"_s));
     QVERIFY(!result.failure.reason.isEmpty());
     QCOMPARE(probe.ends, 0);
-    QCOMPARE(readAll(platform::templateFolder(program_->path())), QByteArray("not a folder"));
+    QCOMPARE(examples::readAll(platform::templateFolder(program_->path())),
+             QByteArray("not a folder"));
 }
 
 void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
@@ -494,7 +468,7 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     const QString templateFile = templatePath(program_->path(), u"SampleApp"_s);
     writeFile(templateFile, oldTemplate);
 
-    settei s = workedExample();
+    settei s = examples::readme();
     s.hozonsaki = u"C:\\"_s;
     s.Check1 = true;
     const QStringList many(entries, u"注意事項"_s);
@@ -530,14 +504,15 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     QCOMPARE(waitpid(pid, &wstatus, 0), pid);
     QVERIFY(WIFEXITED(wstatus));
     const int code = WEXITSTATUS(wstatus);
-    QCOMPARE(readAll(u"C:\\Read Me.txt"_s), templateTooLarge ? readmeBytes(s) : oldReadme);
-    QCOMPARE(readAll(templateFile), oldTemplate);
+    QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s),
+             templateTooLarge ? readmeBytes(s) : oldReadme);
+    QCOMPARE(examples::readAll(templateFile), oldTemplate);
     const Status expected = templateTooLarge ? Status::TemplateFailed : Status::ReadmeFailed;
     QCOMPARE(Status(code / 10), expected);
     QCOMPARE(code % 10, 0); // never ended
     // No temporary file was left beside either.
-    QCOMPARE(entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
-    QCOMPARE(entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
+    QCOMPARE(examples::entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
 }
 
 QTEST_MAIN(TestKanryou)

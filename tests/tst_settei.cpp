@@ -68,9 +68,8 @@ void TestSettei::shouldHoldExactChoiceLists_data()
 {
     QTest::addColumn<int>("combo");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("Combo1") << 1
-                            << QStringList{u"Windows NT"_s, u"Windows 95"_s, u"Windows 98"_s,
-                                           u"Windows Me"_s, u"Windows 2000"_s, u"Mac OS"_s};
+    QTest::newRow("Combo1") << 1 << QStringList{u"Windows NT"_s, u"Windows 95"_s,   u"Windows 98"_s,
+                                                u"Windows Me"_s, u"Windows 2000"_s, u"Mac OS"_s};
     QTest::newRow("Combo2") << 2
                             << QStringList{u"Windows NT以降"_s, u"Windows 95以降"_s,
                                            u"Windows 98以降"_s, u"Windows Me以降"_s,
@@ -80,17 +79,15 @@ void TestSettei::shouldHoldExactChoiceLists_data()
                                            u"リンクウェア"_s, u"体験版"_s};
     QTest::newRow("Combo4") << 4
                             << QStringList{u"事前に連絡"_s, u"事後に連絡"_s, u"自由"_s, u"不可"_s};
-    QTest::newRow("Combo5") << 5
-                            << QStringList{u"【 】"_s, u"＜ ＞"_s, u"≪ ≫"_s, u"☆ ☆"_s};
+    QTest::newRow("Combo5") << 5 << QStringList{u"【 】"_s, u"＜ ＞"_s, u"≪ ≫"_s, u"☆ ☆"_s};
     QTest::newRow("Combo6") << 6
                             << QStringList{u"-----------------"_s, u"－－－－－－－－－"_s,
                                            u"*****************"_s,
                                            u"・・・・・・・・・・・・・・・・"_s,
                                            u"_/_/_/_/_/_/_/_/_/"_s};
-    QTest::newRow("Combo7") << 7
-                            << QStringList{u"Read Me"_s, u"リードミー"_s, u"りーどみー"_s,
-                                           u"れあどめ"_s, u"りどみ"_s, u"Read め"_s,
-                                           u"りーど Me"_s, u"はじめに"_s, u"読め！"_s};
+    QTest::newRow("Combo7") << 7 << QStringList{u"Read Me"_s,   u"リードミー"_s, u"りーどみー"_s,
+                                                u"れあどめ"_s,  u"りどみ"_s,     u"Read め"_s,
+                                                u"りーど Me"_s, u"はじめに"_s,   u"読め！"_s};
     QTest::newRow("no Combo0") << 0 << QStringList{};
     QTest::newRow("no Combo8") << 8 << QStringList{};
 }
@@ -106,8 +103,8 @@ void TestSettei::shouldSpellDecoratedChoicesWithExactCodePoints()
 {
     // The literals above could hide a look-alike; the code points cannot.
     const QStringList &brackets = choiceList(5);
-    const char16_t pairs[4][2] = {{0x3010, 0x3011}, {0xFF1C, 0xFF1E}, {0x226A, 0x226B},
-                                  {0x2606, 0x2606}};
+    const char16_t pairs[4][2] = {
+        {0x3010, 0x3011}, {0xFF1C, 0xFF1E}, {0x226A, 0x226B}, {0x2606, 0x2606}};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(brackets[i].size(), 3);
         QCOMPARE(brackets[i][0].unicode(), pairs[i][0]);
@@ -125,15 +122,15 @@ void TestSettei::shouldSpellDecoratedChoicesWithExactCodePoints()
 
 void TestSettei::shouldHoldTheEightDefaultHeadings()
 {
-    const QStringList expected{u"はじめに"_s,   u"フォルダの中身"_s,     u"ソフト紹介"_s,
+    const QStringList expected{u"はじめに"_s,     u"フォルダの中身"_s,  u"ソフト紹介"_s,
                                u"ソフトの説明"_s, u"ｲﾝｽﾄｰﾙ/ｱﾝｲﾝｽﾄｰﾙ"_s, u"注意事項"_s,
-                               u"謝辞"_s,       u"VerUp履歴"_s};
+                               u"謝辞"_s,         u"VerUp履歴"_s};
     QCOMPARE(defaultHeadings(), expected);
     QCOMPARE(startupSettei().List1, expected);
     // Half-width katakana, one column each, with an ASCII slash between.
     const QString install = defaultHeadings()[4];
-    const char16_t codes[] = {0xFF72, 0xFF9D, 0xFF7D, 0xFF84, 0xFF70, 0xFF99, 0x2F,
-                              0xFF71, 0xFF9D, 0xFF72, 0xFF9D, 0xFF7D, 0xFF84, 0xFF70, 0xFF99};
+    const char16_t codes[] = {0xFF72, 0xFF9D, 0xFF7D, 0xFF84, 0xFF70, 0xFF99, 0x2F,  0xFF71,
+                              0xFF9D, 0xFF72, 0xFF9D, 0xFF7D, 0xFF84, 0xFF70, 0xFF99};
     QCOMPARE(install.size(), qsizetype(std::size(codes)));
     for (qsizetype i = 0; i < install.size(); ++i)
         QCOMPARE(install[i].unicode(), codes[i]);

@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
 
@@ -14,31 +15,11 @@ Q_DECLARE_METATYPE(tsuzuri::settei)
 
 namespace {
 
-settei exampleRecord()
-{
-    settei s = startupSettei(platform::PathRules::windows());
-    s.title = u"テスト"_s;
-    s.sakusya = u"ななし"_s;
-    s.ver = u"1.0"_s;
-    s.nitiji = u"4月1日"_s;
-    s.Combo1 = u"Windows 98"_s;
-    s.Combo2 = u"Windows 95以降"_s;
-    s.Combo3 = u"フリーウェア"_s;
-    s.Combo4 = u"自由"_s;
-    s.hp = u"http://"_s;
-    s.mail = QString();
-    s.Combo6 = QString(17, u'-');
-    s.hozonsaki = u"C:\\"_s;
-    s.List1 = {u"ソフト紹介"_s, u"謝辞"_s};
-    s.List2 = {u"はじめに"_s, u"注意事項"_s};
-    return s;
-}
-
 // A record whose every field differs from anything a template holds, so a
 // field that a read touched, or failed to touch, shows.
 settei before()
 {
-    settei s = exampleRecord();
+    settei s = examples::templateRecord();
     QString *const fields[] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji,   &s.Combo1,
                                &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,       &s.mail,
                                &s.Combo5, &s.Combo6,  &s.Combo7, &s.hozonsaki};
@@ -102,24 +83,6 @@ QList<QByteArray> quotedTwelve()
     return lines;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Everything below @p root, hidden entries included, as sorted relative paths.
-QStringList entriesUnder(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(root).relativeFilePath(it.next());
-    found.sort();
-    return found;
-}
-
 } // namespace
 
 class TestTemplate : public QObject
@@ -143,44 +106,44 @@ private slots:
 
 void TestTemplate::shouldWriteTheExampleByteForByte()
 {
-    const QByteArray expected = readAll(QStringLiteral(TSUZURI_TEST_DATA "/template-example.tmp"));
+    const QByteArray expected = examples::fixture(u"template-example.tmp"_s);
     QCOMPARE(expected.size(), 187);
-    QCOMPARE(templateBytes(exampleRecord()), expected);
+    QCOMPARE(templateBytes(examples::templateRecord()), expected);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString program = dir.path();
     // The template folder does not exist yet; the first save makes it, and
     // saving the same title again replaces the file.
-    settei first = exampleRecord();
+    settei first = examples::templateRecord();
     first.List1 = QStringList(100, u"消えるはずの項目"_s);
     QVERIFY(tmpsaku(first, program));
-    const platform::FileResult saved = tmpsaku(exampleRecord(), program);
+    const platform::FileResult saved = tmpsaku(examples::templateRecord(), program);
     QVERIFY(saved);
     QCOMPARE(saved.path, templatePath(program, u"テスト"_s));
-    QCOMPARE(entriesUnder(program), QStringList({u"tmp"_s, u"tmp/テスト.tmp"_s}));
-    QCOMPARE(readAll(saved.path), expected);
+    QCOMPARE(examples::entriesUnder(program), QStringList({u"tmp"_s, u"tmp/テスト.tmp"_s}));
+    QCOMPARE(examples::readAll(saved.path), expected);
 
     settei record = before();
     const platform::FileResult read = tmpyomi(u"テスト"_s, program, record);
     QVERIFY(read);
     QCOMPARE(read.path, saved.path);
-    QVERIFY(record == asRead(exampleRecord()));
+    QVERIFY(record == asRead(examples::templateRecord()));
 }
 
 void TestTemplate::shouldRoundTrip_data()
 {
     QTest::addColumn<settei>("record");
 
-    QTest::newRow("example") << exampleRecord();
-    settei s = exampleRecord();
+    QTest::newRow("example") << examples::templateRecord();
+    settei s = examples::templateRecord();
     s.List1.clear();
     s.List2.clear();
     QTest::newRow("both lists empty") << s;
     s.List2 = {u"はじめに"_s};
     QTest::newRow("only List2") << s;
 
-    settei empty = exampleRecord();
+    settei empty = examples::templateRecord();
     for (QString *field :
          {&empty.title, &empty.sakusya, &empty.ver, &empty.nitiji, &empty.Combo1, &empty.Combo2,
           &empty.Combo3, &empty.Combo4, &empty.hp, &empty.mail, &empty.Combo6, &empty.hozonsaki})
@@ -189,14 +152,14 @@ void TestTemplate::shouldRoundTrip_data()
     empty.List2 = {QString()};
     QTest::newRow("empty texts and empty entries") << empty;
 
-    s = exampleRecord();
+    s = examples::templateRecord();
     s.title = u"  前後に空白  "_s;
     s.sakusya = u" a "_s;
     s.List1 = {u"   "_s};
     s.List2 = {u" 末尾 "_s};
     QTest::newRow("leading and trailing spaces") << s;
 
-    s = exampleRecord();
+    s = examples::templateRecord();
     s.title = u"a,b,,c"_s;
     s.hozonsaki = u"D:\\docs\\"_s;
     s.hp = u"\\\\server\\share,1"_s;
@@ -204,13 +167,13 @@ void TestTemplate::shouldRoundTrip_data()
     s.List2 = {u"x, y"_s};
     QTest::newRow("commas and backslashes") << s;
 
-    s = exampleRecord();
+    s = examples::templateRecord();
     s.title = u"ソフト表示"_s; // ソ and 表 end in the byte 5C
     s.List1 = {u"ソ"_s};
     s.List2 = {u"表"_s, u"ソ\\"_s};
     QTest::newRow("byte 5C inside characters") << s;
 
-    s = exampleRecord();
+    s = examples::templateRecord();
     s.List2 = {u"999"_s, u"a"_s, u"999"_s};
     QTest::newRow("999 in List2") << s;
 }
@@ -231,7 +194,7 @@ void TestTemplate::shouldRoundTrip()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(tmpsaku(record, dir.path()));
-    QCOMPARE(readAll(templatePath(dir.path(), record.title)), bytes);
+    QCOMPARE(examples::readAll(templatePath(dir.path(), record.title)), bytes);
     settei read = before();
     QVERIFY(tmpyomi(record.title, dir.path(), read));
     QVERIFY(read == asRead(record));
@@ -264,7 +227,7 @@ void TestTemplate::shouldReadByTheReaderRules_data()
                    u"v9"_s, u"v10"_s, u"v11"_s},
                   {u"v12"_s}, {});
 
-    settei s = exampleRecord();
+    settei s = examples::templateRecord();
     s.List1 = {u"a"_s, u"999"_s, u"b"_s};
     s.List2 = {u"c"_s};
     settei moved = s;
@@ -393,7 +356,7 @@ void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile()
     QVERIFY(root.isValid());
     const QString program = root.filePath(u"program"_s);
     QVERIFY(QDir().mkdir(program));
-    settei s = exampleRecord();
+    settei s = examples::templateRecord();
     s.title = title;
 
     const QString refusal = templateNameRefusal(title);
@@ -402,12 +365,13 @@ void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile()
         QVERIFY(!refusal.isEmpty());
         QVERIFY(!result);
         QCOMPARE(result.reason, refusal);
-        QCOMPARE(entriesUnder(root.path()), QStringList{u"program"_s});
+        QCOMPARE(examples::entriesUnder(root.path()), QStringList{u"program"_s});
     } else {
         QCOMPARE(refusal, QString());
         QVERIFY(result);
-        QCOMPARE(entriesUnder(root.path()), QStringList({u"program"_s, u"program/tmp"_s,
-                                                         u"program/tmp/"_s + title + u".tmp"_s}));
+        QCOMPARE(
+            examples::entriesUnder(root.path()),
+            QStringList({u"program"_s, u"program/tmp"_s, u"program/tmp/"_s + title + u".tmp"_s}));
         settei read = before();
         QVERIFY(tmpyomi(title, program, read));
         QCOMPARE(read.title, title);
@@ -436,18 +400,18 @@ void TestTemplate::shouldReportATemplateFolderThatCannotBeMade()
         entries = QStringList{u"program"_s, u"program/tmp"_s};
     }
 
-    const platform::FileResult result = tmpsaku(exampleRecord(), program);
+    const platform::FileResult result = tmpsaku(examples::templateRecord(), program);
     QVERIFY(!result);
     QCOMPARE(result.path, templatePath(program, u"テスト"_s));
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(entriesUnder(root.path()), entries);
+    QCOMPARE(examples::entriesUnder(root.path()), entries);
     if (fileInItsPlace)
-        QCOMPARE(readAll(platform::templateFolder(program)), QByteArray("not a folder"));
+        QCOMPARE(examples::readAll(platform::templateFolder(program)), QByteArray("not a folder"));
 }
 
 void TestTemplate::shouldNameCharactersCodePage932CannotHold()
 {
-    settei s = exampleRecord();
+    settei s = examples::templateRecord();
     s.title = u"café"_s;
     s.List2 = {u"\U0001F600"_s, u"é"_s};
     QStringList lost;
