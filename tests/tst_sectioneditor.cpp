@@ -444,6 +444,11 @@ void TestSectionEditor::shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield_dat
     QTest::newRow("→→, then ←← of the copy in List2")
         << u"migimigi"_s << u"hidahida"_s << QString() << QStringList{}
         << QStringList{u"B"_s, u"C"_s, u"A"_s};
+    // The inner → takes B itself, so the outer move is void; the inner ←←
+    // has meanwhile carried the outer copy back as an entry of its own.
+    QTest::newRow("→ of B, then → of the still selected B and ←←")
+        << u"migi"_s << u"migi hidahida"_s << QString() << QStringList{u"A"_s, u"C"_s, u"B"_s}
+        << QStringList{};
 }
 
 void TestSectionEditor::shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield()
@@ -462,7 +467,8 @@ void TestSectionEditor::shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield()
         innerRan = true;
         if (!innerSelects.isEmpty())
             run(innerSelects);
-        run(inner);
+        for (const QString &step : inner.split(u' '))
+            run(step);
     });
     run(outer);
 

@@ -29,7 +29,8 @@ using namespace Qt::StringLiterals;
 // entry it took its text from is still in the source. When that entry has
 // gone (moved by a nested click, or the lists replaced by a template load)
 // the move is void: it removes nothing and takes back the copy it appended
-// to the destination, so no heading ends up in both lists or twice.
+// to the destination (or, when a nested move carried that copy on, one entry
+// of its text), so no heading ends up in both lists or twice.
 
 namespace tsuzuri {
 
@@ -60,6 +61,13 @@ SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget
                              QWidget *window, QObject *parent)
     : QObject(parent), list1_(list1), list2_(list2), list3_(list3), window_(window)
 {
+    // A template load refills both lists whole; a move that yielded across
+    // one has nothing of its own left in them to take back.
+    for (QListWidget *list : {list1, list2}) {
+        if (list)
+            connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this,
+                    [this] { ++resets_; });
+    }
 }
 
 void SectionEditor::migi()
@@ -196,15 +204,40 @@ bool SectionEditor::moveEntry(List from, List to, int row, Removal removal)
     const QPersistentModelIndex appended(to->model()->index(to->count() - 1, 0));
     origin_ = QPersistentModelIndex(from->model()->index(row, 0));
     idou_ = text;
+    const quint64 resetsBefore = resets_;
     (this->*removal)();
     if (!self)
         return false; // its main window went, and this editor with it
     // Nothing has yielded since the removal returned, so removed_ is still ours.
     const bool removed = removed_;
     origin_ = QPersistentModelIndex();
-    if (!removed && !platform::endRequested() && to && appended.isValid())
-        delete to->takeItem(appended.row());
+    if (!removed && !platform::endRequested())
+        takeBack(from, to, appended, text, resets_ != resetsBefore);
     return removed;
+}
+
+void SectionEditor::takeBack(List from, List to, const QPersistentModelIndex &appended,
+                             const QString &text, bool listsRefilled)
+{
+    if (to && appended.isValid()) {
+        delete to->takeItem(appended.row());
+        return;
+    }
+    if (listsRefilled)
+        return; // the copy went with the old entries
+    // A nested "→→" or "←←" carried the copy on as an entry of its own, so
+    // one entry of that text goes, the newest first: the lists then hold
+    // every heading as often as before the move.
+    for (QListWidget *list : {to.data(), from.data()}) {
+        if (!list)
+            continue;
+        for (int i = list->count() - 1; i >= 0; --i) {
+            if (list->item(i)->text() == text) {
+                delete list->takeItem(i);
+                return;
+            }
+        }
+    }
 }
 
 bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin)

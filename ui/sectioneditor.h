@@ -74,6 +74,10 @@ private:
     // false when the move was void and nothing changed, or the editor went.
     bool moveEntry(List from, List to, int row, Removal removal);
     static bool removeMoved(List list, QString wanted, QPersistentModelIndex origin);
+    // Undoes the append of a void move: the copy, or, when a nested move
+    // carried it on, one entry of its text wherever it went.
+    static void takeBack(List from, List to, const QPersistentModelIndex &appended,
+                         const QString &text, bool listsRefilled);
 
     QPointer<QListWidget> list1_;
     QPointer<QListWidget> list2_;
@@ -83,6 +87,7 @@ private:
     QPersistentModelIndex origin_; // the source entry of the move in progress
     bool removed_ = false;         // what the last listdata or listdata2 did
     int holdDepth_ = 0;
+    quint64 resets_ = 0; // how often either list was refilled whole (a template load)
 };
 
 } // namespace tsuzuri
