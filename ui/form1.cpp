@@ -556,9 +556,6 @@ QString Form1::failureMessage(const FinishResult &result)
         return u"Read Me (%1) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
                u"ファイル: %2\n理由: %3"_s.arg(result.writtenReadme, f.path, f.reason);
     case FinishResult::Status::TemplateRefused:
-        if (f.path.isEmpty())
-            return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
-                   u"理由: %1"_s.arg(f.reason);
         return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
                u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
     case FinishResult::Status::EmptyDestination:
