@@ -10,6 +10,7 @@
 #include "ui/form4.h"
 #include "ui/labelbutton.h"
 #include "ui/sectioneditor.h"
+#include "ui/windowsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <limits>
 
@@ -117,11 +116,7 @@ LabelButton *labelButton(QWidget *page, const QString &name, const QString &capt
 
 QPushButton *commandButton(QWidget *window, const QString &name, const QString &caption, int x)
 {
-    auto *button = place(new QPushButton(caption, window), name, x, 216, 73, 17);
-    // Neither Enter in a text box nor Escape may press a button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
+    return plainButton(window, name, caption, QRect(x, 216, 73, 17));
 }
 
 // Shows a secondary window in front, also when the user had minimised it.
@@ -159,8 +154,7 @@ void Form1::buildWindow()
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"TSUZURI(Read Me作れ！このボケナス！！)"_s);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(kFixedWindowFlags);
     setWindowIcon(programIcon());
     setFont(uiFont());
     setFixedSize(408, 240);
@@ -225,9 +219,7 @@ void Form1::buildWindow()
         });
     }
 
-    if (QScreen *screen = this->screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    centreOnScreen(this);
 }
 
 void Form1::buildPage0(QWidget *page)

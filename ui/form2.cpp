@@ -1,15 +1,13 @@
 #include "ui/form2.h"
+#include "ui/windowsupport.h"
 
 #include "ui/dirlist.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -18,17 +16,6 @@ namespace tsuzuri {
 namespace {
 
 constexpr int RootRole = Qt::UserRole;
-
-QPushButton *makeButton(const QString &name, const QString &text, const QRect &geometry,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 bool contains(const QString &root, const QString &folder)
 {
@@ -40,9 +27,7 @@ bool contains(const QString &root, const QString &folder)
 } // namespace
 
 Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      hozonsaki_(hozonsaki)
+    : QWidget(parent, kFixedWindowFlags), hozonsaki_(hozonsaki)
 {
     setObjectName(u"Form2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,8 +45,8 @@ Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
     dir1_->setObjectName(u"Dir1"_s);
     dir1_->setGeometry(0, 24, 201, 188);
 
-    command1_ = makeButton(u"Command1"_s, u"OK"_s, QRect(0, 216, 97, 17), this);
-    command2_ = makeButton(u"Command2"_s, u"キャンセル"_s, QRect(104, 216, 97, 17), this);
+    command1_ = plainButton(this, u"Command1"_s, u"OK"_s, QRect(0, 216, 97, 17));
+    command2_ = plainButton(this, u"Command2"_s, u"キャンセル"_s, QRect(104, 216, 97, 17));
 
     // Both lists start at the program's current folder.
     const QString current = QDir::currentPath();
@@ -73,10 +58,7 @@ Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
     // キャンセル closes the window as its close box does.
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
 
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    centreOnScreen(this);
 }
 
 QString Form2::path() const

@@ -1,14 +1,12 @@
 #include "ui/form4.h"
+#include "ui/windowsupport.h"
 
 #include "platform/filelisting.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -16,24 +14,10 @@ namespace tsuzuri {
 
 namespace {
 
-QPushButton *makeButton(const QString &name, const QString &text, const QRect &geometry,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // Enter and Escape press nothing in this window.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 } // namespace
 
 Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      loader_(std::move(loader))
+    : QWidget(parent, kFixedWindowFlags), loader_(std::move(loader))
 {
     setObjectName(u"Form4"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -44,8 +28,8 @@ Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     list1_->setObjectName(u"List1"_s);
     list1_->setGeometry(0, 0, 145, 172);
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    command1_ = makeButton(u"Command1"_s, u"OK"_s, QRect(0, 176, 73, 17), this);
-    command2_ = makeButton(u"Command2"_s, u"キャンセル"_s, QRect(80, 176, 65, 17), this);
+    command1_ = plainButton(this, u"Command1"_s, u"OK"_s, QRect(0, 176, 73, 17));
+    command2_ = plainButton(this, u"Command2"_s, u"キャンセル"_s, QRect(80, 176, 65, 17));
 
     connect(command1_, &QPushButton::clicked, this, &Form4::load);
     connect(list1_, &QListWidget::itemDoubleClicked, this, &Form4::load);
@@ -53,10 +37,7 @@ Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
 
     fill(templateFolder);
 
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    centreOnScreen(this);
 }
 
 std::optional<QString> Form4::entryName(const QString &fileName)
