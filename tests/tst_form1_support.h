@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -171,5 +172,28 @@ struct Wizard
 
     void close() { closeWizard(form1); }
 };
+
+// Checks what the folder chooser and the template dialog share: a modeless,
+// self-deleting window of fixed size with the close box only, centred on
+// its screen.
+inline void verifyFixedCentredModelessWindow(QWidget *form, const QString &name,
+                                             const QString &title, const QSize &size)
+{
+    QCOMPARE(form->objectName(), name);
+    QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(form->size(), size);
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(form->isWindow());
+    QVERIFY(!form->isModal());
+    QCOMPARE(form->windowModality(), Qt::NonModal);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+    const QPoint centre = form->screen()->availableGeometry().center();
+    QVERIFY(qAbs(form->geometry().center().x() - centre.x()) <= 1);
+    QVERIFY(qAbs(form->geometry().center().y() - centre.y()) <= 1);
+}
 
 } // namespace tsuzuri::testing

@@ -150,20 +150,7 @@ void TestForm2::shouldOpenAsAFixedCentredModelessWindow()
 {
     Form2 *form = open();
     QVERIFY(form);
-    QCOMPARE(form->objectName(), u"Form2"_s);
-    QCOMPARE(form->windowTitle(), u"保存先指定"_s);
-    QCOMPARE(form->size(), QSize(202, 237));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(form->isWindow());
-    QCOMPARE(form->windowModality(), Qt::NonModal);
-    const Qt::WindowFlags flags = form->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
-    const QPoint centre = form->screen()->availableGeometry().center();
-    QVERIFY(qAbs(form->geometry().center().x() - centre.x()) <= 1);
-    QVERIFY(qAbs(form->geometry().center().y() - centre.y()) <= 1);
+    verifyFixedCentredModelessWindow(form, u"Form2"_s, u"保存先指定"_s, QSize(202, 237));
 }
 
 void TestForm2::shouldPlaceAndCaptionEveryControl_data()

@@ -138,21 +138,7 @@ void TestForm4::shouldOpenAsAFixedCentredModelessWindow()
 {
     Form4 *form = open(folder_->path());
     QVERIFY(form);
-    QCOMPARE(form->objectName(), u"Form4"_s);
-    QCOMPARE(form->windowTitle(), u"テンプレートのロード"_s);
-    QCOMPARE(form->size(), QSize(148, 195));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(form->isWindow());
-    QVERIFY(!form->isModal());
-    QCOMPARE(form->windowModality(), Qt::NonModal);
-    const Qt::WindowFlags flags = form->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
-    const QPoint centre = form->screen()->availableGeometry().center();
-    QVERIFY(qAbs(form->geometry().center().x() - centre.x()) <= 1);
-    QVERIFY(qAbs(form->geometry().center().y() - centre.y()) <= 1);
+    verifyFixedCentredModelessWindow(form, u"Form4"_s, u"テンプレートのロード"_s, QSize(148, 195));
 }
 
 void TestForm4::shouldPlaceAndCaptionEveryControl_data()
