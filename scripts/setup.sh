@@ -12,6 +12,8 @@ TSUZURI_PACKAGES=(
     xvfb xdotool x11-utils xauth           # the test that runs the real window on X11
     libbenchmark-dev                       # benchmarks
     clang-14 libclang-rt-14-dev            # fuzzing
+    dpkg-dev file librsvg2-bin             # the .deb: dpkg-shlibdeps, CPack's ELF test, the icon's PNGs
+    lintian appstream desktop-file-utils   # checks of the .deb, its metadata and menu entry
 )
 
 tsuzuri_setup() {

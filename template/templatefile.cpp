@@ -314,10 +314,8 @@ platform::FileResult tmpsaku(const settei &s, const QString &programFolder)
     if (!refusal.isEmpty())
         return platform::FileResult::failure(path, refusal);
 
-    // Only the template folder itself is made: a missing program folder is
-    // not ours to create.
     const QString folder = platform::templateFolder(programFolder);
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+    if (!platform::makeTemplateFolder(programFolder))
         return platform::FileResult::failure(
             path,
             u"テンプレートのフォルダ「%1」を作れません。"_s.arg(QDir::toNativeSeparators(folder)));

@@ -1,3 +1,6 @@
 # Tests of this area are registered here with tsuzuri_add_test().
 tsuzuri_add_test(tst_template SOURCES tst_template.cpp LIBS tsuzuri_template)
 tsuzuri_add_test(tst_kanryou SOURCES tst_kanryou.cpp LIBS tsuzuri_document tsuzuri_template)
+# Templates in the user's data folder, the location of an installed copy.
+tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp tst_form1_support.h
+    LIBS tsuzuri_ui tsuzuri_template)
