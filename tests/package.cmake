@@ -4,7 +4,7 @@
 set(check ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh)
 add_test(NAME package_build COMMAND bash ${check} build ${TSUZURI_DEB_VERSION})
 set_tests_properties(package_build PROPERTIES FIXTURES_SETUP tsuzuri_package TIMEOUT 1800)
-foreach(part control files lint)
+foreach(part control files lint run)
     add_test(NAME package_${part} COMMAND bash ${check} ${part} ${TSUZURI_DEB_VERSION})
     set_tests_properties(package_${part} PROPERTIES FIXTURES_REQUIRED tsuzuri_package TIMEOUT 300)
 endforeach()

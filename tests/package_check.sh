@@ -4,6 +4,8 @@
 #   package_check.sh control VERSION   its control fields
 #   package_check.sh files   VERSION   its file list and the files' kinds
 #   package_check.sh lint    VERSION   appstreamcli, desktop-file-validate, lintian
+#   package_check.sh run     VERSION   the packaged program on Xvfb: Finish with the
+#                                      template box ticked saves in the user's folder
 # VERSION is the package's full version (upstream-revision).
 set -euo pipefail
 
@@ -149,6 +151,54 @@ lint)
     echo "== lintian overrides"
     cat "$work/root/usr/share/lintian/overrides/tsuzuri"
     [ $status = 0 ] || fail "see above"
+    ;;
+run)
+    # The program as packaged (not installed: it runs from the unpacked tree
+    # on the system's Qt), with a home of its own, on an X server.
+    if [ -z "${TSUZURI_RUN_INNER:-}" ]; then
+        for tool in xvfb-run xdotool; do
+            command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup.sh installs it)"
+        done
+        rm -rf "$work"
+        TSUZURI_RUN_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    fi
+    dpkg-deb --extract "$deb" "$work/root"
+    mkdir "$work/home"
+    HOME=$work/home env -u XDG_DATA_HOME QT_QPA_PLATFORM=xcb \
+        "$work/root/usr/bin/tsuzuri" >"$work/out.log" 2>&1 &
+    pid=$!
+    wid=
+    for _ in $(seq 150); do
+        wid=$(xdotool search --onlyvisible --name '^TSUZURI\(Read Me' 2>/dev/null | sed -n 1p || true)
+        [ -n "$wid" ] && break
+        kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended at start"; }
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { kill "$pid"; fail "no main window within 15 s"; }
+    click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
+    for _ in 1 2 3 4; do
+        click 284 224 # Next, to the last page
+    done
+    click 140 168 # Check1, on the last page
+    click 284 224 # 完了
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "the program is still running after 完了"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ $status = 0 ] || { cat "$work/out.log" >&2; fail "exit status $status"; }
+    # The destination starts as the home folder; the empty title names the
+    # template ".tmp".
+    [ -f "$work/home/Read Me.txt" ] || fail "no read-me in the home folder: $(ls -A "$work/home")"
+    [ -f "$work/home/.local/share/TSUZURI/tmp/.tmp" ] \
+        || fail "no template in ~/.local/share/TSUZURI/tmp: $(cd "$work/home" && find . | tr '\n' ' ')"
+    [ ! -e "$work/root/usr/bin/tmp" ] || fail "a template folder beside the program"
+    echo "package_check: the template went to ~/.local/share/TSUZURI/tmp/.tmp"
     ;;
 *)
     fail "unknown mode $mode"
