@@ -67,11 +67,20 @@ SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget
 {
     // A template load refills both lists whole; a move that yielded across
     // one has nothing of its own left in them to take back.
-    for (QListWidget *list : {list1, list2}) {
+    // A search notes that its list was reordered or shortened during a
+    // yield through a count that the list's model keeps up, which outlives
+    // the editor if need be.
+    QListWidget *lists[] = {list1, list2};
+    for (int k = 0; k < 2; ++k) {
+        QListWidget *list = lists[k];
+        shifts_[k] = std::make_shared<quint64>(0);
         if (!list)
             continue;
         connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this,
                 [this] { ++resets_; });
+        const auto count = [shifts = shifts_[k]] { ++*shifts; };
+        connect(list->model(), &QAbstractItemModel::rowsMoved, list->model(), count);
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, list->model(), count);
         list->installEventFilter(this);
     }
     if (list2) {
@@ -250,7 +259,7 @@ void SectionEditor::tuika()
 void SectionEditor::listdata()
 {
     const QPointer<SectionEditor> self(this);
-    const bool removed = removeMoved(list1_, idou_, origin_);
+    const bool removed = removeMoved(list1_, idou_, origin_, shifts_[0]);
     if (self)
         removed_ = removed;
 }
@@ -258,7 +267,7 @@ void SectionEditor::listdata()
 void SectionEditor::listdata2()
 {
     const QPointer<SectionEditor> self(this);
-    const bool removed = removeMoved(list2_, idou_, origin_);
+    const bool removed = removeMoved(list2_, idou_, origin_, shifts_[1]);
     if (self)
         removed_ = removed;
 }
@@ -330,7 +339,8 @@ void SectionEditor::takeBack(List from, List to, const QPersistentModelIndex &ap
     }
 }
 
-bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin)
+bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin,
+                                std::shared_ptr<const quint64> shifts)
 {
     // The text and the source entry are copies: a move started during a
     // yield sets its own.
@@ -340,20 +350,14 @@ bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex
     // entries past the place the search has reached. The search then starts
     // again from the top, so that it still finds the first entry of the
     // text in the list as it now stands instead of running off its end.
-    bool shifted = false;
-    const QObject watch; // ends the two connections with the search
-    if (list) {
-        const auto note = [&shifted] { shifted = true; };
-        QObject::connect(list->model(), &QAbstractItemModel::rowsMoved, &watch, note);
-        QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, &watch, note);
-    }
+    quint64 seen = *shifts;
     int found = -1;
     for (int i = 0;; ++i) {
         QCoreApplication::processEvents();
         if (platform::endRequested() || !list || !origin.isValid())
             return false;
-        if (shifted) {
-            shifted = false;
+        if (*shifts != seen) {
+            seen = *shifts;
             i = 0;
         }
         const QListWidgetItem *item = list->item(i);

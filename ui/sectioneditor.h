@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QKeyEvent;
 class QListWidget;
 class QWidget;
@@ -93,7 +95,9 @@ private:
     bool moveEntry(List from, List to, int row, Removal removal);
     // The key of a list: true when it ran one of the editor's operations.
     bool listKey(QListWidget *list, QKeyEvent *key);
-    static bool removeMoved(List list, QString wanted, QPersistentModelIndex origin);
+    // shifts counts how often the list was reordered or shortened.
+    static bool removeMoved(List list, QString wanted, QPersistentModelIndex origin,
+                            std::shared_ptr<const quint64> shifts);
     // Undoes the append of a void move: the copy, or, when a nested move
     // carried it on, one entry of its text wherever it went.
     static void takeBack(List from, List to, const QPersistentModelIndex &appended,
@@ -108,6 +112,7 @@ private:
     bool removed_ = false;         // what the last listdata or listdata2 did
     int holdDepth_ = 0;
     quint64 resets_ = 0; // how often either list was refilled whole (a template load)
+    std::shared_ptr<quint64> shifts_[2]; // how often List1, List2 was reordered or shortened
 };
 
 } // namespace tsuzuri
