@@ -154,17 +154,22 @@ void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("dropRow");
+    QTest::addColumn<bool>("onLowerHalf"); // dropped on the lower half of the entry before dropRow
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("VerUp履歴 above 注意事項") << 3 << 1 << QStringList{H, V, C, S};
-    QTest::newRow("the first below the last") << 0 << 4 << QStringList{C, S, V, H};
-    QTest::newRow("one place down") << 1 << 3 << QStringList{H, S, C, V};
+    QTest::newRow("VerUp履歴 above 注意事項") << 3 << 1 << false << QStringList{H, V, C, S};
+    QTest::newRow("the first below the last") << 0 << 4 << false << QStringList{C, S, V, H};
+    QTest::newRow("one place down") << 1 << 3 << false << QStringList{H, S, C, V};
+    // Entries take no drop onto themselves: a drop on one lands beside it.
+    QTest::newRow("onto the middle of 注意事項 goes below it")
+        << 3 << 2 << true << QStringList{H, C, V, S};
 }
 
 void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt()
 {
     QFETCH(int, from);
     QFETCH(int, dropRow);
+    QFETCH(bool, onLowerHalf);
     QFETCH(QStringList, expected);
 
     QListWidget *list2 = list(u"List2"_s);
@@ -173,7 +178,12 @@ void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt()
     QCOMPARE(afterDrop(before, from, dropRow), expected); // the offscreen tests' model agrees
     const QPoint start =
         list2->viewport()->mapToGlobal(list2->visualItemRect(list2->item(from)).center());
-    QVERIFY(mouseDrag(start, dropPoint(dropRow)));
+    QPoint end = dropPoint(dropRow);
+    if (onLowerHalf) {
+        const QRect rect = list2->visualItemRect(list2->item(dropRow - 1));
+        end = list2->viewport()->mapToGlobal(rect.center() + QPoint(0, rect.height() / 4));
+    }
+    QVERIFY(mouseDrag(start, end));
     QTRY_COMPARE(entries(list2), expected);
     QCOMPARE(entries(list(u"List1"_s)), rest);
     QCOMPARE(list2->selectedItems().size(), 1);
