@@ -560,6 +560,13 @@ void TestListOrder::shouldPressALabelButtonThroughAssistiveTechnology()
     QCOMPARE(entries(list1()), (QStringList{u"A"_s, u"C"_s}));
     QCOMPARE(entries(list2()), QStringList{u"B"_s});
     QCOMPARE(wizard_->form1->editor()->idou(), u"B"_s);
+
+    // A button on a page that is not showing cannot be pressed.
+    wizard_->click(u"Command2"_s);
+    QVERIFY(!migi->isVisible());
+    clicked.clear();
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.count(), 0);
 }
 
 void TestListOrder::shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove_data()

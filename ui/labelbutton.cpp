@@ -40,7 +40,8 @@ public:
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && widget()->isEnabled())
+        // Only what the user can see can be pressed, as with the mouse.
+        if (action == pressAction() && widget()->isEnabled() && widget()->isVisible())
             button()->click();
         else
             QAccessibleWidget::doAction(action);
