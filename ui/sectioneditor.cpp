@@ -65,19 +65,19 @@ SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget
                              QWidget *window, QObject *parent)
     : QObject(parent), list1_(list1), list2_(list2), list3_(list3), window_(window)
 {
-    // A template load refills both lists whole; a move that yielded across
-    // one has nothing of its own left in them to take back.
-    // A search notes that its list was reordered or shortened during a
-    // yield through a count that the list's model keeps up, which outlives
-    // the editor if need be.
     QListWidget *lists[] = {list1, list2};
     for (int k = 0; k < 2; ++k) {
         QListWidget *list = lists[k];
         shifts_[k] = std::make_shared<quint64>(0);
         if (!list)
             continue;
+        // A template load refills both lists whole; a move that yielded
+        // across one has nothing of its own left in them to take back.
         connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this,
                 [this] { ++resets_; });
+        // A search notes that its list was reordered or shortened during a
+        // yield through a count that the list's model keeps up, which
+        // outlives the editor if need be.
         const auto count = [shifts = shifts_[k]] { ++*shifts; };
         connect(list->model(), &QAbstractItemModel::rowsMoved, list->model(), count);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, list->model(), count);
