@@ -1,3 +1,3 @@
 # Tests of this area are registered here with tsuzuri_add_test().
 tsuzuri_add_test(tst_hostile SOURCES tst_hostile.cpp LIBS tsuzuri_template)
-tsuzuri_add_test(tst_walk SOURCES tst_walk.cpp LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_walk SOURCES tst_walk.cpp internalmove.h LIBS tsuzuri_ui)

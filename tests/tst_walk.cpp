@@ -1,7 +1,11 @@
 // A seeded random walk through the real main window: thousands of clicks on
-// the page buttons, the label buttons and the list entries, some of them
+// the page buttons, the label buttons and the list entries, drags within
+// List2 and the lists' keys (Return, Delete, Ctrl+Up/Down), some of them
 // queued so that they arrive while a move lets pending events run. After
-// every step the page state and the two lists must still make sense.
+// every step the page state and the two lists must still make sense; a
+// drag or a Ctrl+Up/Down, which never yields, must have put List2 in
+// exactly the order it asks for, also in the middle of a move.
+#include "internalmove.h"
 #include "platform/programend.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
@@ -46,12 +50,25 @@ enum class Action {
     Tuika,
     SelectList1,
     SelectList2,
+    DragList2,
+    ReturnList1,
+    ReturnList2,
+    DeleteList2,
+    CtrlUpList2,
+    CtrlDownList2,
 };
+constexpr int kActions = int(Action::CtrlDownList2) + 1;
 
 bool isMove(Action a)
 {
     return a == Action::Migi || a == Action::Hidari || a == Action::Migimigi ||
-           a == Action::Hidahida;
+           a == Action::Hidahida || a == Action::ReturnList1 || a == Action::ReturnList2 ||
+           a == Action::DeleteList2;
+}
+
+bool isReorder(Action a)
+{
+    return a == Action::DragList2 || a == Action::CtrlUpList2 || a == Action::CtrlDownList2;
 }
 
 QStringList sorted(QStringList list)
@@ -118,6 +135,9 @@ public:
     int clicks() const { return clicks_; }
     int moves() const { return moves_; }
     int duringYield() const { return duringYield_; }
+    int reorders() const { return reorders_; }
+    int keyMoves() const { return keyMoves_; }
+    int reordersDuringYield() const { return reordersDuringYield_; }
 
 private:
     Action choose()
@@ -125,10 +145,13 @@ private:
         const int page = w_.page();
         if (page == 3 && rng_.bounded(4) != 0) {
             static const Action editing[] = {
-                Action::Migi,        Action::Migi,        Action::Hidari,      Action::Hidari,
-                Action::Migimigi,    Action::Hidahida,    Action::Tuika,       Action::SelectList1,
-                Action::SelectList1, Action::SelectList1, Action::SelectList2, Action::SelectList2,
-                Action::SelectList2,
+                Action::Migi,        Action::Migi,          Action::Hidari,
+                Action::Hidari,      Action::Migimigi,      Action::Hidahida,
+                Action::Tuika,       Action::SelectList1,   Action::SelectList1,
+                Action::SelectList1, Action::SelectList2,   Action::SelectList2,
+                Action::SelectList2, Action::DragList2,     Action::DragList2,
+                Action::ReturnList1, Action::ReturnList2,   Action::DeleteList2,
+                Action::CtrlUpList2, Action::CtrlDownList2,
             };
             return editing[rng_.bounded(int(std::size(editing)))];
         }
@@ -144,7 +167,7 @@ private:
         return r < 4 ? Action::Next : Action::Back;
     }
 
-    Action any() { return Action(rng_.bounded(int(Action::SelectList2) + 1)); }
+    Action any() { return Action(rng_.bounded(kActions)); }
 
     void queue(Action action)
     {
@@ -160,8 +183,11 @@ private:
             return;
         }
         --pending_;
-        if (inMove_ > 0)
+        if (inMove_ > 0) {
             ++duringYield_;
+            if (isReorder(action))
+                ++reordersDuringYield_;
+        }
         perform(action);
     }
 
@@ -171,9 +197,23 @@ private:
         // runs inside other clicks, with both lists before it: enough to
         // replay a failing seed by hand.
         static const bool trace = qEnvironmentVariableIsSet("TSUZURI_WALK_TRACE");
-        static const char *const names[] = {
-            "Next",     "Back",  "Preview",         "migi",           "hidari", "migimigi",
-            "hidahida", "tuika", "select in List1", "select in List2"};
+        static const char *const names[] = {"Next",
+                                            "Back",
+                                            "Preview",
+                                            "migi",
+                                            "hidari",
+                                            "migimigi",
+                                            "hidahida",
+                                            "tuika",
+                                            "select in List1",
+                                            "select in List2",
+                                            "drag in List2",
+                                            "Return in List1",
+                                            "Return in List2",
+                                            "Delete in List2",
+                                            "Ctrl+Up in List2",
+                                            "Ctrl+Down in List2"};
+        static_assert(std::size(names) == kActions);
         if (trace)
             qInfo("%*sstep %d: %s on page %d, List1 [%s], List2 [%s]", depth_ * 2, "", step_,
                   names[int(action)], int(w_.page()), qPrintable(entries(list1_).join(u'|')),
@@ -209,6 +249,24 @@ private:
         case Action::SelectList2:
             selectEntry(list2_);
             break;
+        case Action::DragList2:
+            drag();
+            break;
+        case Action::ReturnList1:
+            moveByKey(list1_, Qt::Key_Return);
+            break;
+        case Action::ReturnList2:
+            moveByKey(list2_, Qt::Key_Return);
+            break;
+        case Action::DeleteList2:
+            moveByKey(list2_, Qt::Key_Delete);
+            break;
+        case Action::CtrlUpList2:
+            reorderByKey(Qt::Key_Up);
+            break;
+        case Action::CtrlDownList2:
+            reorderByKey(Qt::Key_Down);
+            break;
         }
         // The page buttons never yield, so their rules hold even in the
         // middle of a move.
@@ -243,6 +301,72 @@ private:
         click(list->viewport(), rect.center());
         if (!item->isSelected())
             fail(u"a click on entry %1 of %2 did not select it"_s.arg(row).arg(list->objectName()));
+    }
+
+    // A drag of a random entry of List2 to a random place in it. The move
+    // happens at once (nothing yields), so the order must be the asked one
+    // right after it, wherever the walk is.
+    void drag()
+    {
+        if (!list2_->isVisible() || list2_->count() == 0)
+            return;
+        const int from = int(rng_.bounded(list2_->count()));
+        const int dropRow = int(rng_.bounded(list2_->count() + 1));
+        const QStringList expected = testing::afterDrop(entries(list2_), from, dropRow);
+        ++clicks_;
+        ++reorders_;
+        if (!testing::dragWithin(list2_, from, dropRow))
+            fail(u"the drag of entry %1 to %2 did not run"_s.arg(from).arg(dropRow));
+        else if (entries(list2_) != expected)
+            fail(u"after the drag of entry %1 to %2 List2 holds [%3], expected [%4]"_s.arg(from)
+                     .arg(dropRow)
+                     .arg(entries(list2_).join(u'|'), expected.join(u'|')));
+    }
+
+    // The lists' keys reach a list the user can see and has put the focus in.
+    bool focusList(QListWidget *list)
+    {
+        if (!list->isVisible())
+            return false;
+        list->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+
+    void moveByKey(QListWidget *list, Qt::Key key)
+    {
+        if (!focusList(list))
+            return;
+        ++clicks_;
+        ++moves_;
+        ++keyMoves_;
+        ++inMove_;
+        QTest::keyClick(list, key);
+        --inMove_;
+    }
+
+    void reorderByKey(Qt::Key key)
+    {
+        if (!focusList(list2_))
+            return;
+        const int row = list2_->currentRow();
+        const int target = row + (key == Qt::Key_Up ? -1 : 1);
+        QStringList expected = entries(list2_);
+        const bool moves = row >= 0 && target >= 0 && target < expected.size();
+        if (moves)
+            expected.move(row, target);
+        ++clicks_;
+        ++reorders_;
+        QTest::keyClick(list2_, key, Qt::ControlModifier);
+        if (entries(list2_) != expected)
+            fail(u"after Ctrl+%1 on entry %2 List2 holds [%3], expected [%4]"_s
+                     .arg(key == Qt::Key_Up ? u"Up"_s : u"Down"_s)
+                     .arg(row)
+                     .arg(entries(list2_).join(u'|'), expected.join(u'|')));
+        else if (moves && list2_->currentRow() != target)
+            fail(u"after Ctrl+%1 the current entry is %2, not %3"_s
+                     .arg(key == Qt::Key_Up ? u"Up"_s : u"Down"_s)
+                     .arg(list2_->currentRow())
+                     .arg(target));
     }
 
     // Answers the "追加" prompt once it is open: types a heading and presses
@@ -324,6 +448,9 @@ private:
     int clicks_ = 0;      // clicks delivered
     int moves_ = 0;       // of them on the label buttons
     int duringYield_ = 0; // queued clicks that ran inside a move
+    int reorders_ = 0;    // drags and Ctrl+Up/Down in List2
+    int keyMoves_ = 0;    // moves by Return or Delete
+    int reordersDuringYield_ = 0;
     QRandomGenerator rng_;
     quint32 seed_;
     int step_ = 0;
@@ -444,8 +571,12 @@ void TestWalk::shouldKeepPagesAndListsConsistentOnARandomWalk()
 
     QVERIFY2(walk.moves() > 0 && walk.duringYield() > 0,
              "the walk never moved a heading, or no click arrived during a move");
-    qInfo("seed %u: %d clicks, %d of them on the label buttons, %d arriving during a move", seed,
-          walk.clicks(), walk.moves(), walk.duringYield());
+    QVERIFY2(walk.keyMoves() > 0 && walk.reorders() > 0 && walk.reordersDuringYield() > 0,
+             "the walk never moved by key, never reordered List2, or never during a move");
+    qInfo("seed %u: %d clicks and keys, %d of them moves (%d by key), %d arriving during a move; "
+          "%d drags and Ctrl+Up/Down, %d of them during a move",
+          seed, walk.clicks(), walk.moves(), walk.keyMoves(), walk.duringYield(), walk.reorders(),
+          walk.reordersDuringYield());
 
     // Cancel at the very end ends the program once, and nothing of ours
     // runs after it.

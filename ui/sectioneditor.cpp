@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListWidget>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,10 @@ using namespace Qt::StringLiterals;
 // gone (moved by a nested click, or the lists replaced by a template load)
 // the move is void: it removes nothing and takes back the copy it appended
 // to the destination (or, when a nested move carried that copy on, one entry
-// of its text), so no heading ends up in both lists or twice.
+// of its text), so no heading ends up in both lists or twice. A drag in
+// List2 or a key that reorders it during a yield moves entries through the
+// model, so the source entry stays known wherever it goes, and the search
+// starts again from the top of its list.
 
 namespace tsuzuri {
 
@@ -61,12 +65,34 @@ SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget
                              QWidget *window, QObject *parent)
     : QObject(parent), list1_(list1), list2_(list2), list3_(list3), window_(window)
 {
-    // A template load refills both lists whole; a move that yielded across
-    // one has nothing of its own left in them to take back.
-    for (QListWidget *list : {list1, list2}) {
-        if (list)
-            connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this,
-                    [this] { ++resets_; });
+    QListWidget *lists[] = {list1, list2};
+    for (int k = 0; k < 2; ++k) {
+        QListWidget *list = lists[k];
+        shifts_[k] = std::make_shared<quint64>(0);
+        if (!list)
+            continue;
+        // A template load refills both lists whole; a move that yielded
+        // across one has nothing of its own left in them to take back.
+        connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { ++resets_; });
+        // A search notes that its list was reordered or shortened during a
+        // yield through a count that the list's model keeps up, which
+        // outlives the editor if need be.
+        const auto count = [shifts = shifts_[k]] { ++*shifts; };
+        connect(list->model(), &QAbstractItemModel::rowsMoved, list->model(), count);
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, list->model(), count);
+        list->installEventFilter(this);
+    }
+    if (list2) {
+        // Qt's internal move: the view moves the dragged row through the
+        // model's row move, so the entry itself changes place (no copy is
+        // made and none removed) and a move waiting in its search still
+        // knows it. It takes no drop from another view or program, and
+        // with single selection a drag carries one entry.
+        list2->setDragDropMode(QAbstractItemView::InternalMove);
+        list2->setDefaultDropAction(Qt::MoveAction);
+        list2->setDropIndicatorShown(true);
+        list2->setDragDropOverwriteMode(false);
     }
 }
 
@@ -96,10 +122,87 @@ void SectionEditor::hidahida()
 
 bool SectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (holdDepth_ > 0 && event->type() == QEvent::Timer &&
-        (watched == list1_.data() || watched == list2_.data()))
+    const bool ours = watched == list1_.data() || watched == list2_.data();
+    if (ours && holdDepth_ > 0 && event->type() == QEvent::Timer)
         return true; // the view's timers keep firing, so nothing is lost
+    if (ours && event->type() == QEvent::KeyPress) {
+        // Accepted before the operation runs: the list, and this editor
+        // with it, may be gone when a move returns from its yields.
+        if (listKey(static_cast<QListWidget *>(watched), static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool SectionEditor::listKey(QListWidget *list, QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (list == list1_.data() && enter && modifiers == Qt::NoModifier) {
+        key->accept();
+        moveCurrentRight();
+        return true;
+    }
+    if (list != list2_.data())
+        return false;
+    if ((enter || key->key() == Qt::Key_Delete) && modifiers == Qt::NoModifier) {
+        key->accept();
+        moveCurrentLeft();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+        modifiers == Qt::ControlModifier) {
+        key->accept();
+        moveCurrentWithinList2(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The current entry becomes the selected one, which the move operations
+// take; false when the list has no current entry.
+bool selectCurrent(QListWidget *list)
+{
+    QListWidgetItem *current = list->currentItem();
+    if (!current)
+        return false;
+    list->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+} // namespace
+
+void SectionEditor::moveCurrentRight()
+{
+    if (platform::endRequested() || !list1_ || !selectCurrent(list1_))
+        return;
+    migi();
+}
+
+void SectionEditor::moveCurrentLeft()
+{
+    if (platform::endRequested() || !list2_ || !selectCurrent(list2_))
+        return;
+    hidari();
+}
+
+void SectionEditor::moveCurrentWithinList2(int step)
+{
+    if (platform::endRequested() || !list2_ || (step != -1 && step != 1))
+        return;
+    QListWidget *list = list2_;
+    const int row = list->currentRow();
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= list->count())
+        return;
+    // The destination of a row move counts rows before the move: one
+    // further down when moving down.
+    if (!list->model()->moveRow(QModelIndex(), row, QModelIndex(), step < 0 ? target : target + 1))
+        return;
+    list->setCurrentRow(target, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(list->item(target));
 }
 
 SectionEditor::Hold::Hold(SectionEditor *editor) : editor_(editor)
@@ -113,7 +216,6 @@ SectionEditor::Hold::Hold(SectionEditor *editor) : editor_(editor)
         if (!lists_[i])
             continue;
         updates_[i] = lists_[i]->updatesEnabled();
-        lists_[i]->installEventFilter(editor);
         lists_[i]->setUpdatesEnabled(false);
     }
 }
@@ -125,11 +227,8 @@ SectionEditor::Hold::~Hold()
     if (!outermost_)
         return;
     for (int i = 0; i < 2; ++i) {
-        if (!lists_[i])
-            continue;
-        if (editor_)
-            lists_[i]->removeEventFilter(editor_);
-        lists_[i]->setUpdatesEnabled(updates_[i]);
+        if (lists_[i])
+            lists_[i]->setUpdatesEnabled(updates_[i]);
     }
 }
 
@@ -160,7 +259,7 @@ void SectionEditor::tuika()
 void SectionEditor::listdata()
 {
     const QPointer<SectionEditor> self(this);
-    const bool removed = removeMoved(list1_, idou_, origin_);
+    const bool removed = removeMoved(list1_, idou_, origin_, shifts_[0]);
     if (self)
         removed_ = removed;
 }
@@ -168,7 +267,7 @@ void SectionEditor::listdata()
 void SectionEditor::listdata2()
 {
     const QPointer<SectionEditor> self(this);
-    const bool removed = removeMoved(list2_, idou_, origin_);
+    const bool removed = removeMoved(list2_, idou_, origin_, shifts_[1]);
     if (self)
         removed_ = removed;
 }
@@ -240,15 +339,27 @@ void SectionEditor::takeBack(List from, List to, const QPersistentModelIndex &ap
     }
 }
 
-bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin)
+bool SectionEditor::removeMoved(List list, QString wanted, QPersistentModelIndex origin,
+                                std::shared_ptr<const quint64> shifts)
 {
     // The text and the source entry are copies: a move started during a
     // yield sets its own.
+    //
+    // A yield may also reorder the list (a drag in List2, Ctrl+Up or
+    // Ctrl+Down) or take entries out of it (a nested move), which shifts
+    // entries past the place the search has reached. The search then starts
+    // again from the top, so that it still finds the first entry of the
+    // text in the list as it now stands instead of running off its end.
+    quint64 seen = *shifts;
     int found = -1;
     for (int i = 0;; ++i) {
         QCoreApplication::processEvents();
         if (platform::endRequested() || !list || !origin.isValid())
             return false;
+        if (*shifts != seen) {
+            seen = *shifts;
+            i = 0;
+        }
         const QListWidgetItem *item = list->item(i);
         if (!item)
             return false; // past the end: the list stays as it is
