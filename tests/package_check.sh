@@ -35,6 +35,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # grep that reads its whole input: with pipefail, grep -q ending early would
 # fail the pipeline through the writer's SIGPIPE.
 has() { grep "$@" >/dev/null; }
+# awk in these pipelines reads to the end for the same reason: an early exit
+# could kill ldconfig with SIGPIPE and end the script without a word.
 # The package that holds the library file $1: dpkg knows a file by the path
 # it was unpacked to, which with merged /usr may be the /lib one.
 owner() {
@@ -65,7 +67,7 @@ control)
     dpkg-deb --extract "$deb" "$work/root"
     needed=$(objdump -p "$work/root/usr/bin/tsuzuri" | awk '$1 == "NEEDED" { print $2 }')
     echo "$needed" | has -x 'libQt6Widgets.so.6' || fail "the program does not link Qt 6 Widgets: $needed"
-    lib=$(ldconfig -p | awk '$1 == "libQt6Widgets.so.6" && /x86-64/ { print $NF; exit }')
+    lib=$(ldconfig -p | awk '$1 == "libQt6Widgets.so.6" && /x86-64/ && !found { print $NF; found = 1 }')
     [ -n "$lib" ] || fail "libQt6Widgets.so.6 is not installed here"
     owner=$(owner "$lib")
     depends=$(field Depends)
@@ -73,7 +75,7 @@ control)
     names "$depends" "$owner" || fail "Depends lacks $owner: $depends"
     # Every library the program needs is in Depends through its package.
     for soname in $needed; do
-        path=$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ { print $NF; exit }')
+        path=$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ && !found { print $NF; found = 1 }')
         [ -n "$path" ] || fail "$soname not found here"
         pkg=$(owner "$path")
         names "$depends" "$pkg" || fail "Depends lacks $pkg ($soname)"
