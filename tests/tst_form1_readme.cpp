@@ -350,6 +350,10 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
 {
     const auto run = [](const QString &option, QByteArray *out) {
         QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LSAN_OPTIONS"_s,
+                           u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
         if (!program.waitForFinished(30000))
             return -1;

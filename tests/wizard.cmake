@@ -10,7 +10,8 @@ tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support
 tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_commandline)
 target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>"
-    TSUZURI_VERSION="${PROJECT_VERSION}")
+    TSUZURI_VERSION="${PROJECT_VERSION}"
+    TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
 
