@@ -21,7 +21,8 @@ CommandLine readCommandLine(const QCommandLineParser &parser)
     const QStringList files = parser.positionalArguments();
     CommandLine line;
     if (files.size() > 1)
-        line.error = u"読み込むRead Meは一つだけ指定できます（%1個指定されました）。"_s.arg(files.size());
+        line.error =
+            u"読み込むRead Meは一つだけ指定できます（%1個指定されました）。"_s.arg(files.size());
     else if (files.size() == 1)
         line.readme = files.first();
     return line;

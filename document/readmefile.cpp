@@ -21,9 +21,8 @@ constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // The labels of the ten header rows, as the composer writes them.
 const QString kLabels[10] = {
-    u"  ソフト名  "_s, u"   作成者   "_s, u" バージョン "_s, u"  作成日時  "_s,
-    u"動作確認環境"_s, u"  必須環境  "_s, u"    種類    "_s, u"    転載    "_s,
-    u"  HOMEPAGE  "_s, u"    MAIL    "_s,
+    u"  ソフト名  "_s, u"   作成者   "_s, u" バージョン "_s, u"  作成日時  "_s, u"動作確認環境"_s,
+    u"  必須環境  "_s, u"    種類    "_s, u"    転載    "_s, u"  HOMEPAGE  "_s, u"    MAIL    "_s,
 };
 
 // Lengths of a UTF-8 sequence by its first byte, and the range its second
@@ -373,8 +372,8 @@ platform::FileResult readReadme(const QString &path, ReadmeDocument &doc)
     ReadmeLayoutError error;
     if (!parseReadme(bytes, doc, &error))
         return platform::FileResult::failure(
-            path, u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s.arg(error.line).arg(
-                      error.reason));
+            path, u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s.arg(error.line)
+                      .arg(error.reason));
     return platform::FileResult::success(path);
 }
 
@@ -392,8 +391,8 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         return read;
 
     settei s = record;
-    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver, &s.nitiji, &s.Combo1,
-                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp, &s.mail};
+    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
+                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
     for (int i = 0; i < 10; ++i)
         *fields[i] = doc.values.at(i);
     s.Combo5 = doc.combo5;

@@ -32,10 +32,7 @@ struct ReadmeSection
     /// file holds them (in its encoding), without their line ends.
     QList<QByteArray> body;
 
-    bool operator==(const ReadmeSection &o) const
-    {
-        return heading == o.heading && body == o.body;
-    }
+    bool operator==(const ReadmeSection &o) const { return heading == o.heading && body == o.body; }
 };
 
 /// A read-me in the layout this program writes, read back: the ruling line,

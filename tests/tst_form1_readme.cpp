@@ -223,8 +223,8 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
           &settei::Combo5, &settei::Combo6})
         expected.*field = r.*field;
     expected.List2 = r.List2;
-    expected.List1 = {u"フォルダの中身"_s, u"ソフト紹介"_s, u"ソフトの説明"_s,
-                      defaultHeadings().at(4), u"謝辞"_s, u"VerUp履歴"_s};
+    expected.List1 = {u"フォルダの中身"_s,     u"ソフト紹介"_s, u"ソフトの説明"_s,
+                      defaultHeadings().at(4), u"謝辞"_s,       u"VerUp履歴"_s};
     expected.hozonsaki = files_->path() + u'/';
     expected.Combo7 = u"リードミー"_s;
     QTRY_COMPARE(wizard_->form1->gather(), expected);
@@ -351,8 +351,7 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
     const auto run = [](const QString &option, QByteArray *out) {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LSAN_OPTIONS"_s,
-                           u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
+        environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
         if (!program.waitForFinished(30000))

@@ -85,8 +85,7 @@ bool onlyCrLf(const QByteArray &bytes)
 settei filledFixtureSettings()
 {
     settei s = examples::readme();
-    s.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"メモ"_s,
-               u"注意事項"_s, u"メモ"_s,       u"謝辞"_s};
+    s.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s, u"謝辞"_s};
     return s;
 }
 
@@ -230,7 +229,10 @@ void TestReadmeFile::shouldTellTheEncodingFromTheBytes_data()
     row("code page 932", platform::encodeCp932(u"日本語のソフト"_s), ReadmeEncoding::Cp932);
     row("UTF-8", u"日本語のソフト"_s.toUtf8(), ReadmeEncoding::Utf8);
     row("UTF-8, four bytes", u"a😀"_s.toUtf8(), ReadmeEncoding::Utf8);
-    row("byte-order mark", "\xEF\xBB\xBF" "ascii", ReadmeEncoding::Utf8WithBom);
+    row("byte-order mark",
+        "\xEF\xBB\xBF"
+        "ascii",
+        ReadmeEncoding::Utf8WithBom);
     row("byte-order mark before broken bytes", "\xEF\xBB\xBF\x83\x5C", ReadmeEncoding::Utf8WithBom);
     row("overlong slash", "a\xC0\xAF", ReadmeEncoding::Cp932);
     row("encoded surrogate", "\xED\xA0\x80", ReadmeEncoding::Cp932);
@@ -270,7 +272,8 @@ void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data(
     relabelled[9] = platform::encodeCp932(u" 【  HOMEPAGE】 http://"_s);
     QTest::newRow("a label changed") << joined(relabelled) << 10;
     QTest::newRow("UTF-8 header, one broken byte in the body")
-        << platform::decodeCp932(joined(lines)).toUtf8() + "\x83\r\n" << 2;
+        << platform::decodeCp932(joined(lines)).toUtf8() + "\x83\r\n"
+        << 2;
 }
 
 void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
@@ -388,8 +391,8 @@ void TestReadmeFile::shouldKeepEveryLineTheAuthorWroteOnUpdate()
     QCOMPARE(out.at(second + 1), platform::encodeCp932(u"二つ目のメモ。"_s));
     QCOMPARE(out.at(second + 2), QByteArray());
     const qsizetype verUp = out.indexOf(heading932(u"VerUp履歴"_s));
-    QCOMPARE(out.mid(verUp, 4), (QList<QByteArray>{heading932(u"VerUp履歴"_s), "", "",
-                                                   heading932(u"はじめに"_s)}));
+    QCOMPARE(out.mid(verUp, 4),
+             (QList<QByteArray>{heading932(u"VerUp履歴"_s), "", "", heading932(u"はじめに"_s)}));
     // The kept section comes last with its text, and the file ends as Finish
     // ends it.
     QCOMPARE(out.mid(out.size() - 4),
@@ -464,8 +467,8 @@ void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding()
     QString body = u"　ソフトの表示は①から～まで。\r\n"_s;
     if (encoding != ReadmeEncoding::Cp932)
         body += u"絵文字😀とユーロ€も書けます。\r\n"_s;
-    const QString text = composeReadme(s).replace(u" 【はじめに】 \r\n"_s,
-                                                 u" 【はじめに】 \r\n"_s + body);
+    const QString text =
+        composeReadme(s).replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n"_s + body);
     const QByteArray bytes = inEncoding(encoding, text + u"\r\n"_s);
     ReadmeDocument old;
     QVERIFY(parseReadme(bytes, old));
@@ -479,10 +482,10 @@ void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding()
     QCOMPARE(updated.startsWith("\xEF\xBB\xBF"), encoding == ReadmeEncoding::Utf8WithBom);
     QCOMPARE(detectReadmeEncoding(updated), encoding);
     const QByteArray bodyBytes = inEncoding(encoding, body);
-    QVERIFY(updated.contains(encoding == ReadmeEncoding::Utf8WithBom ? bodyBytes.mid(3)
-                                                                     : bodyBytes));
-    QString expected = composeReadme(s).replace(u" 【はじめに】 \r\n"_s,
-                                               u" 【はじめに】 \r\n"_s + body);
+    QVERIFY(
+        updated.contains(encoding == ReadmeEncoding::Utf8WithBom ? bodyBytes.mid(3) : bodyBytes));
+    QString expected =
+        composeReadme(s).replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n"_s + body);
     QCOMPARE(updated, inEncoding(encoding, expected + u"\r\n"_s));
 }
 
@@ -490,14 +493,14 @@ void TestReadmeFile::shouldTurnEveryLineEndIntoCrLf()
 {
     settei s = examples::readme();
     QByteArray bytes = finishBytes(s);
-    bytes.replace(" \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\n\r\n",
-                  " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\nLF only\nCR only\rend\r\n");
+    bytes.replace(
+        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\n\r\n",
+        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\nLF only\nCR only\rend\r\n");
     QVERIFY(bytes.contains("LF only"));
     bytes.replace("\r\n", "\n");
     ReadmeDocument old;
     QVERIFY(parseReadme(bytes, old));
-    QCOMPARE(old.sections.first().body,
-             (QList<QByteArray>{"LF only", "CR only", "end", ""}));
+    QCOMPARE(old.sections.first().body, (QList<QByteArray>{"LF only", "CR only", "end", ""}));
     const QByteArray updated = updateReadme(old, s);
     QVERIFY(onlyCrLf(updated));
     QVERIFY(updated.contains("\r\nLF only\r\nCR only\r\nend\r\n\r\n"));
@@ -548,8 +551,8 @@ void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
     const QByteArray example = examples::fixture(u"readme-example.txt"_s);
     QTest::newRow("not named .txt") << u"Read Me.doc"_s << example << u".txt"_s;
     QTest::newRow("a folder") << u"Read Me.txt"_s << QByteArray() << u"通常のファイル"_s;
-    QTest::newRow("another layout") << u"notes.txt"_s << QByteArray("notes\r\nmore\r\n")
-                                    << u"2行目"_s;
+    QTest::newRow("another layout")
+        << u"notes.txt"_s << QByteArray("notes\r\nmore\r\n") << u"2行目"_s;
     QTest::newRow("upper-case extension") << u"README.TXT"_s << example << QString();
 }
 
