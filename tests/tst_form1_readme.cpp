@@ -71,6 +71,7 @@ private slots:
 
     void shouldOpenAReadmeIntoTheWindow_data();
     void shouldOpenAReadmeIntoTheWindow();
+    void shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth();
     void shouldRefuseAForeignFileAndChangeNothing_data();
     void shouldRefuseAForeignFileAndChangeNothing();
     void shouldChangeNothingWhenTheFileDialogIsCancelled();
@@ -249,6 +250,54 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
     QVERIFY2(question.contains(path), qPrintable(question));
     QCOMPARE(ends_->count(), 1);
     QCOMPARE(examples::readAll(path), platform::encodeCp932(composeReadme(r)) + "\r\n");
+}
+
+void TestOpenReadme::shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth()
+{
+    // Last month's read-me, filled in by its author, opened again for 1.01
+    // with "VerUp履歴" added.
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QString path = writeFile(u"Read Me.txt"_s, filled);
+    QVERIFY(!path.isEmpty());
+    open(Way::Argument, path);
+    wizard_->click(u"Command1"_s);
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    QCOMPARE(ver->text(), u"1.00"_s);
+    ver->setText(u"1.01"_s);
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    auto *list1 = wizard_->child<QListWidget>(u"List1"_s);
+    const QList<QListWidgetItem *> found = list1->findItems(u"VerUp履歴"_s, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list1->setCurrentItem(found.first());
+    wizard_->click(u"migi"_s);
+    wizard_->click(u"Command1"_s);
+    answerMessageBox(pressButton(u"更新する"_s));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+
+    const QByteArray updated = examples::readAll(path);
+    QList<QByteArray> lines = updated.split('\n');
+    for (QByteArray &line : lines)
+        line.chop(1); // the CR
+    QVERIFY(lines.contains(platform::encodeCp932(u" 【 バージョン 】 1.01"_s)));
+    QVERIFY(lines.contains(platform::encodeCp932(u" 【VerUp履歴】 "_s)));
+    for (QByteArray line : filled.split('\n').mid(12)) {
+        line.chop(1);
+        QVERIFY2(lines.contains(line), qPrintable(platform::decodeCp932(line)));
+    }
+
+    // Next time round, with nothing changed, the file stays as it is.
+    wizard_->close();
+    platform::resetEndRequest(); // a new run of the program
+    QVERIFY(wizard_->show());
+    open(Way::Argument, path);
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+    answerMessageBox(pressButton(u"更新する"_s));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 2);
+    QCOMPARE(examples::readAll(path), updated);
 }
 
 void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing_data()
