@@ -1,11 +1,14 @@
+#include "app/commandline.h"
 #include "platform/programend.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
@@ -19,13 +22,22 @@ int main(int argc, char *argv[])
     // X11 ("… — TSUZURI"). A window without a title of its own, such as the
     // add prompt, shows the application name instead.
     QApplication::setApplicationName(u"TSUZURI"_s);
+    QApplication::setApplicationVersion(QStringLiteral(TSUZURI_VERSION));
     QApplication::setWindowIcon(tsuzuri::programIcon());
 
     // Qt's own dialog texts (the input prompt's buttons and the like) in
-    // Japanese, when the translation is installed.
+    // Japanese, when the translation is installed; the command line's help
+    // comes after, so that it is in Japanese too where Qt has the text.
     QTranslator qtbase;
     if (qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
+
+    // --help and --version print and end here; a read-me named on the
+    // command line opens once the window is up.
+    QCommandLineParser parser;
+    tsuzuri::describeCommandLine(parser);
+    parser.process(app);
+    const tsuzuri::CommandLine commandLine = tsuzuri::readCommandLine(parser);
 
     // Finish and Cancel end the program: every window goes at once, without
     // close events that could run more of our handlers, and the loop ends.
@@ -40,6 +52,10 @@ int main(int argc, char *argv[])
     auto *form1 = new tsuzuri::Form1;
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
+    if (!commandLine.error.isEmpty())
+        QMessageBox::warning(form1, u"TSUZURI"_s, commandLine.error);
+    else if (!commandLine.readme.isEmpty())
+        form1->openReadme(commandLine.readme);
 
     const int status = app.exec();
 

@@ -2,8 +2,11 @@
 #include "document/kanryou.h"
 
 #include "document/composer.h"
+#include "document/readmefile.h"
 #include "platform/cp932.h"
 #include "platform/programend.h"
+
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -57,10 +60,44 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         }
     }
 
+    // A file already there is asked about before anything is written. A
+    // folder or other non-file in its place is left to the writer, which
+    // fails on it with the system's reason.
+    ReadmeDocument old;
+    bool update = false;
+    if (QFileInfo(path).isFile()) {
+        ExistingReadme existing;
+        existing.path = path;
+        const platform::FileResult read = readReadme(path, old);
+        existing.updatable = bool(read);
+        if (existing.updatable) {
+            const ReadmeMergePlan plan = planReadmeUpdate(old, s.List2);
+            existing.kept = plan.kept;
+            existing.dropped = plan.dropped;
+        } else {
+            existing.whyNot = read.reason;
+        }
+        const ExistingAnswer answer =
+            hooks.askExisting ? hooks.askExisting(existing) : ExistingAnswer::Replace;
+        if (answer == ExistingAnswer::Back ||
+            (answer == ExistingAnswer::Update && !existing.updatable)) {
+            result.status = FinishResult::Status::GoneBack;
+            return result;
+        }
+        update = answer == ExistingAnswer::Update;
+    }
+
+    // The preview is refreshed either way; an update writes the old file's
+    // text around the new header instead of the skeleton.
     const QString text = hooks.compose ? hooks.compose(s) : composeReadme(s);
     QStringList unmappable;
-    QByteArray bytes = platform::encodeCp932(text, &unmappable);
-    bytes += "\r\n";
+    QByteArray bytes;
+    if (update) {
+        bytes = updateReadme(old, s, &unmappable);
+    } else {
+        bytes = platform::encodeCp932(text, &unmappable);
+        bytes += "\r\n";
+    }
     if (s.Check1)
         appendNew(unmappable, platform::unmappableCp932(templateTexts(s)));
     if (!unmappable.isEmpty() && hooks.confirmUnmappable && !hooks.confirmUnmappable(unmappable)) {
@@ -75,6 +112,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         return result;
     }
     result.writtenReadme = path;
+    result.updated = update;
 
     if (s.Check1 && hooks.saveTemplate) {
         const platform::FileResult saved = hooks.saveTemplate(s);

@@ -11,6 +11,32 @@
 
 namespace tsuzuri {
 
+/// What Finish found at the read-me's path, for the question it asks before
+/// replacing a file.
+struct ExistingReadme
+{
+    QString path;
+    /// Whether the file is a read-me in this program's layout, so that it
+    /// can be updated with the author's text kept.
+    bool updatable = false;
+    /// For a file that cannot be updated: why (with the line where the
+    /// layout stops).
+    QString whyNot;
+    /// Old headings that the settings no longer name and whose sections
+    /// hold text: an update keeps them after the new sections.
+    QStringList kept;
+    /// Old headings that the settings no longer name and whose sections
+    /// hold only empty lines: an update drops them.
+    QStringList dropped;
+};
+
+/// The answers to that question.
+enum class ExistingAnswer {
+    Update,  ///< 更新する: the new header and sections, the author's text kept
+    Replace, ///< 上書きする: a fresh read-me in its place
+    Back,    ///< 戻る: write nothing
+};
+
 /// What the Finish action needs of the layers above it. Every hook may be
 /// left empty; the comment says what an empty one does.
 struct FinishHooks
@@ -26,6 +52,12 @@ struct FinishHooks
     /// file), asked before anything is written when Check1 is on. Empty
     /// hook or empty answer: it can.
     std::function<QString(const settei &)> templateRefusal;
+    /// Asked once when a plain file already stands at the read-me's path,
+    /// after the title check and before the characters that code page 932
+    /// cannot hold are asked about, so that question covers what is to be
+    /// written. Empty: replace the file. Update for a file that cannot be
+    /// updated counts as Back.
+    std::function<ExistingAnswer(const ExistingReadme &)> askExisting;
     /// tmpsaku. Empty: no template is written.
     std::function<platform::FileResult(const settei &)> saveTemplate;
     /// Ends the program. Empty: platform::endProgram().
@@ -37,7 +69,7 @@ struct FinishResult
 {
     enum class Status {
         EmptyDestination, ///< nothing done: the destination was empty
-        GoneBack,         ///< the user chose not to write unmappable characters
+        GoneBack,         ///< the user chose to go back before anything was written
         TemplateRefused,  ///< nothing written: the title cannot name a template
         ReadmeFailed,     ///< the read-me could not be written; an older one is as it was
         TemplateFailed,   ///< the read-me was written, the template could not be
@@ -49,6 +81,8 @@ struct FinishResult
     /// The read-me's path once it has been written (TemplateFailed and
     /// Ended), so that a template failure can say the read-me is safe.
     QString writtenReadme;
+    /// Whether the read-me was written as an update of the file it replaced.
+    bool updated = false;
 };
 
 /// The read-me's path: the destination, the file name and ".txt", as given.
@@ -56,9 +90,11 @@ QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only
-/// field it changes), writes the composed text in code page 932 and one more
-/// CR LF to readmePath(), then the template when Check1 is on, then ends the
-/// program. A failure ends nothing and is returned for the window to show.
+/// field it changes), asks before replacing a file at readmePath(), writes
+/// the composed text in code page 932 and one more CR LF there (or, for an
+/// update, the old file updated in its own encoding), then the template when
+/// Check1 is on, then ends the program. A failure ends nothing and is
+/// returned for the window to show.
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks);
 
 } // namespace tsuzuri

@@ -4,3 +4,4 @@ tsuzuri_add_test(tst_kanryou SOURCES tst_kanryou.cpp LIBS tsuzuri_document tsuzu
 # Templates in the user's data folder, the location of an installed copy.
 tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_template)
+tsuzuri_add_test(tst_readmefile SOURCES tst_readmefile.cpp LIBS tsuzuri_document)

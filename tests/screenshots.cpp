@@ -1,17 +1,27 @@
-// Renders the wizard's five pages and the preview window from the real
-// windows into PNG files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen
-// platform; scripts/screenshots builds and runs it for docs/.
+// Renders the wizard's five pages, the preview window and the question
+// Finish asks before replacing a read-me from the real windows into PNG
+// files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen platform;
+// scripts/screenshots builds and runs it for docs/.
 
+#include "document/composer.h"
 #include "document/settei.h"
+#include "platform/cp932.h"
+#include "platform/programend.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -67,5 +77,43 @@ int main(int argc, char *argv[])
     ok = form3 && form3->grab().save(file) && ok;
     QTextStream(stdout) << file << "\n";
     delete form3;
+
+    // Version 1.01 of the example, finished into the folder of last
+    // month's read-me, which its author has filled in.
+    platform::setEndHandler([] {});
+    QTemporaryDir folder(QDir::tempPath() + u"/SampleApp-XXXXXX"_s);
+    settei old = s;
+    old.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"注意事項"_s, u"謝辞"_s};
+    QString text = composeReadme(old);
+    text.replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n　SampleAppは見本のソフトです。\r\n"_s);
+    text.replace(u" 【ソフト紹介】 \r\n"_s, u" 【ソフト紹介】 \r\n　表を作ります。\r\n"_s);
+    QFile readme(folder.filePath(u"Read Me.txt"_s));
+    ok = readme.open(QIODevice::WriteOnly) &&
+         readme.write(platform::encodeCp932(text + u"\r\n"_s)) > 0 && ok;
+    readme.close();
+    s.ver = u"1.01"_s;
+    s.List2 = {u"はじめに"_s, u"注意事項"_s, u"VerUp履歴"_s};
+    s.hozonsaki = folder.path() + u'/';
+    form1.apply(s);
+
+    const QString question = out.filePath(u"existing-question.png"_s);
+    bool grabbed = false;
+    std::function<void(int)> answer = [&](int attemptsLeft) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attemptsLeft > 0)
+                QTimer::singleShot(10, [&answer, attemptsLeft] { answer(attemptsLeft - 1); });
+            return;
+        }
+        QApplication::processEvents();
+        grabbed = box->grab().save(question);
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == u"戻る"_s)
+                button->click();
+    };
+    QTimer::singleShot(10, [&answer] { answer(500); });
+    next->click(); // 完了 on the last page
+    ok = grabbed && ok;
+    QTextStream(stdout) << question << "\n";
     return ok ? 0 : 1;
 }

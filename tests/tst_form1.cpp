@@ -38,6 +38,7 @@ private slots:
     void shouldHoldTheStartupSettings();
     void shouldPlaceEveryControl_data();
     void shouldPlaceEveryControl();
+    void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
     void shouldCaptionEveryControl_data();
     void shouldCaptionEveryControl();
     void shouldUseTheNamedFontsAndAlignments_data();
@@ -163,6 +164,7 @@ void TestForm1::shouldPlaceEveryControl_data()
     row(u"Label6"_s, p0, 48, 120, 177, 33);
     row(u"Label24"_s, p0, 64, 152, 137, 17);
     row(u"Label7"_s, p0, 168, 176, 121, 17);
+    row(u"Label33"_s, p0, 24, 176, 137, 17);
 
     const QString p1 = u"Picture2_1"_s;
     row(u"Label14"_s, p1, 8, 8, 281, 25);
@@ -230,6 +232,23 @@ void TestForm1::shouldPlaceEveryControl()
     QCOMPARE(w->geometry(), geometry);
 }
 
+void TestForm1::shouldKeepTheReadmeButtonClearOfTheWelcomePage()
+{
+    // The one control the window's design does not place sits where it
+    // covers none that it does.
+    QVERIFY(wizard_->create());
+    QWidget *button = wizard_->child(u"Label33"_s);
+    QVERIFY(button);
+    const QRect page = wizard_->child(u"Picture2_0"_s)->rect();
+    QVERIFY(page.contains(button->geometry()));
+    for (QWidget *other : wizard_->child(u"Picture2_0"_s)->findChildren<QWidget *>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != button)
+            QVERIFY2(!other->geometry().intersects(button->geometry()),
+                     qPrintable(other->objectName()));
+    }
+}
+
 void TestForm1::shouldCaptionEveryControl_data()
 {
     QTest::addColumn<QString>("name");
@@ -244,6 +263,7 @@ void TestForm1::shouldCaptionEveryControl_data()
     row(u"Label5"_s, u"作成できます。"_s);
     row(u"Label6"_s, u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s);
     row(u"Label24"_s, u"テンプレートをロードする"_s);
+    row(u"Label33"_s, u"Read Meを読み込む"_s);
     row(u"Label14"_s, u"タイトル設定１"_s);
     row(u"Label8"_s, u"作成者"_s);
     row(u"Label13"_s, u"ソフトウェアのタイトル"_s);
@@ -320,6 +340,7 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments_data()
     QTest::newRow("tuika") << u"tuika"_s << qreal(11.25) << false << centred;
     QTest::newRow("Label30") << u"Label30"_s << qreal(12) << false << centred;
     QTest::newRow("Label24") << u"Label24"_s << qreal(9) << false << centred;
+    QTest::newRow("Label33") << u"Label33"_s << qreal(9) << false << centred;
 }
 
 void TestForm1::shouldUseTheNamedFontsAndAlignments()
@@ -368,9 +389,11 @@ void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()
              system.color(QPalette::ButtonText));
     QCOMPARE(wizard_->child(u"migi"_s)->palette().color(QPalette::WindowText),
              system.color(QPalette::Text));
-    auto *label24 = wizard_->child<QLabel>(u"Label24"_s);
-    QVERIFY(label24->autoFillBackground());
-    QCOMPARE(label24->palette().color(QPalette::Window), QColor(192, 192, 255));
+    for (const QString &name : {u"Label24"_s, u"Label33"_s}) {
+        auto *button = wizard_->child<QLabel>(name);
+        QVERIFY(button->autoFillBackground());
+        QCOMPARE(button->palette().color(QPalette::Window), QColor(192, 192, 255));
+    }
     QVERIFY(wizard_->child(u"Check1"_s)->autoFillBackground());
     QCOMPARE(wizard_->child(u"Check1"_s)->backgroundRole(), QPalette::Window);
     QCOMPARE(wizard_->child(u"Check1"_s)->palette().color(QPalette::Window),
@@ -565,8 +588,8 @@ void TestForm1::shouldCountOneClickPerLabelButtonGesture()
 void TestForm1::shouldKeepLabelButtonsOutOfTheFocus()
 {
     QVERIFY(wizard_->show());
-    const QStringList names = {u"Label24"_s,  u"Label30"_s,  u"migi"_s, u"hidari"_s,
-                               u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
+    const QStringList names = {u"Label24"_s, u"Label30"_s,   u"Label33"_s, u"migi"_s,
+                               u"hidari"_s,  u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
     for (const QString &name : names) {
         auto *label = wizard_->child<LabelButton>(name);
         QVERIFY2(label, qPrintable(name));

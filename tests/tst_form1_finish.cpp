@@ -5,6 +5,8 @@
 #include "tst_form1_support.h"
 
 #include "document/composer.h"
+#include "document/readmefile.h"
+#include "fixtures.h"
 #include "platform/cp932.h"
 #include "template/templatefile.h"
 #include "ui/sectioneditor.h"
@@ -38,6 +40,8 @@ private slots:
     void shouldRefuseATitleThatCannotNameATemplate();
     void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks_data();
     void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks();
+    void shouldAskBeforeReplacingAReadme_data();
+    void shouldAskBeforeReplacingAReadme();
 
 private:
     void fillWorkedExample();
@@ -284,6 +288,100 @@ void TestFinish::shouldAskBeforeWritingCharactersThatBecomeQuestionMarks()
         QVERIFY(!QFile::exists(path));
         QCOMPARE(wizard_->form1->gather(), before);
         QCOMPARE(wizard_->form1->page(), qint16(5));
+    }
+}
+
+void TestFinish::shouldAskBeforeReplacingAReadme_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("answer"); // a button's text, or "Escape"
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray foreign = "memo\r\n";
+    for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s, u"更新する"_s})
+        QTest::newRow(qPrintable(u"filled read-me, "_s + answer)) << filled << answer;
+    for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s})
+        QTest::newRow(qPrintable(u"foreign file, "_s + answer)) << foreign << answer;
+}
+
+void TestFinish::shouldAskBeforeReplacingAReadme()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QString, answer);
+    const bool updatable = old.startsWith("---");
+    fillWorkedExample();
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    ver->setText(u"1.01"_s);
+    QTemporaryDir out;
+    const QString path = out.path() + u"/Read Me.txt"_s;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    setDestination(out.path() + u'/');
+    const settei before = wizard_->form1->gather();
+
+    QString question;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+    QTimer::singleShot(10, qApp, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), u"existingQuestion"_s);
+        question = box->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        buttons.sort();
+        defaultButton = box->defaultButton()->text();
+        escapeButton = box->escapeButton()->text();
+        if (answer == u"Escape"_s) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+    });
+    wizard_->click(u"Command1"_s);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The question names the file and offers what the file allows, 戻る by
+    // default and on Escape.
+    QVERIFY2(question.contains(path), qPrintable(question));
+    QCOMPARE(defaultButton, u"戻る"_s);
+    QCOMPARE(escapeButton, u"戻る"_s);
+    if (updatable) {
+        QCOMPARE(buttons, (QStringList{u"上書きする"_s, u"戻る"_s, u"更新する"_s}));
+        // It says beforehand which old sections stay, and which go empty.
+        QVERIFY(question.contains(u"「ソフト紹介」"_s));
+        QVERIFY(question.contains(u"「謝辞」"_s));
+        QVERIFY(question.indexOf(u"「ソフト紹介」"_s) < question.indexOf(u"「謝辞」"_s));
+    } else {
+        QCOMPARE(buttons, (QStringList{u"上書きする"_s, u"戻る"_s}));
+        QVERIFY(question.contains(u"更新できません"_s));
+        QVERIFY(question.contains(u"2行目"_s));
+    }
+
+    const QByteArray now = readFile(path);
+    if (answer == u"戻る"_s || answer == u"Escape"_s) {
+        QCOMPARE(ends_->count(), 0);
+        QCOMPARE(now, old);
+        QCOMPARE(wizard_->form1->gather(), before);
+        QCOMPARE(wizard_->form1->page(), qint16(5));
+        QVERIFY(wizard_->child(u"Picture2_4"_s)->isVisible());
+        QCOMPARE(examples::entriesUnder(out.path()), QStringList{u"Read Me.txt"_s});
+        return;
+    }
+    QCOMPARE(ends_->count(), 1);
+    if (answer == u"上書きする"_s) {
+        QCOMPARE(now, platform::encodeCp932(composeReadme(before)) + "\r\n");
+    } else {
+        ReadmeDocument doc;
+        QVERIFY(parseReadme(old, doc));
+        QCOMPARE(now, updateReadme(doc, before));
+        QVERIFY(now.contains(platform::encodeCp932(u"二つ目のメモ。"_s)));
+        QVERIFY(now.contains(platform::encodeCp932(u" 【 バージョン 】 1.01\r\n"_s)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "document/composer.h"
 #include "document/kanryou.h"
+#include "document/readmefile.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "platform/programfolder.h"
@@ -23,6 +24,7 @@ using namespace tsuzuri;
 
 using Status = FinishResult::Status;
 Q_DECLARE_METATYPE(tsuzuri::FinishResult::Status)
+Q_DECLARE_METATYPE(tsuzuri::ExistingAnswer)
 
 namespace {
 
@@ -53,6 +55,8 @@ struct Probe
     int ends = 0;
     std::function<platform::FileResult(const settei &)> save;
     bool refuse = false;
+    ExistingAnswer existingAnswer = ExistingAnswer::Replace;
+    QList<ExistingReadme> existing;
 
     FinishHooks hooks()
     {
@@ -68,6 +72,11 @@ struct Probe
         };
         h.templateRefusal = [this](const settei &s) {
             return refuse ? templateNameRefusal(s.title) : QString();
+        };
+        h.askExisting = [this](const ExistingReadme &e) {
+            events << u"existing"_s;
+            existing << e;
+            return existingAnswer;
         };
         h.saveTemplate = [this](const settei &s) {
             events << u"template"_s;
@@ -106,6 +115,11 @@ private slots:
     void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit();
+    void shouldAskBeforeReplacingAFile_data();
+    void shouldAskBeforeReplacingAFile();
+    void shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data();
+    void shouldAskAboutTheFileBeforeTheCharactersItCannotHold();
+    void shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten();
 
 private:
     // Each test writes into a fresh folder that is also the current folder,
@@ -513,6 +527,175 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // No temporary file was left beside either.
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
     QCOMPARE(examples::entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
+}
+
+void TestKanryou::shouldAskBeforeReplacingAFile_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<ExistingAnswer>("answer");
+    QTest::addColumn<bool>("updatable");
+    QTest::addColumn<Status>("status");
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray foreign = "my own notes\r\nnot made by TSUZURI\r\n";
+    using A = ExistingAnswer;
+    QTest::newRow("filled read-me, back") << filled << A::Back << true << Status::GoneBack;
+    QTest::newRow("filled read-me, replace") << filled << A::Replace << true << Status::Ended;
+    QTest::newRow("filled read-me, update") << filled << A::Update << true << Status::Ended;
+    QTest::newRow("foreign file, back") << foreign << A::Back << false << Status::GoneBack;
+    QTest::newRow("foreign file, replace") << foreign << A::Replace << false << Status::Ended;
+    // Only a window that offered it could answer so; it writes nothing.
+    QTest::newRow("foreign file, update") << foreign << A::Update << false << Status::GoneBack;
+}
+
+void TestKanryou::shouldAskBeforeReplacingAFile()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(ExistingAnswer, answer);
+    QFETCH(bool, updatable);
+    QFETCH(Status, status);
+    QVERIFY(QDir().mkdir(u"docs"_s));
+    const QString path = u"docs/Read Me.txt"_s;
+    writeFile(path, old);
+    settei s = examples::readme();
+    s.hozonsaki = u"docs"_s;
+    s.ver = u"1.01"_s;
+    s.List2 = {u"はじめに"_s, u"VerUp履歴"_s};
+    s.Check1 = true;
+    Probe probe;
+    probe.existingAnswer = answer;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+
+    QCOMPARE(result.status, status);
+    QCOMPARE(probe.existing.size(), 1);
+    const ExistingReadme &asked = probe.existing.first();
+    QCOMPARE(asked.path, u"docs/Read Me.txt"_s);
+    QCOMPARE(asked.updatable, updatable);
+    if (updatable) {
+        QVERIFY(asked.whyNot.isEmpty());
+        // メモ and 注意事項 hold text, ソフト紹介 too; 謝辞 is empty.
+        QCOMPARE(asked.kept,
+                 (QStringList{u"ソフト紹介"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s}));
+        QCOMPARE(asked.dropped, QStringList{u"謝辞"_s});
+    } else {
+        QVERIFY2(asked.whyNot.contains(u"2行目"_s), qPrintable(asked.whyNot));
+        QVERIFY(asked.kept.isEmpty() && asked.dropped.isEmpty());
+    }
+    QCOMPARE(probe.events.first(), u"existing"_s);
+    if (status == Status::GoneBack) {
+        QCOMPARE(probe.events, QStringList{u"existing"_s});
+        QCOMPARE(examples::readAll(path), old);
+        QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
+        return;
+    }
+    QCOMPARE(probe.events,
+             (QStringList{u"existing"_s, u"compose"_s, u"template"_s, u"end"_s}));
+    QCOMPARE(result.updated, answer == ExistingAnswer::Update);
+    if (answer == ExistingAnswer::Replace) {
+        QCOMPARE(examples::readAll(path), readmeBytes(s));
+    } else {
+        ReadmeDocument doc;
+        QVERIFY(parseReadme(old, doc));
+        QCOMPARE(examples::readAll(path), updateReadme(doc, s));
+    }
+    QCOMPARE(examples::entriesUnder(work_->path()), (QStringList{u"docs"_s, path}));
+}
+
+void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data()
+{
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<ExistingAnswer>("answer");
+    QTest::addColumn<bool>("confirmed"); // whether "€" is asked about
+    QTest::newRow("code page 932 file updated") << false << ExistingAnswer::Update << true;
+    QTest::newRow("UTF-8 file updated") << true << ExistingAnswer::Update << false;
+    QTest::newRow("UTF-8 file replaced") << true << ExistingAnswer::Replace << true;
+}
+
+void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
+{
+    QFETCH(bool, utf8);
+    QFETCH(ExistingAnswer, answer);
+    QFETCH(bool, confirmed);
+    QByteArray old = examples::fixture(u"readme-example.txt"_s) + "\r\n";
+    if (utf8)
+        old = platform::decodeCp932(old).toUtf8();
+    writeFile(u"Read Me.txt"_s, old);
+    settei s = examples::readme();
+    s.hozonsaki = work_->path();
+    s.title = u"€"_s;
+    Probe probe;
+    probe.existingAnswer = answer;
+
+    const FinishResult result =
+        kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    if (confirmed) {
+        QCOMPARE(probe.events,
+                 (QStringList{u"existing"_s, u"compose"_s, u"confirm"_s, u"end"_s}));
+        QCOMPARE(probe.asked, QList<QStringList>{QStringList{u"€"_s}});
+    } else {
+        QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"end"_s}));
+        QVERIFY(examples::readAll(u"Read Me.txt"_s).contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
+    }
+
+    // A title that cannot name a template is refused before the question.
+    Probe refusing;
+    refusing.refuse = true;
+    s.title = u"a/b"_s;
+    s.Check1 = true;
+    const QByteArray now = examples::readAll(u"Read Me.txt"_s);
+    QCOMPARE(kanryou(s, platform::PathRules::posix(u"/"_s), refusing.hooks()).status,
+             Status::TemplateRefused);
+    QVERIFY(refusing.events.isEmpty());
+    QCOMPARE(examples::readAll(u"Read Me.txt"_s), now);
+}
+
+void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
+{
+    // A filled-in read-me whose update is larger than the child may write.
+    constexpr rlim_t limit = 4096;
+    QByteArray old = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray line = platform::encodeCp932(u"長い本文の行です。"_s) + "\r\n";
+    for (int i = 0; i < 300; ++i)
+        old.append(line);
+    QVERIFY(old.size() > qsizetype(limit));
+    writeFile(u"Read Me.txt"_s, old);
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    s.ver = u"1.01"_s;
+
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(99);
+        int ends = 0;
+        FinishHooks hooks;
+        hooks.askExisting = [](const ExistingReadme &e) {
+            return e.updatable ? ExistingAnswer::Update : ExistingAnswer::Back;
+        };
+        hooks.endProgram = [&] { ++ends; };
+        const FinishResult r = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
+        _exit(int(r.status) * 10 + ends);
+    }
+    int wstatus = 0;
+    QCOMPARE(waitpid(pid, &wstatus, 0), pid);
+    QVERIFY(WIFEXITED(wstatus));
+    const int code = WEXITSTATUS(wstatus);
+    QCOMPARE(Status(code / 10), Status::ReadmeFailed);
+    QCOMPARE(code % 10, 0);
+    QCOMPARE(examples::readAll(u"Read Me.txt"_s), old);
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"Read Me.txt"_s});
+
+    // Without the limit the same update goes through and keeps every line.
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks()).status, Status::Ended);
+    const QByteArray updated = examples::readAll(u"Read Me.txt"_s);
+    QCOMPARE(updated.count(line), 300);
 }
 
 QTEST_MAIN(TestKanryou)

@@ -6,6 +6,13 @@ tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp tst_form1
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+# Opening a read-me into the main window, and the program's command line.
+tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
+    LIBS tsuzuri_ui tsuzuri_commandline)
+target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>"
+    TSUZURI_VERSION="${PROJECT_VERSION}"
+    TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
+add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
 
 # The real program on an X server: window, two clicks of the page buttons,

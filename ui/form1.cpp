@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "document/composer.h"
+#include "document/readmefile.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -14,12 +15,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 
 #include <limits>
 
@@ -158,6 +167,8 @@ void Form1::buildWindow()
     setWindowIcon(programIcon());
     setFont(uiFont());
     setFixedSize(408, 240);
+    // A read-me dropped anywhere on the window opens into it.
+    setAcceptDrops(true);
 
     // The window shows the button face; the pages the window colour.
     QPalette windowPalette = palette();
@@ -236,11 +247,18 @@ void Form1::buildPage0(QWidget *page)
 
     auto *label24 =
         place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 64, 152, 137, 17);
-    QPalette palette = label24->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 255));
-    label24->setPalette(palette);
-    label24->setAutoFillBackground(true);
+    // Opening a read-me looks like loading a template, in the free corner
+    // below it and left of the credit line.
+    auto *label33 =
+        place(new LabelButton(u"Read Meを読み込む"_s, page), u"Label33"_s, 24, 176, 137, 17);
+    for (LabelButton *button : {label24, label33}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Window, QColor(192, 192, 255));
+        button->setPalette(palette);
+        button->setAutoFillBackground(true);
+    }
     connect(label24, &LabelButton::clicked, this, &Form1::label24Click);
+    connect(label33, &LabelButton::clicked, this, &Form1::label33Click);
 
     plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
 }
@@ -406,6 +424,66 @@ platform::FileResult Form1::loadTemplate(const QString &name)
     return result;
 }
 
+platform::FileResult Form1::loadReadme(const QString &path)
+{
+    settei s = gather();
+    const platform::FileResult result = tsuzuri::openReadme(path, options_.rules, s);
+    if (result) {
+        apply(s);
+        combos_[4]->setEditText(s.Combo5);
+        combos_[6]->setEditText(s.Combo7);
+        showBeginnings();
+    }
+    return result;
+}
+
+void Form1::openReadme(const QString &path)
+{
+    const platform::FileResult result = loadReadme(path);
+    if (!result)
+        QMessageBox::warning(this, u"TSUZURI"_s,
+                             u"Read Meを読み込めませんでした。何も変えていません。\n\n"
+                             u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(result.path),
+                                                          result.reason));
+}
+
+QString Form1::droppedReadme(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(u".txt"_s, Qt::CaseInsensitive) ? path : QString();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedReadme(event->mimeData());
+    if (platform::endRequested() || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns (on Windows the file
+    // manager itself does), so a warning must not open inside it.
+    QTimer::singleShot(0, this, [this, path] {
+        if (!platform::endRequested())
+            openReadme(path);
+    });
+}
+
 QString Form1::sakusei(const settei &s)
 {
     const QString text = composeReadme(s);
@@ -476,6 +554,31 @@ void Form1::label24Click()
     bringToFront(form4_);
 }
 
+void Form1::label33Click()
+{
+    if (platform::endRequested())
+        return;
+    // Qt's own dialog, so that its texts are Japanese on every system.
+    const QFileInfo destination(hozonsaki_->text());
+    QFileDialog dialog(this, u"Read Meを読み込む"_s,
+                       destination.isDir() ? destination.absoluteFilePath() : QDir::homePath(),
+                       u"テキストファイル (*.txt)"_s);
+    dialog.setObjectName(u"readmeDialog"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::LookIn, u"場所:"_s);
+    dialog.setLabelText(QFileDialog::FileName, u"ファイル名:"_s);
+    dialog.setLabelText(QFileDialog::FileType, u"ファイルの種類:"_s);
+    dialog.setLabelText(QFileDialog::Accept, u"開く"_s);
+    dialog.setLabelText(QFileDialog::Reject, u"キャンセル"_s);
+    if (dialog.exec() != QDialog::Accepted || platform::endRequested())
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        openReadme(chosen.first());
+}
+
 void Form1::label30Click()
 {
     if (platform::endRequested())
@@ -496,6 +599,7 @@ bool Form1::finish()
         return confirmUnmappable(characters);
     };
     hooks.templateRefusal = [](const settei &record) { return templateNameRefusal(record.title); };
+    hooks.askExisting = [this](const ExistingReadme &existing) { return askExisting(existing); };
     hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
         return tmpsaku(record, folder);
     };
@@ -527,6 +631,55 @@ bool Form1::confirmUnmappable(const QStringList &characters)
     box.setEscapeButton(back);
     box.exec();
     return box.clickedButton() == write;
+}
+
+ExistingAnswer Form1::askExisting(const ExistingReadme &existing)
+{
+    QMessageBox box(QMessageBox::Question, u"TSUZURI"_s, existingQuestion(existing),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(u"existingQuestion"_s);
+    QPushButton *update = nullptr;
+    if (existing.updatable) {
+        update = box.addButton(u"更新する"_s, QMessageBox::AcceptRole);
+        update->setObjectName(u"update"_s);
+    }
+    QPushButton *replace = box.addButton(u"上書きする"_s, QMessageBox::DestructiveRole);
+    QPushButton *back = box.addButton(u"戻る"_s, QMessageBox::RejectRole);
+    replace->setObjectName(u"replace"_s);
+    back->setObjectName(u"back"_s);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    if (update && box.clickedButton() == update)
+        return ExistingAnswer::Update;
+    if (box.clickedButton() == replace)
+        return ExistingAnswer::Replace;
+    return ExistingAnswer::Back;
+}
+
+QString Form1::existingQuestion(const ExistingReadme &existing)
+{
+    const auto listed = [](const QStringList &headings) {
+        QStringList lines;
+        for (const QString &h : headings)
+            lines << u"　「%1」"_s.arg(h);
+        return lines.join(u'\n');
+    };
+    QString text = u"「%1」はすでにあります。\n\n"_s.arg(QDir::toNativeSeparators(existing.path));
+    if (existing.updatable) {
+        text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
+                u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
+        if (!existing.kept.isEmpty())
+            text += u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"_s +
+                    listed(existing.kept) + u'\n';
+        if (!existing.dropped.isEmpty())
+            text += u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"_s +
+                    listed(existing.dropped) + u'\n';
+    } else {
+        text += u"このファイルは更新できません。%1\n\n"
+                u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
+    }
+    return text + u"\nどうしますか？"_s;
 }
 
 QString Form1::unmappableQuestion(const QStringList &characters)

@@ -22,6 +22,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QPushButton;
 
 namespace tsuzuri {
@@ -63,6 +64,15 @@ public:
     /// failure the controls keep their contents and the result says why.
     platform::FileResult loadTemplate(const QString &name);
 
+    /// Reads the read-me at @p path into the controls, all or nothing: the
+    /// header values, Combo5, Combo6, both lists, hozonsaki and Combo7. On
+    /// failure the controls keep their contents and the result says why.
+    platform::FileResult loadReadme(const QString &path);
+    /// loadReadme(), with a warning when the file cannot be opened. The
+    /// button "Read Meを読み込む", a dropped file and the command line all
+    /// come here.
+    void openReadme(const QString &path);
+
     /// sakusei: composes the read-me for @p s into the preview's Text1,
     /// creating the preview hidden when there is none, and returns the text.
     /// The text box turns CR LF into its own line breaks, so the returned
@@ -78,7 +88,16 @@ public:
 
     /// The texts of the messages this window shows.
     static QString unmappableQuestion(const QStringList &characters);
+    static QString existingQuestion(const ExistingReadme &existing);
     static QString failureMessage(const FinishResult &result);
+
+    /// The read-me a drag carries: one local file named *.txt; else empty.
+    static QString droppedReadme(const QMimeData *data);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
@@ -101,8 +120,10 @@ private:
     void command4Click();
     void label24Click();
     void label30Click();
+    void label33Click();
     bool finish();
     bool confirmUnmappable(const QStringList &characters);
+    ExistingAnswer askExisting(const ExistingReadme &existing);
 
     Form1Options options_;
     Navigation navigation_;

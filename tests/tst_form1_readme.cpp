@@ -1,0 +1,424 @@
+// Opening a read-me into the main window: through "Read Meを読み込む" and its
+// file dialog, by dropping the file on the window, and from the command
+// line. A file of another layout changes nothing and says where it stops.
+
+#include "tst_form1_support.h"
+
+#include "app/commandline.h"
+#include "document/composer.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+namespace {
+
+// A read-me of settings unlike the start-up ones in every field it carries.
+settei written()
+{
+    settei s = examples::readme();
+    s.title = u"ツヅリ【改】"_s;
+    s.ver = u"2.10"_s;
+    s.Combo1 = u"Debian 12"_s;
+    s.Combo3 = u"シェアウェア"_s;
+    s.hp = u"https://example.org/"_s;
+    s.mail = u"me@example.org"_s;
+    s.Combo5 = u"☆ ☆"_s;
+    s.Combo6 = u"=+"_s;
+    s.List2 = {u"注意事項"_s, u"自作の見出し"_s, u"はじめに"_s};
+    return s;
+}
+
+QStringList entries(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+enum class Way { Button, Drop, Argument };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestOpenReadme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenAReadmeIntoTheWindow_data();
+    void shouldOpenAReadmeIntoTheWindow();
+    void shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth();
+    void shouldRefuseAForeignFileAndChangeNothing_data();
+    void shouldRefuseAForeignFileAndChangeNothing();
+    void shouldChangeNothingWhenTheFileDialogIsCancelled();
+    void shouldTakeOnlyOneLocalTextFileFromADrag_data();
+    void shouldTakeOnlyOneLocalTextFileFromADrag();
+    void shouldTakeOneFileFromTheCommandLine();
+    void shouldAnswerHelpAndVersion();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    void open(Way way, const QString &path, QString *warning = nullptr);
+    void drag(const QList<QUrl> &urls, bool *entered, bool drop);
+
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+    std::unique_ptr<QTemporaryDir> files_;
+};
+
+void TestOpenReadme::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    wizard_ = std::make_unique<Wizard>();
+    files_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(wizard_->show());
+}
+
+void TestOpenReadme::cleanup()
+{
+    wizard_->close();
+    wizard_.reset();
+    ends_.reset();
+    files_.reset();
+    QVERIFY(noWindowLeft());
+}
+
+QString TestOpenReadme::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = files_->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// Sends a drag over the welcome page's first label (which takes no drops
+// itself, so the window gets it) and, when @p drop, lets go of it there.
+void TestOpenReadme::drag(const QList<QUrl> &urls, bool *entered, bool drop)
+{
+    QWidget *target = wizard_->child(u"Label1"_s);
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(target, &enter);
+    *entered = enter.isAccepted();
+    if (!drop)
+        return;
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(wizard_->form1.get(), &dropped);
+}
+
+// Opens @p path the way given. With @p warning, the warning that follows is
+// answered and its text kept there.
+void TestOpenReadme::open(Way way, const QString &path, QString *warning)
+{
+    // The file dialog may take its time to come up; the warning is waited
+    // for only from when it can open.
+    if (warning && way != Way::Button)
+        answerMessageBox(pressDefault(), warning);
+    switch (way) {
+    case Way::Button: {
+        bool answered = false;
+        QTimer::singleShot(10, qApp, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            answered = true;
+            // A failed check below must not leave the dialog waiting.
+            const auto closeAnyway = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            // Qt's own dialog, in Japanese, for text files.
+            QCOMPARE(dialog->objectName(), u"readmeDialog"_s);
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            QCOMPARE(dialog->windowTitle(), u"Read Meを読み込む"_s);
+            QCOMPARE(dialog->nameFilters(), QStringList{u"テキストファイル (*.txt)"_s});
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->labelText(QFileDialog::Accept), u"開く"_s);
+            QCOMPARE(dialog->labelText(QFileDialog::Reject), u"キャンセル"_s);
+            // Typed into its file name box, as selectFile() leaves a box that
+            // has the focus alone.
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(path);
+            QCOMPARE(dialog->selectedFiles(), QStringList{path});
+            if (warning)
+                answerMessageBox(pressDefault(), warning);
+            static_cast<QDialog *>(dialog)->accept(); // as its 開く does
+        });
+        wizard_->click(u"Label33"_s);
+        QVERIFY(answered);
+        break;
+    }
+    case Way::Drop: {
+        bool entered = false;
+        drag({QUrl::fromLocalFile(path)}, &entered, true);
+        QVERIFY(entered);
+        // The file opens once the drop has returned.
+        QTest::qWait(20);
+        break;
+    }
+    case Way::Argument: {
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        QVERIFY(parser.parse({u"tsuzuri"_s, path}));
+        const CommandLine line = readCommandLine(parser);
+        QVERIFY(line.error.isEmpty());
+        QCOMPARE(line.readme, path);
+        wizard_->form1->openReadme(line.readme);
+        break;
+    }
+    }
+}
+
+void TestOpenReadme::shouldOpenAReadmeIntoTheWindow_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("button") << Way::Button;
+    QTest::newRow("drop") << Way::Drop;
+    QTest::newRow("argument") << Way::Argument;
+}
+
+void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
+{
+    QFETCH(Way, way);
+    const settei r = written();
+    const QString path =
+        writeFile(u"リードミー.txt"_s, platform::encodeCp932(composeReadme(r)) + "\r\n");
+    QVERIFY(!path.isEmpty());
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    settei expected = wizard_->form1->gather();
+
+    open(way, path);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    for (QString settei::*field :
+         {&settei::title, &settei::sakusya, &settei::ver, &settei::nitiji, &settei::Combo1,
+          &settei::Combo2, &settei::Combo3, &settei::Combo4, &settei::hp, &settei::mail,
+          &settei::Combo5, &settei::Combo6})
+        expected.*field = r.*field;
+    expected.List2 = r.List2;
+    expected.List1 = {u"フォルダの中身"_s,     u"ソフト紹介"_s, u"ソフトの説明"_s,
+                      defaultHeadings().at(4), u"謝辞"_s,       u"VerUp履歴"_s};
+    expected.hozonsaki = files_->path() + u'/';
+    expected.Combo7 = u"リードミー"_s;
+    QTRY_COMPARE(wizard_->form1->gather(), expected);
+    // The controls themselves show it.
+    QCOMPARE(wizard_->child<QLineEdit>(u"title"_s)->text(), u"ツヅリ【改】"_s);
+    QCOMPARE(wizard_->child<QLineEdit>(u"ver"_s)->text(), u"2.10"_s);
+    QCOMPARE(wizard_->child<QComboBox>(u"Combo5"_s)->currentText(), u"☆ ☆"_s);
+    QCOMPARE(wizard_->child<QComboBox>(u"Combo6"_s)->currentText(), u"=+"_s);
+    QCOMPARE(wizard_->child<QComboBox>(u"Combo7"_s)->currentText(), u"リードミー"_s);
+    QCOMPARE(wizard_->child<QLineEdit>(u"hozonsaki"_s)->text(), files_->path() + u'/');
+    QCOMPARE(entries(wizard_->child<QListWidget>(u"List2"_s)), r.List2);
+    QVERIFY(wizard_->child<QCheckBox>(u"Check1"_s)->isChecked());
+    QCOMPARE(wizard_->form1->page(), qint16(0));
+
+    // Finish now offers to update the file it came from.
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    QString question;
+    answerMessageBox(pressButton(u"更新する"_s), &question);
+    wizard_->click(u"Command1"_s);
+    QVERIFY2(question.contains(path), qPrintable(question));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(examples::readAll(path), platform::encodeCp932(composeReadme(r)) + "\r\n");
+}
+
+void TestOpenReadme::shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth()
+{
+    // Last month's read-me, filled in by its author, opened again for 1.01
+    // with "VerUp履歴" added.
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QString path = writeFile(u"Read Me.txt"_s, filled);
+    QVERIFY(!path.isEmpty());
+    open(Way::Argument, path);
+    wizard_->click(u"Command1"_s);
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    QCOMPARE(ver->text(), u"1.00"_s);
+    ver->setText(u"1.01"_s);
+    wizard_->click(u"Command1"_s);
+    wizard_->click(u"Command1"_s);
+    auto *list1 = wizard_->child<QListWidget>(u"List1"_s);
+    const QList<QListWidgetItem *> found = list1->findItems(u"VerUp履歴"_s, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list1->setCurrentItem(found.first());
+    wizard_->click(u"migi"_s);
+    wizard_->click(u"Command1"_s);
+    answerMessageBox(pressButton(u"更新する"_s));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+
+    const QByteArray updated = examples::readAll(path);
+    QList<QByteArray> lines = updated.split('\n');
+    for (QByteArray &line : lines)
+        line.chop(1); // the CR
+    QVERIFY(lines.contains(platform::encodeCp932(u" 【 バージョン 】 1.01"_s)));
+    QVERIFY(lines.contains(platform::encodeCp932(u" 【VerUp履歴】 "_s)));
+    for (QByteArray line : filled.split('\n').mid(12)) {
+        line.chop(1);
+        QVERIFY2(lines.contains(line), qPrintable(platform::decodeCp932(line)));
+    }
+
+    // Next time round, with nothing changed, the file stays as it is.
+    wizard_->close();
+    platform::resetEndRequest(); // a new run of the program
+    QVERIFY(wizard_->show());
+    open(Way::Argument, path);
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+    answerMessageBox(pressButton(u"更新する"_s));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 2);
+    QCOMPARE(examples::readAll(path), updated);
+}
+
+void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QByteArray cut = examples::fixture(u"readme-example.txt"_s);
+    cut.truncate(cut.indexOf("\r\n", cut.indexOf("\r\n") + 2) + 2); // ruling and one row
+    for (auto [name, way] : {std::pair{"button", Way::Button}, std::pair{"drop", Way::Drop},
+                             std::pair{"argument", Way::Argument}}) {
+        QTest::newRow(qPrintable(name + u", plain notes"_s))
+            << way << QByteArray("my notes\r\nabout things\r\n") << u"2行目"_s;
+        QTest::newRow(qPrintable(name + u", cut short"_s)) << way << cut << u"3行目"_s;
+    }
+}
+
+void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    const QString path = writeFile(u"notes.txt"_s, bytes);
+    QVERIFY(!path.isEmpty());
+    // Something of the user's own in every kind of control.
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"mine"_s);
+    wizard_->child<QComboBox>(u"Combo5"_s)->setEditText(u"≪ ≫"_s);
+    wizard_->child<QComboBox>(u"Combo7"_s)->setEditText(u"keep"_s);
+    wizard_->child<QListWidget>(u"List2"_s)->addItem(u"自作"_s);
+    const settei before = wizard_->form1->gather();
+
+    QString warning;
+    open(way, path, &warning);
+    QTRY_VERIFY(!warning.isEmpty());
+    QVERIFY2(warning.contains(path), qPrintable(warning));
+    QVERIFY2(warning.contains(line), qPrintable(warning));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(wizard_->form1->gather(), before);
+    QCOMPARE(examples::readAll(path), bytes);
+}
+
+void TestOpenReadme::shouldChangeNothingWhenTheFileDialogIsCancelled()
+{
+    const QString path =
+        writeFile(u"Read Me.txt"_s, examples::fixture(u"readme-example.txt"_s) + "\r\n");
+    const settei before = wizard_->form1->gather();
+    QTimer::singleShot(10, qApp, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+        dialog->reject();
+    });
+    wizard_->click(u"Label33"_s);
+    QTest::qWait(20);
+    QCOMPARE(wizard_->form1->gather(), before);
+}
+
+void TestOpenReadme::shouldTakeOnlyOneLocalTextFileFromADrag_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("taken");
+    const QUrl text = QUrl::fromLocalFile(u"/tmp/Read Me.txt"_s);
+    QTest::newRow("one .txt") << QList<QUrl>{text} << true;
+    QTest::newRow("one .TXT") << QList<QUrl>{QUrl::fromLocalFile(u"/tmp/README.TXT"_s)} << true;
+    QTest::newRow("two files") << QList<QUrl>{text, text} << false;
+    QTest::newRow("not .txt") << QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a.png"_s)} << false;
+    QTest::newRow("not local") << QList<QUrl>{QUrl(u"https://example.org/a.txt"_s)} << false;
+    QTest::newRow("nothing") << QList<QUrl>{} << false;
+}
+
+void TestOpenReadme::shouldTakeOnlyOneLocalTextFileFromADrag()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, taken);
+    bool entered = false;
+    drag(urls, &entered, false);
+    QCOMPARE(entered, taken);
+}
+
+void TestOpenReadme::shouldTakeOneFileFromTheCommandLine()
+{
+    const auto read = [](const QStringList &arguments) {
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        if (!parser.parse(arguments))
+            return CommandLine{{}, parser.errorText()};
+        return readCommandLine(parser);
+    };
+    QCOMPARE(read({u"tsuzuri"_s}).readme, QString());
+    QCOMPARE(read({u"tsuzuri"_s}).error, QString());
+    QCOMPARE(read({u"tsuzuri"_s, u"Read Me.txt"_s}).readme, u"Read Me.txt"_s);
+    const CommandLine two = read({u"tsuzuri"_s, u"a.txt"_s, u"b.txt"_s});
+    QVERIFY(two.readme.isEmpty());
+    QVERIFY(!two.error.isEmpty());
+    QVERIFY(!read({u"tsuzuri"_s, u"--no-such-option"_s}).error.isEmpty());
+}
+
+void TestOpenReadme::shouldAnswerHelpAndVersion()
+{
+    const auto run = [](const QString &option, QByteArray *out) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
+        if (!program.waitForFinished(30000))
+            return -1;
+        *out = program.readAllStandardOutput();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    };
+    QByteArray out;
+    QCOMPARE(run(u"--version"_s, &out), 0);
+    QCOMPARE(out.trimmed(), QByteArray("TSUZURI " TSUZURI_VERSION));
+    QCOMPARE(run(u"--help"_s, &out), 0);
+    const QString help = QString::fromLocal8Bit(out);
+    QVERIFY2(help.contains(u"--version"_s), qPrintable(help));
+    QVERIFY(help.contains(u"Read Me (.txt)"_s));
+    // Qt's own texts are Japanese where its translation is installed.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))
+        QVERIFY2(help.contains(u"使い方"_s), qPrintable(help));
+}
+
+QTEST_MAIN(TestOpenReadme)
+#include "tst_form1_readme.moc"

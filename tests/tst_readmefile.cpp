@@ -1,0 +1,588 @@
+// Reading a read-me back and updating it: the composer's text reads back to
+// its settings, an update keeps every line the author wrote, and each file
+// goes back in its own encoding.
+
+#include "document/composer.h"
+#include "document/readmefile.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+Q_DECLARE_METATYPE(tsuzuri::settei)
+Q_DECLARE_METATYPE(tsuzuri::ReadmeEncoding)
+
+namespace {
+
+QByteArray finishBytes(const settei &s)
+{
+    return platform::encodeCp932(composeReadme(s)) + "\r\n";
+}
+
+QByteArray inEncoding(ReadmeEncoding encoding, const QString &text)
+{
+    switch (encoding) {
+    case ReadmeEncoding::Cp932:
+        return platform::encodeCp932(text);
+    case ReadmeEncoding::Utf8:
+        return text.toUtf8();
+    case ReadmeEncoding::Utf8WithBom:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    }
+    return {};
+}
+
+// The lines of @p bytes without their CR LF.
+QList<QByteArray> linesOf(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The lines below the header that look like headings in 【 】.
+QList<QByteArray> headingLines(const QByteArray &bytes)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &line : linesOf(bytes).mid(12)) {
+        if (line.startsWith(" \x81\x79") && line.endsWith("\x81\x7A "))
+            found << line;
+    }
+    return found;
+}
+
+QByteArray heading932(const QString &heading)
+{
+    return platform::encodeCp932(u" 【"_s + heading + u"】 "_s);
+}
+
+// Every line end in @p bytes is CR LF.
+bool onlyCrLf(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return false;
+    }
+    return true;
+}
+
+// The settings with which the filled-in fixture was made.
+settei filledFixtureSettings()
+{
+    settei s = examples::readme();
+    s.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s, u"謝辞"_s};
+    return s;
+}
+
+} // namespace
+
+class TestReadmeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldReadBackTheRecordItWasComposedFrom_data();
+    void shouldReadBackTheRecordItWasComposedFrom();
+    void shouldTellTheEncodingFromTheBytes_data();
+    void shouldTellTheEncodingFromTheBytes();
+    void shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data();
+    void shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops();
+    void shouldTellHeadingsFromBodyLines_data();
+    void shouldTellHeadingsFromBodyLines();
+    void shouldKeepEveryLineTheAuthorWroteOnUpdate();
+    void shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton_data();
+    void shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton();
+    void shouldWriteBackInTheFilesOwnEncoding_data();
+    void shouldWriteBackInTheFilesOwnEncoding();
+    void shouldTurnEveryLineEndIntoCrLf();
+    void shouldFindAHeadingThatCodePage932CannotHold();
+    void shouldKeepCombo6WhenTheRulingIsNotFourCopies();
+    void shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data();
+    void shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure();
+};
+
+void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom_data()
+{
+    QTest::addColumn<settei>("record");
+    QTest::addColumn<ReadmeEncoding>("encoding");
+
+    const settei base = examples::readme();
+    const auto row = [](const char *name, const settei &s,
+                        ReadmeEncoding e = ReadmeEncoding::Cp932) {
+        QTest::newRow(name) << s << e;
+    };
+    for (const QString &style : choiceList(5)) {
+        settei s = base;
+        s.Combo5 = style;
+        QTest::newRow(qPrintable(u"brackets "_s + style)) << s << ReadmeEncoding::Cp932;
+    }
+    settei none = base;
+    none.Combo5 = QString();
+    row("no brackets", none);
+    settei typed = base;
+    typed.Combo5 = u"[ ]"_s; // no choice: no brackets, read back as empty
+    row("typed brackets that match no choice", typed);
+
+    settei empty = startupSettei(platform::PathRules::windows());
+    for (QString *v : {&empty.title, &empty.sakusya, &empty.ver, &empty.nitiji, &empty.Combo1,
+                       &empty.Combo2, &empty.Combo3, &empty.Combo4, &empty.hp, &empty.mail})
+        v->clear();
+    row("every value empty, no headings", empty);
+    empty.Combo5.clear();
+    empty.Combo6.clear();
+    row("every value empty, no brackets, no ruling", empty);
+
+    settei repeated = base;
+    repeated.List2 = {u"メモ"_s, QString(), u"メモ"_s, QString(), u"注意事項"_s, u"メモ"_s};
+    row("repeated and empty headings", repeated);
+    repeated.Combo5 = QString();
+    row("repeated and empty headings, no brackets", repeated);
+    repeated.Combo5 = u"☆ ☆"_s;
+    row("repeated and empty headings, stars", repeated);
+
+    settei brackets = base;
+    brackets.title = u"【SampleApp】 "_s;
+    brackets.sakusya = u" 】【 "_s;
+    brackets.mail = u"a】 "_s;
+    brackets.List2 = {u"【入れ子】"_s, u"】 "_s, u" 【"_s, u"≪＜☆"_s, u"  "_s};
+    for (const QString &style : {u"【 】"_s, u"☆ ☆"_s, QString()}) {
+        brackets.Combo5 = style;
+        QTest::newRow(qPrintable(u"bracket characters in values, "_s + style))
+            << brackets << ReadmeEncoding::Cp932;
+    }
+
+    for (int i = 0; i < choiceList(6).size(); ++i) {
+        settei s = base;
+        s.Combo6 = choiceList(6).at(i);
+        QTest::newRow(qPrintable(u"ruling choice %1"_s.arg(i + 1))) << s << ReadmeEncoding::Cp932;
+    }
+    settei ruling = base;
+    ruling.Combo6 = u"=+"_s;
+    row("typed ruling", ruling);
+
+    settei wide = base;
+    wide.title = u"😀 €"_s; // no code page 932 for these
+    wide.List2 = {u"😀"_s, u"注意事項"_s};
+    row("UTF-8", wide, ReadmeEncoding::Utf8);
+    row("UTF-8 with byte-order mark", wide, ReadmeEncoding::Utf8WithBom);
+}
+
+void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
+{
+    QFETCH(settei, record);
+    QFETCH(ReadmeEncoding, encoding);
+    const QString text = composeReadme(record);
+    QTemporaryDir dir;
+    for (const QByteArray &bytes :
+         {inEncoding(encoding, text), inEncoding(encoding, text + u"\r\n"_s)}) {
+        const QString path = dir.filePath(u"Read Me.txt"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+
+        settei opened = startupSettei(platform::PathRules::posix(u"/elsewhere"_s));
+        opened.Combo6 = u"kept unless four copies"_s;
+        opened.Check1 = true;
+        const platform::FileResult result =
+            openReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
+        QVERIFY2(result, qPrintable(result.reason));
+
+        settei expected = record;
+        if (bracketPair(record.Combo5) == BracketPair())
+            expected.Combo5.clear();
+        expected.List1.clear();
+        for (const QString &h : defaultHeadings())
+            if (!record.List2.contains(h))
+                expected.List1 << h;
+        expected.Combo7 = u"Read Me"_s;
+        expected.hozonsaki = dir.path() + u'/';
+        expected.Check1 = true;
+        QCOMPARE(opened, expected);
+    }
+}
+
+void TestReadmeFile::shouldTellTheEncodingFromTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ReadmeEncoding>("encoding");
+    const auto row = [](const char *name, const QByteArray &b, ReadmeEncoding e) {
+        QTest::newRow(name) << b << e;
+    };
+    row("empty", "", ReadmeEncoding::Cp932);
+    row("ASCII only", "plain text\r\n", ReadmeEncoding::Cp932);
+    row("code page 932", platform::encodeCp932(u"日本語のソフト"_s), ReadmeEncoding::Cp932);
+    row("UTF-8", u"日本語のソフト"_s.toUtf8(), ReadmeEncoding::Utf8);
+    row("UTF-8, four bytes", u"a😀"_s.toUtf8(), ReadmeEncoding::Utf8);
+    row("byte-order mark",
+        "\xEF\xBB\xBF"
+        "ascii",
+        ReadmeEncoding::Utf8WithBom);
+    row("byte-order mark before broken bytes", "\xEF\xBB\xBF\x83\x5C", ReadmeEncoding::Utf8WithBom);
+    row("overlong slash", "a\xC0\xAF", ReadmeEncoding::Cp932);
+    row("encoded surrogate", "\xED\xA0\x80", ReadmeEncoding::Cp932);
+    row("beyond U+10FFFF", "\xF4\x90\x80\x80", ReadmeEncoding::Cp932);
+    row("cut short at the end", u"日本"_s.toUtf8().chopped(1), ReadmeEncoding::Cp932);
+    row("UTF-8 with one stray byte", u"日本"_s.toUtf8() + "\x83", ReadmeEncoding::Cp932);
+}
+
+void TestReadmeFile::shouldTellTheEncodingFromTheBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ReadmeEncoding, encoding);
+    QCOMPARE(detectReadmeEncoding(bytes), encoding);
+}
+
+void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    const QList<QByteArray> lines = linesOf(examples::fixture(u"readme-example.txt"_s));
+    QCOMPARE(lines.size(), 18);
+    const auto joined = [](const QList<QByteArray> &l) { return l.join("\r\n") + "\r\n"; };
+
+    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("one line") << QByteArray("-----\r\n") << 2;
+    QTest::newRow("a plain text") << QByteArray("Hello\r\nthis is no read-me\r\n") << 2;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE-\0-\0\r\0\n\0 \0", 12) << 2;
+    QTest::newRow("cut after the fifth row") << joined(lines.mid(0, 6)) << 7;
+    QTest::newRow("no second ruling line") << joined(lines.mid(0, 11)) << 12;
+    QList<QByteArray> otherRuling = lines;
+    otherRuling[11] = "=====";
+    QTest::newRow("another second ruling line") << joined(otherRuling) << 12;
+    QList<QByteArray> mixed = lines;
+    mixed[3] = platform::encodeCp932(u" ＜ バージョン ＞ 1.00"_s);
+    QTest::newRow("one row in other brackets") << joined(mixed) << 4;
+    QList<QByteArray> relabelled = lines;
+    relabelled[9] = platform::encodeCp932(u" 【  HOMEPAGE】 http://"_s);
+    QTest::newRow("a label changed") << joined(relabelled) << 10;
+    QTest::newRow("UTF-8 header, one broken byte in the body")
+        << platform::decodeCp932(joined(lines)).toUtf8() + "\x83\r\n"
+        << 2;
+}
+
+void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    ReadmeDocument doc;
+    doc.ruling = u"untouched"_s;
+    ReadmeLayoutError error;
+    QVERIFY(!parseReadme(bytes, doc, &error));
+    QCOMPARE(error.line, line);
+    QVERIFY(!error.reason.isEmpty());
+    QCOMPARE(doc.ruling, u"untouched"_s);
+    QVERIFY(doc.values.isEmpty());
+}
+
+void TestReadmeFile::shouldTellHeadingsFromBodyLines_data()
+{
+    QTest::addColumn<QString>("combo5");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("isHeading");
+    const auto row = [](const QString &combo5, const QString &line, bool heading) {
+        QTest::newRow(qPrintable(u"%1 \"%2\""_s.arg(combo5.isEmpty() ? u"none"_s : combo5, line)))
+            << combo5 << line << heading;
+    };
+    row(u"【 】"_s, u" 【はじめに】 "_s, true);
+    row(u"【 】"_s, u" 【】 "_s, true);
+    row(u"【 】"_s, u" 【a】b】 "_s, true);
+    row(u"【 】"_s, u"【はじめに】 "_s, false);
+    row(u"【 】"_s, u" 【はじめに】"_s, false);
+    row(u"【 】"_s, u" 【はじめに】  "_s, false);
+    row(u"【 】"_s, u" ＜はじめに＞ "_s, false);
+    row(u"☆ ☆"_s, u" ☆☆ "_s, true);
+    row(u"☆ ☆"_s, u" ☆ "_s, false);
+    // Without brackets the composer writes one space, the heading and one
+    // space: that is all there is to tell a heading by.
+    row(QString(), u" はじめに "_s, true);
+    row(QString(), u"  "_s, true);
+    row(QString(), u" "_s, false);
+    row(QString(), u" 行末に空白のない行"_s, false);
+    row(QString(), u"行頭に空白のない行 "_s, false);
+    row(QString(), u"　全角の空白で字下げした行　"_s, false);
+    row(QString(), u""_s, false);
+}
+
+void TestReadmeFile::shouldTellHeadingsFromBodyLines()
+{
+    QFETCH(QString, combo5);
+    QFETCH(QString, line);
+    QFETCH(bool, isHeading);
+    settei s = examples::readme();
+    s.Combo5 = combo5;
+    s.List2 = {u"first"_s};
+    const QByteArray bytes = platform::encodeCp932(composeReadme(s) + line + u"\r\n"_s);
+    ReadmeDocument doc;
+    QVERIFY(parseReadme(bytes, doc));
+    QCOMPARE(doc.sections.size(), isHeading ? 2 : 1);
+    if (!isHeading)
+        QCOMPARE(doc.sections.first().body.last(), platform::encodeCp932(line));
+}
+
+void TestReadmeFile::shouldKeepEveryLineTheAuthorWroteOnUpdate()
+{
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    QVERIFY(!filled.isEmpty());
+    ReadmeDocument old;
+    QVERIFY(parseReadme(filled, old));
+    QCOMPARE(old.encoding, ReadmeEncoding::Cp932);
+    QStringList oldHeadings;
+    for (const ReadmeSection &section : old.sections)
+        oldHeadings << section.heading;
+    QCOMPARE(oldHeadings, filledFixtureSettings().List2);
+
+    // Version 1.01: ソフト紹介 (with text) and 謝辞 (empty) are no longer
+    // named, VerUp履歴 is new, メモ stays twice.
+    settei s = examples::readme();
+    s.ver = u"1.01"_s;
+    s.nitiji = u"2001/04/01"_s;
+    s.List2 = {u"VerUp履歴"_s, u"はじめに"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s};
+
+    const ReadmeMergePlan plan = planReadmeUpdate(old, s.List2);
+    QCOMPARE(plan.kept, QStringList{u"ソフト紹介"_s});
+    QCOMPARE(plan.dropped, QStringList{u"謝辞"_s});
+
+    const QByteArray updated = updateReadme(old, s);
+    QVERIFY(onlyCrLf(updated));
+    const QList<QByteArray> out = linesOf(updated);
+    // Every line of the fixture below its header is still there, as often.
+    const QList<QByteArray> in = linesOf(filled);
+    for (qsizetype i = 12; i < in.size(); ++i) {
+        const QByteArray &line = in.at(i);
+        if (line.isEmpty() || line == heading932(u"謝辞"_s))
+            continue;
+        QVERIFY2(out.count(line) >= in.count(line), qPrintable(platform::decodeCp932(line)));
+    }
+    // The header carries the new values.
+    QVERIFY(out.contains(platform::encodeCp932(u" 【 バージョン 】 1.01"_s)));
+    QVERIFY(out.contains(platform::encodeCp932(u" 【  作成日時  】 2001/04/01"_s)));
+    QVERIFY(!out.contains(platform::encodeCp932(u" 【 バージョン 】 1.00"_s)));
+    settei headerOnly = s;
+    headerOnly.List2.clear();
+    const QByteArray header = platform::encodeCp932(composeReadme(headerOnly));
+    QCOMPARE(updated.left(header.size()), header);
+    // List2's order, then the kept section.
+    QList<QByteArray> expectedHeadings;
+    for (const QString &h : s.List2)
+        expectedHeadings << heading932(h);
+    expectedHeadings << heading932(u"ソフト紹介"_s);
+    QCOMPARE(headingLines(updated), expectedHeadings);
+    // Each repeated heading took its own section, in order; the new one got
+    // two empty lines.
+    const qsizetype first = out.indexOf(heading932(u"メモ"_s));
+    const qsizetype second = out.indexOf(heading932(u"メモ"_s), first + 1);
+    QCOMPARE(out.at(first + 1), platform::encodeCp932(u"一つ目のメモ。"_s));
+    QCOMPARE(out.at(second + 1), platform::encodeCp932(u"二つ目のメモ。"_s));
+    QCOMPARE(out.at(second + 2), QByteArray());
+    const qsizetype verUp = out.indexOf(heading932(u"VerUp履歴"_s));
+    QCOMPARE(out.mid(verUp, 4),
+             (QList<QByteArray>{heading932(u"VerUp履歴"_s), "", "", heading932(u"はじめに"_s)}));
+    // The kept section comes last with its text, and the file ends as Finish
+    // ends it.
+    QCOMPARE(out.mid(out.size() - 4),
+             (QList<QByteArray>{heading932(u"ソフト紹介"_s),
+                                platform::encodeCp932(u"  字下げした行と、行末に空白のある行 "_s),
+                                "", ""}));
+    QVERIFY(updated.endsWith(" \r\n\r\n\r\n"));
+
+    // Updating again changes nothing.
+    ReadmeDocument again;
+    QVERIFY(parseReadme(updated, again));
+    QCOMPARE(updateReadme(again, s), updated);
+    QVERIFY(planReadmeUpdate(again, s.List2).dropped.isEmpty());
+}
+
+void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton_data()
+{
+    QTest::addColumn<settei>("before");
+    QTest::addColumn<settei>("after");
+    const settei base = examples::readme();
+    const auto row = [&](const char *name, const std::function<void(settei &)> &change) {
+        settei after = base;
+        change(after);
+        QTest::newRow(name) << base << after;
+    };
+    row("unchanged", [](settei &) {});
+    row("new version", [](settei &s) { s.ver = u"1.01"_s; });
+    row("heading added", [](settei &s) { s.List2 << u"VerUp履歴"_s; });
+    row("heading removed", [](settei &s) { s.List2.removeFirst(); });
+    row("headings swapped", [](settei &s) { std::swap(s.List2[0], s.List2[1]); });
+    row("every heading removed", [](settei &s) { s.List2.clear(); });
+    row("other brackets and ruling", [](settei &s) {
+        s.Combo5 = u"≪ ≫"_s;
+        s.Combo6 = u"_/"_s;
+    });
+    row("no brackets", [](settei &s) { s.Combo5.clear(); });
+    row("repeated heading added", [](settei &s) { s.List2 << u"はじめに"_s; });
+    settei empty = base;
+    empty.List2.clear();
+    settei some = base;
+    some.List2 = {u"謝辞"_s, QString()};
+    QTest::newRow("from no headings to some") << empty << some;
+    settei noBrackets = base;
+    noBrackets.Combo5.clear();
+    QTest::newRow("from no brackets to brackets") << noBrackets << base;
+}
+
+void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton()
+{
+    QFETCH(settei, before);
+    QFETCH(settei, after);
+    ReadmeDocument old;
+    QVERIFY(parseReadme(finishBytes(before), old));
+    QCOMPARE(updateReadme(old, after), finishBytes(after));
+    QVERIFY(planReadmeUpdate(old, after.List2).kept.isEmpty());
+}
+
+void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding_data()
+{
+    QTest::addColumn<ReadmeEncoding>("encoding");
+    QTest::newRow("code page 932") << ReadmeEncoding::Cp932;
+    QTest::newRow("UTF-8") << ReadmeEncoding::Utf8;
+    QTest::newRow("UTF-8 with byte-order mark") << ReadmeEncoding::Utf8WithBom;
+}
+
+void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding()
+{
+    QFETCH(ReadmeEncoding, encoding);
+    settei s = examples::readme();
+    // A body in the characters each encoding can hold: ソ and 表 carry the
+    // byte 5C in code page 932, ① and ～ are Windows' own.
+    QString body = u"　ソフトの表示は①から～まで。\r\n"_s;
+    if (encoding != ReadmeEncoding::Cp932)
+        body += u"絵文字😀とユーロ€も書けます。\r\n"_s;
+    const QString text =
+        composeReadme(s).replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n"_s + body);
+    const QByteArray bytes = inEncoding(encoding, text + u"\r\n"_s);
+    ReadmeDocument old;
+    QVERIFY(parseReadme(bytes, old));
+    QCOMPARE(old.encoding, encoding);
+
+    s.ver = u"1.01"_s;
+    s.List2 << u"VerUp履歴"_s;
+    QStringList unmappable;
+    const QByteArray updated = updateReadme(old, s, &unmappable);
+    QVERIFY(unmappable.isEmpty());
+    QCOMPARE(updated.startsWith("\xEF\xBB\xBF"), encoding == ReadmeEncoding::Utf8WithBom);
+    QCOMPARE(detectReadmeEncoding(updated), encoding);
+    const QByteArray bodyBytes = inEncoding(encoding, body);
+    QVERIFY(
+        updated.contains(encoding == ReadmeEncoding::Utf8WithBom ? bodyBytes.mid(3) : bodyBytes));
+    QString expected =
+        composeReadme(s).replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n"_s + body);
+    QCOMPARE(updated, inEncoding(encoding, expected + u"\r\n"_s));
+}
+
+void TestReadmeFile::shouldTurnEveryLineEndIntoCrLf()
+{
+    settei s = examples::readme();
+    QByteArray bytes = finishBytes(s);
+    bytes.replace(
+        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\n\r\n",
+        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\nLF only\nCR only\rend\r\n");
+    QVERIFY(bytes.contains("LF only"));
+    bytes.replace("\r\n", "\n");
+    ReadmeDocument old;
+    QVERIFY(parseReadme(bytes, old));
+    QCOMPARE(old.sections.first().body, (QList<QByteArray>{"LF only", "CR only", "end", ""}));
+    const QByteArray updated = updateReadme(old, s);
+    QVERIFY(onlyCrLf(updated));
+    QVERIFY(updated.contains("\r\nLF only\r\nCR only\r\nend\r\n\r\n"));
+}
+
+void TestReadmeFile::shouldFindAHeadingThatCodePage932CannotHold()
+{
+    // "€" is written as "?", and the section written so is found again.
+    settei s = examples::readme();
+    s.List2 = {u"価格€"_s, u"注意事項"_s};
+    QByteArray bytes = finishBytes(s);
+    bytes.replace(platform::encodeCp932(u" 【価格?】 \r\n"_s),
+                  platform::encodeCp932(u" 【価格?】 \r\n百円\r\n"_s));
+    ReadmeDocument old;
+    QVERIFY(parseReadme(bytes, old));
+    QCOMPARE(old.sections.first().heading, u"価格?"_s);
+    QStringList unmappable;
+    const QByteArray updated = updateReadme(old, s, &unmappable);
+    QCOMPARE(updated, bytes);
+    QCOMPARE(unmappable, QStringList{u"€"_s});
+    QVERIFY(planReadmeUpdate(old, s.List2).kept.isEmpty());
+}
+
+void TestReadmeFile::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
+{
+    QByteArray bytes = examples::fixture(u"readme-example.txt"_s);
+    const QByteArray ruling(68, '-');
+    bytes.replace(ruling, "-=-=-=-=-=-");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"x.txt"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    settei s = startupSettei();
+    s.Combo6 = u"mine"_s;
+    QVERIFY(openReadme(path, platform::PathRules::posix(u"/"_s), s));
+    QCOMPARE(s.Combo6, u"mine"_s);
+    QCOMPARE(s.title, u"SampleApp"_s);
+    QCOMPARE(s.Combo7, u"x"_s);
+}
+
+void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: a folder of that name
+    QTest::addColumn<QString>("reason");
+    const QByteArray example = examples::fixture(u"readme-example.txt"_s);
+    QTest::newRow("not named .txt") << u"Read Me.doc"_s << example << u".txt"_s;
+    QTest::newRow("a folder") << u"Read Me.txt"_s << QByteArray() << u"通常のファイル"_s;
+    QTest::newRow("another layout")
+        << u"notes.txt"_s << QByteArray("notes\r\nmore\r\n") << u"2行目"_s;
+    QTest::newRow("upper-case extension") << u"README.TXT"_s << example << QString();
+}
+
+void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (bytes.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const settei before = startupSettei();
+    settei s = before;
+    const platform::FileResult result = openReadme(path, platform::PathRules::posix(u"/"_s), s);
+    if (reason.isEmpty()) {
+        QVERIFY(result);
+        QCOMPARE(s.Combo7, u"README"_s);
+        return;
+    }
+    QVERIFY(!result);
+    QCOMPARE(result.path, path);
+    QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
+    QCOMPARE(s, before);
+}
+
+QTEST_MAIN(TestReadmeFile)
+#include "tst_readmefile.moc"
