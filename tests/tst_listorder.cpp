@@ -432,12 +432,25 @@ void TestListOrder::shouldTakeNoDropFromElsewhere()
     QCOMPARE(entries(list1()), before1);
     QCOMPARE(entries(list2()), before2);
 
-    // A drop reaches only a widget that takes drops: nothing from List1's
-    // entries up to the window does, so List1 has no drop target at all,
-    // and no drag starts from it.
-    for (QWidget *w = list1()->viewport(); w; w = w->parentWidget())
-        QVERIFY2(!w->acceptDrops(), qPrintable(w->objectName()));
+    // List1 takes no drop itself and no drag starts from it. A drop on it
+    // goes up to the main window, which takes only read-me files: an entry
+    // of List2 dropped there is refused and changes nothing.
+    QVERIFY(!list1()->acceptDrops());
+    QVERIFY(!list1()->viewport()->acceptDrops());
     QVERIFY(!list1()->dragEnabled());
+    QMimeData *fromList2 = list2()->model()->mimeData({list2()->model()->index(0, 0)});
+    QVERIFY(fromList2);
+    std::unique_ptr<QMimeData> heldFromList2(fromList2);
+    const QPoint onList1 = list1()->viewport()->rect().center();
+    QDragEnterEvent enter(onList1, Qt::MoveAction, fromList2, Qt::LeftButton, {});
+    QApplication::sendEvent(list1()->viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(onList1, Qt::MoveAction, fromList2, Qt::LeftButton, {});
+    QApplication::sendEvent(list1()->viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+    QCoreApplication::processEvents();
+    QCOMPARE(entries(list1()), before1);
+    QCOMPARE(entries(list2()), before2);
 }
 
 void TestListOrder::shouldMoveWithTheKeysAsWithTheLabelButtons_data()
