@@ -332,8 +332,11 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     auto *label = wizard_->child<QLabel>(name);
     QVERIFY(label);
     const QFont font = label->font();
-    QCOMPARE(font.families().value(0), u"ＭＳ Ｐゴシック"_s);
-    QVERIFY(font.families().contains(u"IPAPGothic"_s));
+    // The named face, then the UI faces of Japanese Windows, then the
+    // substitutes of other systems.
+    QCOMPARE(font.families().mid(0, 4),
+             QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
+    QVERIFY(font.families().indexOf(u"IPAPGothic"_s) > 3);
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);

@@ -14,9 +14,11 @@
 #include <memory>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -458,6 +460,9 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
 
 void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a file size limit for one process (RLIMIT_FSIZE) is POSIX");
+#else
     QFETCH(bool, templateTooLarge);
     QFETCH(int, entries);
     constexpr rlim_t limit = 4096;
@@ -513,6 +518,7 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // No temporary file was left beside either.
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
     QCOMPARE(examples::entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
+#endif
 }
 
 QTEST_MAIN(TestKanryou)
