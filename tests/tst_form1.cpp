@@ -350,6 +350,15 @@ void TestForm1::shouldFitEveryOneLineCaptionInItsLabel()
     for (QLabel *label : wizard_->form1->findChildren<QLabel *>()) {
         if (label->text().isEmpty() || label->wordWrap())
             continue;
+#ifdef Q_OS_WIN
+        // The captions are laid out for MS PGothic (or Yu Gothic UI) as
+        // Windows draws them. Under wine only IPA P Gothic stands in, drawn
+        // by Qt's FreeType engine with hinted advances up to a pixel wider a
+        // glyph than on Linux, bold ones made bold by widening: that width
+        // says nothing of a Windows machine.
+        if (QFontInfo(label->font()).family().startsWith(u"IPA"_s))
+            QSKIP("the Windows faces are missing here (wine): only IPA P Gothic stands in");
+#endif
         const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
         QVERIFY2(
             width <= label->width(),
