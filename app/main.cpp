@@ -1,4 +1,5 @@
 #include "platform/programend.h"
+#include "platform/programfolder.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
@@ -23,8 +24,11 @@ int main(int argc, char *argv[])
 
     // Qt's own dialog texts (the input prompt's buttons and the like) in
     // Japanese, when the translation is installed.
+    // The portable Windows folder keeps it in "translations" beside the
+    // program; an installed Qt keeps it where Qt says.
     QTranslator qtbase;
-    if (qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtbase.load(u"qtbase_ja"_s, tsuzuri::platform::programFolder() + u"/translations"_s) ||
+        qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
 
     // Finish and Cancel end the program: every window goes at once, without

@@ -7,8 +7,10 @@
 set -eu
 prefix=$1
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# No window may open here: there may be no display.
-export DISPLAY=
+# No window may open here: there may be no display. A test that brings its
+# own X server (the smoke test) keeps it, or wine's desktop would start
+# without one and never show a window.
+[ "${TSUZURI_WINE_KEEP_DISPLAY:-0}" = 1 ] || export DISPLAY=
 command -v wine >/dev/null 2>&1 || { echo "wine-prefix: wine is missing (scripts/windows-qt.sh installs it)" >&2; exit 1; }
 
 # The wine server and the session's services run until the last test has
