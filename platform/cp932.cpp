@@ -114,9 +114,9 @@ int encodeChar(QStringView ch, char *buf, int size)
     // say so; with it, a character without a code of its own takes the
     // default character and sets usedDefault.
     BOOL usedDefault = FALSE;
-    const int len = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS,
-                                        reinterpret_cast<LPCWCH>(ch.utf16()), int(ch.size()), buf,
-                                        size, "?", &usedDefault);
+    const int len =
+        WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(ch.utf16()),
+                            int(ch.size()), buf, size, "?", &usedDefault);
     return (len <= 0 || usedDefault) ? 0 : len;
 #else
     Converter &cv = encoder();
@@ -222,10 +222,10 @@ QString decodeCp932(QByteArrayView bytes)
         // text holds, as characters of its own (U+0080, U+F8F0 ...); glibc,
         // like this program, takes them as broken.
         const bool character = n == 2 || (!isLeadByte(b) && isSingleByte(b));
-        const int len = !character ? 0
-                                   : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS,
-                                                         reinterpret_cast<LPCCH>(data + i), int(n),
-                                                         buf, 4);
+        const int len =
+            !character ? 0
+                       : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS,
+                                             reinterpret_cast<LPCCH>(data + i), int(n), buf, 4);
         if (len > 0) {
             out.append(QStringView(reinterpret_cast<const char16_t *>(buf), len));
             i += n;

@@ -70,7 +70,8 @@ void TestArtwork::shouldHaveTheBannerAtOneAndTwoTimesThePixels()
     const QImage large(QStringLiteral(":/tsuzuri/art/banner@2x.png"));
     QCOMPARE(large.size(), QSize(226, 402));
     const double diff = differenceToHalf(small, large);
-    QVERIFY2(diff < 6.0, qPrintable(QStringLiteral("1x and 2x differ by %1 per channel").arg(diff)));
+    QVERIFY2(diff < 6.0,
+             qPrintable(QStringLiteral("1x and 2x differ by %1 per channel").arg(diff)));
 }
 
 void TestArtwork::shouldOfferTheIconAtEverySizeInBothRatios_data()

@@ -334,8 +334,8 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     const QFont font = label->font();
     // The named face, then the UI faces of Japanese Windows, then the
     // substitutes of other systems.
-    QCOMPARE(font.families().mid(0, 4),
-             QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
+    QCOMPARE(font.families().mid(0, 4), QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s,
+                                                     u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
     QVERIFY(font.families().indexOf(u"IPAPGothic"_s) > 3);
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);

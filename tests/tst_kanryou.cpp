@@ -42,10 +42,10 @@ bool isRealPathOnWindows(const QString &path)
     return false;
 #endif
 }
-#define SKIP_REAL_PATH_ON_WINDOWS(path)                                                       \
-    do {                                                                                      \
-        if (isRealPathOnWindows(path))                                                        \
-            QSKIP("a drive, backslash or blank here is a real one on Windows (POSIX case)"); \
+#define SKIP_REAL_PATH_ON_WINDOWS(path)                                                            \
+    do {                                                                                           \
+        if (isRealPathOnWindows(path))                                                             \
+            QSKIP("a drive, backslash or blank here is a real one on Windows (POSIX case)");       \
     } while (false)
 
 platform::PathRules rulesNamed(const QString &name)
