@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "platform/programend.h"
+#include "platform/programfolder.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
@@ -28,8 +29,11 @@ int main(int argc, char *argv[])
     // Qt's own dialog texts (the input prompt's buttons and the like) in
     // Japanese, when the translation is installed; the command line's help
     // comes after, so that it is in Japanese too where Qt has the text.
+    // The portable Windows folder keeps it in "translations" beside the
+    // program; an installed Qt keeps it where Qt says.
     QTranslator qtbase;
-    if (qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtbase.load(u"qtbase_ja"_s, tsuzuri::platform::programFolder() + u"/translations"_s) ||
+        qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
 
     // --help and --version print and end here; a read-me named on the

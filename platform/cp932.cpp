@@ -26,6 +26,13 @@ bool isTrailByte(unsigned char b)
 {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
+#ifdef Q_OS_WIN
+// The bytes that are a character on their own: ASCII and half-width katakana.
+bool isSingleByte(unsigned char b)
+{
+    return b <= 0x7F || (b >= 0xA1 && b <= 0xDF);
+}
+#endif
 
 // Length in UTF-16 units of the character that starts at text[i].
 qsizetype charLength(QStringView text, qsizetype i)
@@ -95,76 +102,98 @@ Converter &decoder()
 
 } // namespace
 
-QByteArray encodeCp932(QStringView text, QStringList *unmappable)
+namespace {
+
+// The bytes of the one character @p ch (a surrogate pair or a single UTF-16
+// unit) in code page 932, written to @p buf; 0 when the converter has none.
+// A look-alike ("e" for "é") counts as none.
+int encodeChar(QStringView ch, char *buf, int size)
+{
+#ifdef Q_OS_WIN
+    // Without WC_NO_BEST_FIT_CHARS Windows writes a look-alike and does not
+    // say so; with it, a character without a code of its own takes the
+    // default character and sets usedDefault.
+    BOOL usedDefault = FALSE;
+    const int len =
+        WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(ch.utf16()),
+                            int(ch.size()), buf, size, "?", &usedDefault);
+    return (len <= 0 || usedDefault) ? 0 : len;
+#else
+    Converter &cv = encoder();
+    if (!cv.valid()) {
+        // Without a CP932 converter only ASCII can be written faithfully.
+        if (ch.size() == 1 && ch[0].unicode() < 0x80) {
+            buf[0] = char(ch[0].unicode());
+            return 1;
+        }
+        return 0;
+    }
+    cv.reset();
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(ch.utf16()));
+    size_t inLeft = size_t(ch.size()) * 2;
+    char *dst = buf;
+    size_t outLeft = size_t(size);
+    if (cv.convert(&in, &inLeft, &dst, &outLeft) == size_t(-1) || inLeft != 0)
+        return 0;
+    return int(dst - buf);
+#endif
+}
+
+// Character by character: each one is written only when its bytes read back
+// as that same character, so both systems agree on what "?" stands for. This
+// takes out glibc's one-way mappings (U+00A5 to 5C, U+301C to 81 60 ...) and
+// Windows' lone bytes 80, A0 and FD to FF, which read back as U+FFFD.
+QByteArray encodeEach(QStringView text, QStringList *unmappable)
 {
     QByteArray out;
-    if (unmappable)
-        unmappable->clear();
-    if (text.isEmpty())
-        return out;
-    QSet<QString> seen;
-
-#ifdef Q_OS_WIN
-    // Converted piece by piece so that each character Windows replaces with
-    // its default character can be named.
     out.reserve(text.size() * 2);
+    QSet<QString> seen;
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype n = charLength(text, i);
+        const QStringView ch = text.mid(i, n);
         char buf[8];
-        BOOL usedDefault = FALSE;
-        const int len = WideCharToMultiByte(932, 0, reinterpret_cast<LPCWCH>(text.utf16() + i),
-                                            int(n), buf, int(sizeof buf), "?", &usedDefault);
-        if (len <= 0 || usedDefault) {
-            out.append('?');
-            noteUnmappable(text.mid(i, n), unmappable, seen);
-        } else {
+        const int len = encodeChar(ch, buf, int(sizeof buf));
+        if (len > 0 && decodeCp932(QByteArrayView(buf, len)) == ch) {
             out.append(buf, len);
+        } else {
+            out.append('?');
+            noteUnmappable(ch, unmappable, seen);
         }
         i += n;
     }
     return out;
-#else
+}
+
+} // namespace
+
+QByteArray encodeCp932(QStringView text, QStringList *unmappable)
+{
+    if (unmappable)
+        unmappable->clear();
+    if (text.isEmpty())
+        return {};
+
+#ifndef Q_OS_WIN
+    // The common case in one call: the whole text converts and reads back
+    // as it was. Anything else is worked out character by character.
     Converter &cv = encoder();
-    if (!cv.valid()) {
-        // Without a CP932 converter nothing can be written faithfully; say so
-        // for every non-ASCII character rather than writing wrong bytes.
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype n = charLength(text, i);
-            if (text[i].unicode() < 0x80) {
-                out.append(char(text[i].unicode()));
-            } else {
-                out.append('?');
-                noteUnmappable(text.mid(i, n), unmappable, seen);
-            }
-            i += n;
-        }
-        return out;
-    }
-    cv.reset();
-    // Every UTF-16 unit becomes at most two bytes.
-    out.resize(text.size() * 2);
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
-    size_t inLeft = size_t(text.size()) * 2;
-    char *dst = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (cv.convert(&in, &inLeft, &dst, &outLeft) != size_t(-1))
-            break;
-        // EILSEQ: the character at `in` has no code page 932 form. EINVAL: a
-        // high surrogate cut off at the end. Either way it becomes "?".
-        const qsizetype pos = (in - reinterpret_cast<const char *>(text.utf16())) / 2;
-        const qsizetype n = (errno == EILSEQ || errno == EINVAL) ? charLength(text, pos) : 1;
-        *dst++ = '?';
-        --outLeft;
-        noteUnmappable(text.mid(pos, n), unmappable, seen);
-        in += n * 2;
-        inLeft -= size_t(n) * 2;
+    if (cv.valid()) {
         cv.reset();
+        // Every UTF-16 unit becomes at most two bytes.
+        QByteArray out(text.size() * 2, Qt::Uninitialized);
+        char *in = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
+        size_t inLeft = size_t(text.size()) * 2;
+        char *dst = out.data();
+        size_t outLeft = size_t(out.size());
+        if (cv.convert(&in, &inLeft, &dst, &outLeft) != size_t(-1) && inLeft == 0) {
+            out.resize(dst - out.data());
+            if (decodeCp932(out) == text)
+                return out;
+        }
     }
-    out.resize(dst - out.data());
-    return out;
 #endif
+    return encodeEach(text, unmappable);
 }
 
 QStringList unmappableCp932(QStringView text)
@@ -189,11 +218,14 @@ QString decodeCp932(QByteArrayView bytes)
         const unsigned char b = data[i];
         const qsizetype n = (isLeadByte(b) && i + 1 < size) ? 2 : 1;
         wchar_t buf[4];
+        // Windows reads the bytes 80, A0 and FD to FF, which no Shift_JIS
+        // text holds, as characters of its own (U+0080, U+F8F0 ...); glibc,
+        // like this program, takes them as broken.
+        const bool character = n == 2 || (!isLeadByte(b) && isSingleByte(b));
         const int len =
-            (isLeadByte(b) && i + 1 >= size)
-                ? 0
-                : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, reinterpret_cast<LPCCH>(data + i),
-                                      int(n), buf, 4);
+            !character ? 0
+                       : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS,
+                                             reinterpret_cast<LPCCH>(data + i), int(n), buf, 4);
         if (len > 0) {
             out.append(QStringView(reinterpret_cast<const char16_t *>(buf), len));
             i += n;

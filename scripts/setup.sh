@@ -6,7 +6,8 @@ set -euo pipefail
 
 TSUZURI_PACKAGES=(
     cmake ninja-build g++ pkg-config       # build tools
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev  # Qt 6 Widgets, Qt Svg for the images
+    qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets
+    librsvg2-bin                           # rsvg-convert: the images rasterised at build time
     qt6-translations-l10n                  # Qt's own dialog texts in Japanese
     fonts-ipafont-gothic                   # Japanese fonts standing in for MS (P)Gothic
     xvfb xdotool x11-utils xauth           # the test that runs the real window on X11
@@ -17,14 +18,19 @@ TSUZURI_PACKAGES=(
 )
 
 tsuzuri_setup() {
+    tsuzuri_install "${TSUZURI_PACKAGES[@]}"
+}
+
+# Installs those of the named packages that are missing: tsuzuri_install PKG...
+tsuzuri_install() {
     local missing=() pkg
-    for pkg in "${TSUZURI_PACKAGES[@]}"; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
     done
     if [ ${#missing[@]} -eq 0 ]; then
-        echo "setup: all ${#TSUZURI_PACKAGES[@]} packages are installed"
+        echo "setup: all $# packages are installed"
         return 0
     fi
     echo "setup: installing ${missing[*]}"

@@ -296,6 +296,11 @@ QString templateNameRefusal(const QString &title)
             return u"タイトルにファイル名に使えない文字「%1」が含まれているため、テンプレートのファイル名にできません。"_s
                 .arg(c);
     }
+    // Windows takes at most 255 UTF-16 units in one name, and the template
+    // is first written under its name plus ".XXXXXX" and then renamed; a
+    // longer name would fail there, or (under wine) be silently shortened.
+    if (title.size() + int(sizeof(".tmp.XXXXXX")) - 1 > 255)
+        return u"タイトルが長すぎるため、テンプレートのファイル名にできません。"_s;
     if (isDeviceName(title))
         return u"タイトル「%1」はWindowsの装置名にあたるため、テンプレートのファイル名にできません。"_s
             .arg(title);

@@ -14,7 +14,8 @@ class TestCp932 : public QObject
 private slots:
     void shouldMapLikeWindows_data();
     void shouldMapLikeWindows();
-    void shouldBestFitYenSignToBackslash();
+    void shouldWriteNoLookAlike_data();
+    void shouldWriteNoLookAlike();
     void shouldWriteQuestionMarkAndNameUnmappable_data();
     void shouldWriteQuestionMarkAndNameUnmappable();
     void shouldDecodeBrokenBytesToReplacement_data();
@@ -48,9 +49,33 @@ void TestCp932::shouldMapLikeWindows()
     QCOMPARE(decodeCp932(bytes), text);
 }
 
-void TestCp932::shouldBestFitYenSignToBackslash()
+void TestCp932::shouldWriteNoLookAlike_data()
 {
-    QCOMPARE(encodeCp932(u"\u00A5"_s), QByteArray("\x5C"));
+    // Characters that one system's converter writes as the code of another
+    // character: glibc's one-way mappings and Windows' lone bytes, which
+    // read back as something else. Both systems write "?" and say so.
+    QTest::addColumn<QString>("text");
+    QTest::newRow("yen sign, not 5C") << u"\u00A5"_s;
+    QTest::newRow("overline, not 7E") << u"\u203E"_s;
+    QTest::newRow("wave dash, not the full-width tilde") << u"\u301C"_s;
+    QTest::newRow("minus sign, not the full-width hyphen-minus") << u"\u2212"_s;
+    QTest::newRow("em dash, not the horizontal bar") << u"\u2014"_s;
+    QTest::newRow("double vertical line, not the parallel sign") << u"\u2016"_s;
+    QTest::newRow("cent sign, not the full-width one") << u"\u00A2"_s;
+    QTest::newRow("pound sign, not the full-width one") << u"\u00A3"_s;
+    QTest::newRow("not sign, not the full-width one") << u"\u00AC"_s;
+    QTest::newRow("U+0080, not the lone byte 80") << u"\u0080"_s;
+    QTest::newRow("U+F8F0, not the lone byte A0") << u"\uF8F0"_s;
+    QTest::newRow("U+F8F3, not the lone byte FF") << u"\uF8F3"_s;
+    QTest::newRow("accented letter, not its base letter") << u"\u00E9"_s;
+}
+
+void TestCp932::shouldWriteNoLookAlike()
+{
+    QFETCH(QString, text);
+    QStringList lost;
+    QCOMPARE(encodeCp932(u"a"_s + text + u"b"_s, &lost), QByteArray("a?b"));
+    QCOMPARE(lost, QStringList{text});
 }
 
 void TestCp932::shouldWriteQuestionMarkAndNameUnmappable_data()

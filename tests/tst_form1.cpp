@@ -353,8 +353,11 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     auto *label = wizard_->child<QLabel>(name);
     QVERIFY(label);
     const QFont font = label->font();
-    QCOMPARE(font.families().value(0), u"ＭＳ Ｐゴシック"_s);
-    QVERIFY(font.families().contains(u"IPAPGothic"_s));
+    // The named face, then the UI faces of Japanese Windows, then the
+    // substitutes of other systems.
+    QCOMPARE(font.families().mid(0, 4), QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s,
+                                                     u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
+    QVERIFY(font.families().indexOf(u"IPAPGothic"_s) > 3);
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
@@ -368,6 +371,15 @@ void TestForm1::shouldFitEveryOneLineCaptionInItsLabel()
     for (QLabel *label : wizard_->form1->findChildren<QLabel *>()) {
         if (label->text().isEmpty() || label->wordWrap())
             continue;
+#ifdef Q_OS_WIN
+        // The captions are laid out for MS PGothic (or Yu Gothic UI) as
+        // Windows draws them. Under wine only IPA P Gothic stands in, drawn
+        // by Qt's FreeType engine with hinted advances up to a pixel wider a
+        // glyph than on Linux, bold ones made bold by widening: that width
+        // says nothing of a Windows machine.
+        if (QFontInfo(label->font()).family().startsWith(u"IPA"_s))
+            QSKIP("the Windows faces are missing here (wine): only IPA P Gothic stands in");
+#endif
         const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
         QVERIFY2(
             width <= label->width(),

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -114,6 +119,11 @@ void TestForm2::init()
     const QDir dir(folder_->path());
     for (const QString &name : {u"b"_s, u"A"_s, u"c"_s, u"日本語"_s, u".hidden"_s, u"sub/deeper"_s})
         QVERIFY(dir.mkpath(name));
+#ifdef Q_OS_WIN
+    // What a leading dot does elsewhere, the hidden attribute does on Windows.
+    const QString hidden = QDir::toNativeSeparators(dir.filePath(u".hidden"_s));
+    QVERIFY(SetFileAttributesW(reinterpret_cast<LPCWSTR>(hidden.utf16()), FILE_ATTRIBUTE_HIDDEN));
+#endif
     QFile file(dir.filePath(u"file.txt"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -207,6 +217,9 @@ void TestForm2::shouldShowParentsOpenFolderAndSortedSubfolders()
     QVERIFY(form);
     QStringList expected;
     QStringList chain = start_.split(u'/', Qt::SkipEmptyParts);
+    // A Windows path begins with its drive, which the root entry shows.
+    if (!chain.isEmpty() && chain.first().endsWith(u':'))
+        chain.removeFirst();
     expected.append(native(QDir::rootPath()));
     for (int i = 0; i < chain.size(); ++i)
         expected.append(QString(i + 1, u' ') + chain.at(i));
@@ -296,7 +309,19 @@ void TestForm2::shouldOfferTheRootAndTheMountedVolumesOnce()
 {
     const QStringList roots = DirList::driveRoots();
     QVERIFY(!roots.isEmpty());
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // Drive letters, with the system drive among them, and each shown in
+    // the drive list as Windows writes it.
+    static const QRegularExpression driveRoot(u"^[A-Z]:/$"_s);
+    for (const QString &root : roots)
+        QVERIFY2(driveRoot.match(root).hasMatch(), qPrintable(root));
+    QVERIFY(roots.contains(u"C:/"_s));
+    Form2 *form = open();
+    QVERIFY(form);
+    auto *drive1 = form->findChild<QComboBox *>(u"Drive1"_s);
+    QCOMPARE(drive1->count(), roots.size());
+    QVERIFY(drive1->findText(u"C:\\"_s) >= 0);
+#else
     QCOMPARE(roots.first(), u"/"_s);
 #endif
     QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());

@@ -81,8 +81,9 @@ void TestForm3::shouldOpenWithTheNamedLook()
     QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QFont font = text1->font();
-    QCOMPARE(font.families().value(0), u"ＭＳ ゴシック"_s);
-    QVERIFY(font.families().contains(u"IPAGothic"_s));
+    QCOMPARE(font.families().mid(0, 4),
+             QStringList({u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
+    QVERIFY(font.families().indexOf(u"IPAGothic"_s) > 3);
     QCOMPARE(font.pointSize(), 12);
     QVERIFY(!font.bold());
     QCOMPARE(font.styleHint(), QFont::Monospace);

@@ -23,6 +23,10 @@
 #include <memory>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
@@ -204,6 +208,12 @@ void TestForm4::shouldListTheTemplateFolderInFileSystemOrder()
                                 u"abc"_s, u"zz.tmp"_s, u"aa.tmp"_s, u".tmp"_s})
         QVERIFY(touch(dir.filePath(name)));
     QVERIFY(dir.mkdir(u"sub.tmp"_s));
+#ifdef Q_OS_WIN
+    // On Windows the hidden attribute hides a file, and a leading dot nothing.
+    const QString secret = QDir::toNativeSeparators(dir.filePath(u"secret.tmp"_s));
+    QVERIFY(touch(secret));
+    QVERIFY(SetFileAttributesW(reinterpret_cast<LPCWSTR>(secret.utf16()), FILE_ATTRIBUTE_HIDDEN));
+#endif
 
     Form4 *form = open(folder_->path());
     QVERIFY(form);
@@ -212,6 +222,9 @@ void TestForm4::shouldListTheTemplateFolderInFileSystemOrder()
     // Every plain, visible file of four characters or more, and ".tmp" as
     // the empty name; no folder, no hidden file, nothing shorter.
     QStringList expected{u"テスト"_s, u""_s, u"memo"_s, u"zz"_s, u"aa"_s, u""_s};
+#ifdef Q_OS_WIN
+    expected.append(u".hidden"_s);
+#endif
     QStringList sorted = listed;
     sorted.sort();
     expected.sort();

@@ -15,10 +15,12 @@
 #include <csignal>
 #include <cstdio>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -113,6 +115,23 @@ private:
 // link to an endless device reads for ever. Returns what went wrong, or an
 // empty text when the read was refused cleanly: no result, the path named,
 // a reason given and the record as it was.
+#ifdef Q_OS_WIN
+// Windows has neither fork nor the kinds of entry that block a read; the one
+// kind left there, a folder, is read in this process.
+QString refusalInChild(const QString &name, const Folder &folder)
+{
+    const settei before = marked();
+    settei record = before;
+    const platform::FileResult result = tmpyomi(name, folder.program(), record);
+    if (result.ok)
+        return u"it was read as a template"_s;
+    if (record != before)
+        return u"the failed read changed the record"_s;
+    if (result.reason.isEmpty() || result.path != folder.path(name))
+        return u"the failure does not name the file or give a reason"_s;
+    return {};
+}
+#else
 QString refusalInChild(const QString &name, const Folder &folder)
 {
     enum Exit { Refused = 0, Accepted = 20, RecordChanged = 21, Unexplained = 22 };
@@ -170,6 +189,7 @@ QString refusalInChild(const QString &name, const Folder &folder)
             WEXITSTATUS(status));
     }
 }
+#endif
 
 } // namespace
 
@@ -351,7 +371,13 @@ void TestHostile::shouldRefuseWhatIsNotAPlainFile()
         QVERIFY(QDir().mkdir(folder.path(name)));
         // Even holding files, a folder is no template.
         QVERIFY(QFile(folder.path(name) + u"/inner.tmp"_s).open(QIODevice::WriteOnly));
-    } else if (kind == u"broken link") {
+    }
+#ifdef Q_OS_WIN
+    else {
+        QSKIP("symbolic links, FIFOs and devices as template files are POSIX cases");
+    }
+#else
+    else if (kind == u"broken link") {
         QCOMPARE(::symlink("no-such-file.tmp", path.constData()), 0);
     } else if (kind == u"link to folder") {
         QVERIFY(QDir().mkdir(QString::fromLocal8Bit(aside)));
@@ -364,6 +390,7 @@ void TestHostile::shouldRefuseWhatIsNotAPlainFile()
     } else if (kind.startsWith(u"link to /dev/")) {
         QCOMPARE(::symlink(QFile::encodeName(kind.mid(8)).constData(), path.constData()), 0);
     }
+#endif
 
     QCOMPARE(platform::plainFileNames(folder.templates()), QStringList{u"good.tmp"_s});
 

@@ -15,9 +15,11 @@
 #include <memory>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -27,6 +29,26 @@ Q_DECLARE_METATYPE(tsuzuri::FinishResult::Status)
 Q_DECLARE_METATYPE(tsuzuri::ExistingAnswer)
 
 namespace {
+
+// Outside Windows a destination such as "C:\" or "D:\docs" is a file name
+// with backslashes inside the work folder. On Windows it is a real drive,
+// which a test must not write to, and a folder named " " cannot be made;
+// Windows has its own cases of the destination in tst_platform.
+bool isRealPathOnWindows(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.contains(u'\\') || (path.size() >= 2 && path.at(1) == u':') ||
+           (!path.isEmpty() && path.trimmed().isEmpty());
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+#define SKIP_REAL_PATH_ON_WINDOWS(path)                                                            \
+    do {                                                                                           \
+        if (isRealPathOnWindows(path))                                                             \
+            QSKIP("a drive, backslash or blank here is a real one on Windows (POSIX case)");       \
+    } while (false)
 
 platform::PathRules rulesNamed(const QString &name)
 {
@@ -200,6 +222,8 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
     QFETCH(QString, completed);
     QFETCH(QStringList, folders);
     QFETCH(QString, file);
+    SKIP_REAL_PATH_ON_WINDOWS(hozonsaki);
+    SKIP_REAL_PATH_ON_WINDOWS(file);
     hozonsaki.replace(u'@', work_->path());
     completed.replace(u'@', work_->path());
     for (const QString &folder : folders)
@@ -273,6 +297,7 @@ void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
 {
     settei s = examples::readme();
     s.hozonsaki = u"D:\\docs"_s;
+    SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     s.Check1 = true;
     const QString readme = u"D:\\docs\\Read Me.txt"_s;
     Probe probe;
@@ -335,6 +360,7 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     s.List1 = list1;
     s.Check1 = check1;
     s.hozonsaki = u"C:\\"_s;
+    SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.answer = answer;
     probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
@@ -372,6 +398,8 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     s.title = title;
     s.Check1 = check1;
     s.hozonsaki = u"D:"_s;
+    if (!check1)
+        SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.refuse = true;
     probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
@@ -444,6 +472,7 @@ void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
     writeFile(platform::templateFolder(program_->path()), "not a folder");
     settei s = examples::readme();
     s.hozonsaki = u"C:\\"_s;
+    SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     s.Check1 = true;
     Probe probe;
     probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
@@ -472,6 +501,9 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
 
 void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a file size limit for one process (RLIMIT_FSIZE) is POSIX");
+#else
     QFETCH(bool, templateTooLarge);
     QFETCH(int, entries);
     constexpr rlim_t limit = 4096;
@@ -484,6 +516,7 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
 
     settei s = examples::readme();
     s.hozonsaki = u"C:\\"_s;
+    SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     s.Check1 = true;
     const QStringList many(entries, u"注意事項"_s);
     if (templateTooLarge)
@@ -527,6 +560,7 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // No temporary file was left beside either.
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"C:\\Read Me.txt"_s});
     QCOMPARE(examples::entriesUnder(program), QStringList({u"tmp"_s, u"tmp/SampleApp.tmp"_s}));
+#endif
 }
 
 void TestKanryou::shouldAskBeforeReplacingAFile_data()

@@ -344,6 +344,10 @@ void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile_data()
     };
     for (const QString &t : taken)
         QTest::addRow("taken '%s'", qPrintable(t)) << t << false;
+    // With ".tmp" and the ".XXXXXX" of the file written first, 255 UTF-16
+    // units are the most a Windows name holds.
+    QTest::newRow("taken: 244 characters") << QString(244, u'a') << false;
+    QTest::newRow("refused: 245 characters") << QString(245, u'a') << true;
 }
 
 void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile()

@@ -15,17 +15,19 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
 
-# The real program on an X server: window, two clicks of the page buttons,
-# Cancel. Runs on xcb under Xvfb, which the script starts itself.
-add_executable(tsuzuri_x11_grab x11_grab.cpp)
-target_link_libraries(tsuzuri_x11_grab PRIVATE Qt6::Gui)
-add_test(NAME x11_smoke
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.sh $<TARGET_FILE:tsuzuri>
-            $<TARGET_FILE:tsuzuri_x11_grab>)
-set_tests_properties(x11_smoke PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
-    SKIP_RETURN_CODE 77
-    TIMEOUT 120)
+if(NOT TSUZURI_WINDOWS_TESTS)
+    # The real program on an X server: window, two clicks of the page buttons,
+    # Cancel. Runs on xcb under Xvfb, which the script starts itself.
+    add_executable(tsuzuri_x11_grab x11_grab.cpp)
+    target_link_libraries(tsuzuri_x11_grab PRIVATE Qt6::Gui)
+    add_test(NAME x11_smoke
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.sh $<TARGET_FILE:tsuzuri>
+                $<TARGET_FILE:tsuzuri_x11_grab>)
+    set_tests_properties(x11_smoke PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+        SKIP_RETURN_CODE 77
+        TIMEOUT 120)
+endif()
 
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)

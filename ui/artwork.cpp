@@ -1,8 +1,7 @@
 #include "ui/artwork.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QGuiApplication>
+#include <QString>
 
 using namespace Qt::StringLiterals;
 
@@ -17,31 +16,33 @@ namespace tsuzuri {
 
 namespace {
 
-QPixmap render(const QString &file, const QSize &size)
+// The banner and the icon are PNGs rasterised from resources/*.svg at build
+// time, each at 1x and at 2x ("@2x"), so that they stay crisp on a screen of
+// device pixel ratio 2 without Qt Svg.
+QString artFile(const QString &name, bool twice)
 {
-    initResources();
-    QSvgRenderer renderer(file);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (renderer.isValid()) {
-        QPainter painter(&image);
-        renderer.render(&painter);
-    }
-    return QPixmap::fromImage(image);
+    return u":/tsuzuri/art/"_s + name + (twice ? u"@2x.png"_s : u".png"_s);
 }
 
 } // namespace
 
 QPixmap bannerPixmap()
 {
-    return render(u":/tsuzuri/banner.svg"_s, QSize(113, 201));
+    initResources();
+    const bool twice = qApp && qApp->devicePixelRatio() > 1.0;
+    QPixmap pixmap(artFile(u"banner"_s, twice));
+    if (twice)
+        pixmap.setDevicePixelRatio(2.0);
+    return pixmap;
 }
 
 QIcon programIcon()
 {
+    initResources();
+    // QIcon picks "icon-N@2x.png" for ratio 2 when it is given "icon-N.png".
     QIcon icon;
     for (int side : {16, 24, 32, 48, 64, 256})
-        icon.addPixmap(render(u":/tsuzuri/icon.svg"_s, QSize(side, side)));
+        icon.addFile(artFile(u"icon-"_s + QString::number(side), false), QSize(side, side));
     return icon;
 }
 

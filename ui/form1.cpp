@@ -38,12 +38,14 @@ namespace tsuzuri {
 
 namespace {
 
-// "ＭＳ Ｐゴシック" first, then the faces that stand in for it elsewhere.
+// "ＭＳ Ｐゴシック" first; then the UI faces that every Japanese Windows 10
+// and 11 has, for one without it; then the faces that stand in for it
+// elsewhere.
 QFont pGothic(qreal points, bool bold = false)
 {
     QFont font;
-    font.setFamilies(
-        {u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+                      u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -40,8 +40,10 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font;
-    font.setFamilies(
-        {u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    // Where a Windows lacks MS Gothic, its UI faces still show the text,
+    // though not in even columns.
+    font.setFamilies({u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+                      u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(12);
