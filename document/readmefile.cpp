@@ -5,7 +5,6 @@
 #include "platform/cp932.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -355,20 +354,9 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
 
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return platform::FileResult::failure(path, u"ファイルが見つかりません"_s);
-    // A folder, FIFO or device could wait or run for ever when read.
-    if (!info.isFile())
-        return platform::FileResult::failure(path, u"通常のファイルではありません"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return platform::FileResult::failure(
-            path, u"ファイルを開けません（%1）"_s.arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return platform::FileResult::failure(
-            path, u"ファイルを読めません（%1）"_s.arg(file.errorString()));
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
     ReadmeLayoutError error;
     if (!parseReadme(bytes, doc, &error))
         return platform::FileResult::failure(

@@ -1,5 +1,7 @@
 #include "platform/savefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tsuzuri::platform {
@@ -26,6 +28,25 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return FileResult::failure(path, file.errorString());
+    return FileResult::success(path);
+}
+
+FileResult readWholeFile(const QString &path, QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileResult::failure(path, QStringLiteral("ファイルが見つかりません"));
+    if (!info.isFile())
+        return FileResult::failure(path, QStringLiteral("通常のファイルではありません"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(path,
+                                   QStringLiteral("ファイルを開けません（%1）").arg(file.errorString()));
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileResult::failure(path,
+                                   QStringLiteral("ファイルを読めません（%1）").arg(file.errorString()));
+    bytes = std::move(content);
     return FileResult::success(path);
 }
 

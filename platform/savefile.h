@@ -26,4 +26,10 @@ struct FileResult
 /// cut file is ever left (a short write, such as on a full disk, is a failure).
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
+/// Reads the whole content of the plain file @p path into @p bytes. A missing
+/// file, anything that is not a plain file (a folder, FIFO or device, which
+/// could wait or run for ever when read), and a file that cannot be opened or
+/// read are failures with the reason in Japanese; @p bytes is then unchanged.
+FileResult readWholeFile(const QString &path, QByteArray &bytes);
+
 } // namespace tsuzuri::platform

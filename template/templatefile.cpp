@@ -5,8 +5,6 @@
 #include "platform/programfolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 #include <iterator>
@@ -330,21 +328,11 @@ platform::FileResult tmpsaku(const settei &s, const QString &programFolder)
 platform::FileResult tmpyomi(const QString &name, const QString &programFolder, settei &record)
 {
     const QString path = templatePath(programFolder, name);
-    const QFileInfo info(path);
-    if (!info.exists())
-        return platform::FileResult::failure(path, u"ファイルが見つかりません"_s);
-    // A folder, a FIFO or a device named like a template is no template, and
-    // opening or reading one could wait or run for ever.
-    if (!info.isFile())
-        return platform::FileResult::failure(path, u"通常のファイルではありません"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return platform::FileResult::failure(
-            path, u"ファイルを開けません（%1）"_s.arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return platform::FileResult::failure(
-            path, u"ファイルを読めません（%1）"_s.arg(file.errorString()));
+    // A folder, a FIFO or a device named like a template is no template;
+    // the reader refuses them before opening.
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
     QString reason;
     if (!parseTemplate(bytes, record, &reason))
         return platform::FileResult::failure(path, reason);
