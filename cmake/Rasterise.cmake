@@ -1,0 +1,19 @@
+# The pictures are drawn once, as SVG in resources/, and turned into PNGs at
+# build time by rsvg-convert (Debian's librsvg2-bin): the program, the
+# Windows icon file and the package's menu icons all use the same drawing,
+# and nothing at run time needs Qt Svg, which cannot be built for Windows.
+find_program(TSUZURI_RSVG_CONVERT rsvg-convert)
+if(NOT TSUZURI_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert (librsvg2-bin) is needed; scripts/setup.sh installs it")
+endif()
+
+# tsuzuri_rasterise(<svg in resources/> <png path> <width> <height>)
+function(tsuzuri_rasterise svg png width height)
+    get_filename_component(dir ${png} DIRECTORY)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${TSUZURI_RSVG_CONVERT} -w ${width} -h ${height} -o ${png}
+                ${CMAKE_SOURCE_DIR}/resources/${svg}
+        DEPENDS ${CMAKE_SOURCE_DIR}/resources/${svg}
+        VERBATIM)
+endfunction()
