@@ -50,6 +50,35 @@ bool isRealPathOnWindows(const QString &path)
             QSKIP("a drive, backslash or blank here is a real one on Windows (POSIX case)");       \
     } while (false)
 
+#ifndef Q_OS_WIN
+// Runs Finish in a child process that may write no file larger than `limit`
+// bytes; SIGXFSZ is ignored, so a write past it is cut short instead of
+// killing the child. The child reports the outcome and how often it ended
+// the program through its exit code (status * 10 + ends); -1 when it did
+// not exit normally, 99 when the limit could not be set.
+int finishUnderFileSizeLimit(rlim_t limit, settei s, const platform::PathRules &rules,
+                             FinishHooks hooks)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(99);
+        int ends = 0;
+        hooks.endProgram = [&] { ++ends; };
+        const FinishResult r = kanryou(s, rules, hooks);
+        _exit(int(r.status) * 10 + ends);
+    }
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus))
+        return -1;
+    return WEXITSTATUS(wstatus);
+}
+#endif
+
 platform::PathRules rulesNamed(const QString &name)
 {
     return name == u"windows" ? platform::PathRules::windows()
@@ -533,24 +562,10 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // The limit applies to the child alone; it reports the outcome and how
     // often the program was ended through its exit code.
     const QString program = program_->path();
-    const pid_t pid = fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            _exit(99);
-        int ends = 0;
-        FinishHooks hooks;
-        hooks.saveTemplate = [&](const settei &r) { return tmpsaku(r, program); };
-        hooks.endProgram = [&] { ++ends; };
-        const FinishResult r = kanryou(s, platform::PathRules::windows(), hooks);
-        _exit(int(r.status) * 10 + ends);
-    }
-    int wstatus = 0;
-    QCOMPARE(waitpid(pid, &wstatus, 0), pid);
-    QVERIFY(WIFEXITED(wstatus));
-    const int code = WEXITSTATUS(wstatus);
+    FinishHooks hooks;
+    hooks.saveTemplate = [&](const settei &r) { return tmpsaku(r, program); };
+    const int code = finishUnderFileSizeLimit(limit, s, platform::PathRules::windows(), hooks);
+    QVERIFY(code >= 0);
     QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s),
              templateTooLarge ? readmeBytes(s) : oldReadme);
     QCOMPARE(examples::readAll(templateFile), oldTemplate);
@@ -687,6 +702,9 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
 
 void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a file size limit for one process (RLIMIT_FSIZE) is POSIX");
+#else
     // A filled-in read-me whose update is larger than the child may write.
     constexpr rlim_t limit = 4096;
     QByteArray old = examples::fixture(u"readme-filled.txt"_s);
@@ -699,26 +717,12 @@ void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
     s.hozonsaki = work_->path() + u'/';
     s.ver = u"1.01"_s;
 
-    const pid_t pid = fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            _exit(99);
-        int ends = 0;
-        FinishHooks hooks;
-        hooks.askExisting = [](const ExistingReadme &e) {
-            return e.updatable ? ExistingAnswer::Update : ExistingAnswer::Back;
-        };
-        hooks.endProgram = [&] { ++ends; };
-        const FinishResult r = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
-        _exit(int(r.status) * 10 + ends);
-    }
-    int wstatus = 0;
-    QCOMPARE(waitpid(pid, &wstatus, 0), pid);
-    QVERIFY(WIFEXITED(wstatus));
-    const int code = WEXITSTATUS(wstatus);
+    FinishHooks hooks;
+    hooks.askExisting = [](const ExistingReadme &e) {
+        return e.updatable ? ExistingAnswer::Update : ExistingAnswer::Back;
+    };
+    const int code = finishUnderFileSizeLimit(limit, s, platform::PathRules::posix(u"/"_s), hooks);
+    QVERIFY(code >= 0);
     QCOMPARE(Status(code / 10), Status::ReadmeFailed);
     QCOMPARE(code % 10, 0);
     QCOMPARE(examples::readAll(u"Read Me.txt"_s), old);
@@ -730,6 +734,7 @@ void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
     QCOMPARE(kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks()).status, Status::Ended);
     const QByteArray updated = examples::readAll(u"Read Me.txt"_s);
     QCOMPARE(updated.count(line), 300);
+#endif
 }
 
 QTEST_MAIN(TestKanryou)
