@@ -4,7 +4,6 @@
 #include "document/composer.h"
 #include "platform/cp932.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -395,7 +394,11 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         if (!s.List2.contains(heading))
             s.List1.append(heading);
     }
-    QString folder = QDir::toNativeSeparators(info.absolutePath());
+    // The destination in the form the rules write it (Qt gives "/" on every
+    // system), ending in their separator, as Finish would complete it.
+    QString folder = info.absolutePath();
+    if (rules.separator != u"/"_s)
+        folder.replace(u'/', rules.separator);
     if (!folder.endsWith(rules.separator))
         folder += rules.separator;
     s.hozonsaki = folder;

@@ -3,5 +3,6 @@ tsuzuri_add_test(tst_template SOURCES tst_template.cpp LIBS tsuzuri_template)
 tsuzuri_add_test(tst_kanryou SOURCES tst_kanryou.cpp LIBS tsuzuri_document tsuzuri_template)
 # Templates in the user's data folder, the location of an installed copy.
 tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp tst_form1_support.h
-    LIBS tsuzuri_ui tsuzuri_template)
+    LIBS tsuzuri_ui tsuzuri_template
+    POSIX_ONLY "the user's data folder is the Debian package's choice, found through XDG_DATA_HOME; the Windows copy is portable and keeps tmp beside the exe")
 tsuzuri_add_test(tst_readmefile SOURCES tst_readmefile.cpp LIBS tsuzuri_document)

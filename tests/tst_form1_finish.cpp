@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -348,7 +349,7 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
 
     // The question names the file and offers what the file allows, 戻る by
     // default and on Escape.
-    QVERIFY2(question.contains(path), qPrintable(question));
+    QVERIFY2(question.contains(QDir::toNativeSeparators(path)), qPrintable(question));
     QCOMPARE(defaultButton, u"戻る"_s);
     QCOMPARE(escapeButton, u"戻る"_s);
     if (updatable) {

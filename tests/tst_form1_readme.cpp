@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -247,7 +248,7 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
     QString question;
     answerMessageBox(pressButton(u"更新する"_s), &question);
     wizard_->click(u"Command1"_s);
-    QVERIFY2(question.contains(path), qPrintable(question));
+    QVERIFY2(question.contains(QDir::toNativeSeparators(path)), qPrintable(question));
     QCOMPARE(ends_->count(), 1);
     QCOMPARE(examples::readAll(path), platform::encodeCp932(composeReadme(r)) + "\r\n");
 }
@@ -332,7 +333,7 @@ void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing()
     QString warning;
     open(way, path, &warning);
     QTRY_VERIFY(!warning.isEmpty());
-    QVERIFY2(warning.contains(path), qPrintable(warning));
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY2(warning.contains(line), qPrintable(warning));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(wizard_->form1->gather(), before);

@@ -214,6 +214,11 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
         expected.hozonsaki = dir.path() + u'/';
         expected.Check1 = true;
         QCOMPARE(opened, expected);
+
+        // Windows rules write the folder with their own separator.
+        settei onWindows = opened;
+        QVERIFY(openReadme(path, platform::PathRules::windows(), onWindows));
+        QCOMPARE(onWindows.hozonsaki, QString(dir.path()).replace(u'/', u'\\') + u'\\');
     }
 }
 
