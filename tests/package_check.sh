@@ -158,11 +158,11 @@ run)
     # The program as packaged (not installed: it runs from the unpacked tree
     # on the system's Qt), with a home of its own, on an X server.
     if [ -z "${TSUZURI_RUN_INNER:-}" ]; then
-        for tool in xvfb-run xdotool; do
+        for tool in Xvfb xdotool; do
             command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup.sh installs it)"
         done
         rm -rf "$work"
-        TSUZURI_RUN_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+        TSUZURI_RUN_INNER=1 exec sh "$(dirname "$0")/with_xvfb.sh" 1024x768x24 bash "$0" "$@"
     fi
     dpkg-deb --extract "$deb" "$work/root"
     mkdir "$work/home"

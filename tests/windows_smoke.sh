@@ -21,7 +21,7 @@ screen_w=1024
 screen_h=768
 
 if [ -z "${TSUZURI_SMOKE_INNER:-}" ]; then
-    for tool in wine xvfb-run Xvfb xdotool xwininfo unzip; do
+    for tool in wine Xvfb xdotool xwininfo unzip; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "windows_smoke: $tool is missing (scripts/windows.sh installs it)" >&2
             exit 1
@@ -30,7 +30,7 @@ if [ -z "${TSUZURI_SMOKE_INNER:-}" ]; then
     [ -f "$zip" ] || { echo "windows_smoke: no zip at $zip: run scripts/windows.sh first" >&2; exit 1; }
     [ ! "$built" -nt "$zip" ] ||
         { echo "windows_smoke: $zip is older than $built: run scripts/windows.sh" >&2; exit 1; }
-    TSUZURI_SMOKE_INNER=1 exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" \
+    TSUZURI_SMOKE_INNER=1 exec sh "$(dirname "$0")/with_xvfb.sh" "${screen_w}x${screen_h}x24" \
         sh "$0" "$@"
 fi
 

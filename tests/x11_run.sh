@@ -5,11 +5,11 @@
 # Exits with 77 (skipped) when the X tools are missing.
 set -eu
 
-for tool in xvfb-run Xvfb xdotool; do
+for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "x11_run: $tool is missing (scripts/setup.sh installs it); skipped"
         exit 77
     fi
 done
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+exec sh "$(dirname "$0")/with_xvfb.sh" 1024x768x24 "$@"

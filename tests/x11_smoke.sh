@@ -13,13 +13,13 @@ screen_w=1024
 screen_h=768
 
 if [ -z "${TSUZURI_SMOKE_INNER:-}" ]; then
-    for tool in xvfb-run Xvfb xdotool xwininfo; do
+    for tool in Xvfb xdotool xwininfo; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "x11_smoke: $tool is missing (scripts/setup.sh installs it); skipped"
             exit 77
         fi
     done
-    TSUZURI_SMOKE_INNER=1 exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" \
+    TSUZURI_SMOKE_INNER=1 exec sh "$(dirname "$0")/with_xvfb.sh" "${screen_w}x${screen_h}x24" \
         sh "$0" "$@"
 fi
 
