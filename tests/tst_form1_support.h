@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,17 @@
 #include <memory>
 
 namespace tsuzuri::testing {
+
+/// The texts of a list's entries in their order; none when there is no list.
+inline QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    if (!list)
+        return texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
 
 /// Replaces ending the program by a counter for the lifetime of the object.
 class EndCounter

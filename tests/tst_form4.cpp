@@ -33,14 +33,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 bool touch(const QString &path, const QByteArray &bytes = "x")
 {
     QFile file(path);

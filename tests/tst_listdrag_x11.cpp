@@ -21,14 +21,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 const QString H = u"はじめに"_s;
 const QString C = u"注意事項"_s;
 const QString S = u"謝辞"_s;

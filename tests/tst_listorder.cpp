@@ -34,14 +34,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 QStringList sorted(QStringList texts)
 {
     std::sort(texts.begin(), texts.end());

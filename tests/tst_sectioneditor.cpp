@@ -29,16 +29,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    if (!list)
-        return texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 void fill(QListWidget *list, const QStringList &texts)
 {
     list->clear();

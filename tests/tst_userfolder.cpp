@@ -22,14 +22,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
