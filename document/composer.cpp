@@ -97,11 +97,11 @@ QString composeReadme(const settei &s)
     // Each label is twelve columns wide in code page 932, so the values of
     // the ten rows line up in a fixed-width font.
     const std::pair<QString, const QString *> rows[] = {
-        {u"  ソフト名  "_s, &s.title},   {u"   作成者   "_s, &s.sakusya},
-        {u" バージョン "_s, &s.ver},     {u"  作成日時  "_s, &s.nitiji},
-        {u"動作確認環境"_s, &s.Combo1},  {u"  必須環境  "_s, &s.Combo2},
-        {u"    種類    "_s, &s.Combo3},  {u"    転載    "_s, &s.Combo4},
-        {u"  HOMEPAGE  "_s, &s.hp},      {u"    MAIL    "_s, &s.mail},
+        {u"  ソフト名  "_s, &s.title},  {u"   作成者   "_s, &s.sakusya},
+        {u" バージョン "_s, &s.ver},    {u"  作成日時  "_s, &s.nitiji},
+        {u"動作確認環境"_s, &s.Combo1}, {u"  必須環境  "_s, &s.Combo2},
+        {u"    種類    "_s, &s.Combo3}, {u"    転載    "_s, &s.Combo4},
+        {u"  HOMEPAGE  "_s, &s.hp},     {u"    MAIL    "_s, &s.mail},
     };
 
     const QString before = u' ' + b.opening;

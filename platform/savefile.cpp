@@ -40,12 +40,12 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes)
         return FileResult::failure(path, QStringLiteral("通常のファイルではありません"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(path,
-                                   QStringLiteral("ファイルを開けません（%1）").arg(file.errorString()));
+        return FileResult::failure(
+            path, QStringLiteral("ファイルを開けません（%1）").arg(file.errorString()));
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return FileResult::failure(path,
-                                   QStringLiteral("ファイルを読めません（%1）").arg(file.errorString()));
+        return FileResult::failure(
+            path, QStringLiteral("ファイルを読めません（%1）").arg(file.errorString()));
     bytes = std::move(content);
     return FileResult::success(path);
 }

@@ -85,7 +85,8 @@ int main(int argc, char *argv[])
     settei old = s;
     old.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"注意事項"_s, u"謝辞"_s};
     QString text = composeReadme(old);
-    text.replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n　SampleAppは見本のソフトです。\r\n"_s);
+    text.replace(u" 【はじめに】 \r\n"_s,
+                 u" 【はじめに】 \r\n　SampleAppは見本のソフトです。\r\n"_s);
     text.replace(u" 【ソフト紹介】 \r\n"_s, u" 【ソフト紹介】 \r\n　表を作ります。\r\n"_s);
     QFile readme(folder.filePath(u"Read Me.txt"_s));
     ok = readme.open(QIODevice::WriteOnly) &&

@@ -241,8 +241,8 @@ void TestForm1::shouldKeepTheReadmeButtonClearOfTheWelcomePage()
     QVERIFY(button);
     const QRect page = wizard_->child(u"Picture2_0"_s)->rect();
     QVERIFY(page.contains(button->geometry()));
-    for (QWidget *other : wizard_->child(u"Picture2_0"_s)->findChildren<QWidget *>(
-             QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget *other : wizard_->child(u"Picture2_0"_s)
+                              ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (other != button)
             QVERIFY2(!other->geometry().intersects(button->geometry()),
                      qPrintable(other->objectName()));
@@ -600,7 +600,7 @@ void TestForm1::shouldCountOneClickPerLabelButtonGesture()
 void TestForm1::shouldKeepLabelButtonsOutOfTheFocus()
 {
     QVERIFY(wizard_->show());
-    const QStringList names = {u"Label24"_s, u"Label30"_s,   u"Label33"_s, u"migi"_s,
+    const QStringList names = {u"Label24"_s, u"Label30"_s,  u"Label33"_s,  u"migi"_s,
                                u"hidari"_s,  u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
     for (const QString &name : names) {
         auto *label = wizard_->child<LabelButton>(name);

@@ -624,8 +624,7 @@ void TestKanryou::shouldAskBeforeReplacingAFile()
     if (updatable) {
         QVERIFY(asked.whyNot.isEmpty());
         // メモ and 注意事項 hold text, ソフト紹介 too; 謝辞 is empty.
-        QCOMPARE(asked.kept,
-                 (QStringList{u"ソフト紹介"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s}));
+        QCOMPARE(asked.kept, (QStringList{u"ソフト紹介"_s, u"メモ"_s, u"注意事項"_s, u"メモ"_s}));
         QCOMPARE(asked.dropped, QStringList{u"謝辞"_s});
     } else {
         QVERIFY2(asked.whyNot.contains(u"2行目"_s), qPrintable(asked.whyNot));
@@ -638,8 +637,7 @@ void TestKanryou::shouldAskBeforeReplacingAFile()
         QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
         return;
     }
-    QCOMPARE(probe.events,
-             (QStringList{u"existing"_s, u"compose"_s, u"template"_s, u"end"_s}));
+    QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"template"_s, u"end"_s}));
     QCOMPARE(result.updated, answer == ExistingAnswer::Update);
     if (answer == ExistingAnswer::Replace) {
         QCOMPARE(examples::readAll(path), readmeBytes(s));
@@ -676,16 +674,15 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
     Probe probe;
     probe.existingAnswer = answer;
 
-    const FinishResult result =
-        kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::Ended);
     if (confirmed) {
-        QCOMPARE(probe.events,
-                 (QStringList{u"existing"_s, u"compose"_s, u"confirm"_s, u"end"_s}));
+        QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"confirm"_s, u"end"_s}));
         QCOMPARE(probe.asked, QList<QStringList>{QStringList{u"€"_s}});
     } else {
         QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"end"_s}));
-        QVERIFY(examples::readAll(u"Read Me.txt"_s).contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
+        QVERIFY(
+            examples::readAll(u"Read Me.txt"_s).contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
     }
 
     // A title that cannot name a template is refused before the question.

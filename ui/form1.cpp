@@ -443,10 +443,10 @@ void Form1::openReadme(const QString &path)
 {
     const platform::FileResult result = loadReadme(path);
     if (!result)
-        QMessageBox::warning(this, u"TSUZURI"_s,
-                             u"Read Meを読み込めませんでした。何も変えていません。\n\n"
-                             u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(result.path),
-                                                          result.reason));
+        QMessageBox::warning(
+            this, u"TSUZURI"_s,
+            u"Read Meを読み込めませんでした。何も変えていません。\n\n"
+            u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(result.path), result.reason));
 }
 
 QString Form1::droppedReadme(const QMimeData *data)
@@ -678,8 +678,9 @@ QString Form1::existingQuestion(const ExistingReadme &existing)
             text += u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"_s +
                     listed(existing.dropped) + u'\n';
     } else {
-        text += u"このファイルは更新できません。%1\n\n"
-                u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
+        text +=
+            u"このファイルは更新できません。%1\n\n"
+            u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
     }
     return text + u"\nどうしますか？"_s;
 }
