@@ -43,10 +43,11 @@ struct Form1Options
 /// in questions.h; this class coordinates them.
 ///
 /// Every handler must allow for the section editor: its moves let events
-/// run while they work, and the user may end the program meanwhile. So a
-/// handler checks platform::endRequested() on entry and again after
-/// anything that may yield (a move, a modal box or dialog, a Finish), and
-/// then does nothing more.
+/// run while they work, so a click, a drop or the end of the program can
+/// come in the middle of one. A handler therefore checks
+/// platform::endRequested() on entry and again after anything that may
+/// yield (an edit of the lists, a modal box or dialog, a Finish), and
+/// returns at once when the program is ending.
 class Form1 : public QWidget, private PageControls
 {
     Q_OBJECT
