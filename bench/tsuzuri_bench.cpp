@@ -9,12 +9,14 @@
 #include "platform/cp932.h"
 #include "template/templatefile.h"
 #include "ui/form1.h"
+#include "ui/form3.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -283,6 +285,38 @@ void BM_MoveAllRight(benchmark::State &state)
     state.counters["shown_after_ms"] = double(showing) / 1e6 / double(state.iterations());
 }
 
+// What the live preview does after each pause in the user's changes, with
+// n headings in List2: read the controls, compose, and replace the shown
+// preview's text where it is scrolled to. Beside BM_Compose it shows what
+// reading the controls and filling the text box add to composing.
+void BM_LivePreview(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Window window;
+    auto *preview = window.form().findChild<QPushButton *>(u"Command4"_s);
+    if (!window.ok() || !preview) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    window.form().apply(recordWithList2(n));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    tsuzuri::Form3 *form3 = window.form().form3();
+    if (!form3 || !QTest::qWaitForWindowExposed(form3)) {
+        state.SkipWithError("no preview shown");
+        return;
+    }
+    int compositions = 0;
+    QObject::connect(&window.form(), &tsuzuri::Form1::composed, [&] { ++compositions; });
+    for (auto _ : state)
+        window.form().refreshPreview();
+    if (compositions != int(state.iterations()) ||
+        form3->text1()->document()->blockCount() != 12 + 3 * n + 1)
+        state.SkipWithError("the preview was not recomposed each time");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() *
+                            utf16Bytes(tsuzuri::composeReadme(window.form().gather())));
+}
+
 // Loading a template of n entries as the template dialog does, from the
 // welcome page, until the main window's controls hold it.
 void BM_LoadTemplateIntoWindow(benchmark::State &state)
@@ -326,6 +360,7 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Compose)->Apply(sizes);
+BENCHMARK(BM_LivePreview)->Apply(sizes);
 BENCHMARK(BM_CopyOutput)->Apply(sizes);
 BENCHMARK(BM_Encode932)->Apply(sizes);
 BENCHMARK(BM_TemplateWrite)->Apply(sizes);

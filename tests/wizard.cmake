@@ -34,3 +34,6 @@ endif()
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)
 target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
+# The preview that follows the wizard's changes.
+tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp tst_form1_support.h
+    LIBS tsuzuri_ui)

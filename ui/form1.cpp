@@ -7,6 +7,7 @@
 #include "template/templatefile.h"
 #include "ui/artwork.h"
 #include "ui/labelbutton.h"
+#include "ui/livepreview.h"
 #include "ui/questions.h"
 #include "ui/readmeopening.h"
 #include "ui/sectioneditor.h"
@@ -47,6 +48,12 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     for (const auto &page : pages_)
         page->fillChoices();
     showBeginnings();
+
+    // Connected after the pages are filled: filling them is no change.
+    livePreview_ =
+        new LivePreview([this] { return previewShowing(); }, [this] { refreshPreview(); }, this);
+    for (QWidget *picture : pictures_)
+        livePreview_->watch(picture);
 }
 
 Form1::~Form1() = default;
@@ -209,7 +216,25 @@ QString Form1::sakusei(const settei &s)
     if (!form3_)
         form3_ = new Form3;
     form3_->setText(text);
+    // Whatever change was waiting for the live preview is in this text.
+    livePreview_->cancel();
+    emit composed();
     return text;
+}
+
+bool Form1::previewShowing() const
+{
+    return form3_ && form3_->isVisible();
+}
+
+void Form1::refreshPreview()
+{
+    if (platform::endRequested() || !previewShowing())
+        return;
+    const QString text = composeReadme(gather());
+    replaceKeepingScroll(form3_->text1(), text);
+    livePreview_->cancel();
+    emit composed();
 }
 
 void Form1::setPageVisible(int index, bool visible)

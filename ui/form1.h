@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace tsuzuri {
 
+class LivePreview;
 class SectionEditor;
 
 /// Where the main window keeps its templates and which path rules Finish
@@ -83,12 +84,24 @@ public:
     /// string, not the box's contents, is what gets written.
     QString sakusei(const settei &s);
 
+    /// Recomposes a shown preview from the controls as they are, keeping
+    /// the place its text is scrolled to. Nothing when there is no preview
+    /// or it is hidden; never shows, hides or moves it. The live preview
+    /// runs it shortly after each burst of changes.
+    void refreshPreview();
+
     qint16 page() const { return navigation_.page(); }
     SectionEditor *editor() const { return editor_; }
     Form3 *form3() const { return form3_; }
     Form2 *form2() const { return form2_; }
     Form4 *form4() const { return form4_; }
+    LivePreview *livePreview() const { return livePreview_; }
     const Form1Options &options() const { return options_; }
+
+signals:
+    /// A composition has gone into the preview's Text1 (Preview, Finish or
+    /// the live preview).
+    void composed();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -115,6 +128,7 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
+    bool previewShowing() const;
 
     Form1Options options_;
     Navigation navigation_;
@@ -133,6 +147,7 @@ private:
     QPushButton *command4_ = nullptr;
 
     SectionEditor *editor_ = nullptr;
+    LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
     QPointer<Form4> form4_;
