@@ -12,9 +12,11 @@
 #include "ui/form3.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -288,13 +290,21 @@ void BM_MoveAllRight(benchmark::State &state)
 // What the live preview does after each pause in the user's changes, with
 // n headings in List2: read the controls, compose, and replace the shown
 // preview's text where it is scrolled to. Beside BM_Compose it shows what
-// reading the controls and filling the text box add to composing.
-void BM_LivePreview(benchmark::State &state)
+// reading the controls and filling the text box add to composing. Each
+// pass changes the value @p control holds between two texts: the version
+// touches one line of the text, the brackets every heading's line (which
+// builds the preview's document anew).
+void livePreview(benchmark::State &state, const QString &control, const QString &a,
+                 const QString &b)
 {
     const int n = int(state.range(0));
     Window window;
     auto *preview = window.form().findChild<QPushButton *>(u"Command4"_s);
-    if (!window.ok() || !preview) {
+    QWidget *field = window.form().findChild<QWidget *>(control);
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        edit = combo->lineEdit();
+    if (!window.ok() || !preview || !edit) {
         state.SkipWithError("no main window");
         return;
     }
@@ -307,14 +317,31 @@ void BM_LivePreview(benchmark::State &state)
     }
     int compositions = 0;
     QObject::connect(&window.form(), &tsuzuri::Form1::composed, [&] { ++compositions; });
-    for (auto _ : state)
+    bool second = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        second = !second;
+        edit->setText(second ? b : a);
+        state.ResumeTiming();
         window.form().refreshPreview();
+    }
+    const QString shown = form3->text1()->toPlainText();
+    const QString composed = tsuzuri::composeReadme(window.form().gather());
     if (compositions != int(state.iterations()) ||
-        form3->text1()->document()->blockCount() != 12 + 3 * n + 1)
+        shown != QString(composed).replace(u"\r\n"_s, u"\n"_s))
         state.SkipWithError("the preview was not recomposed each time");
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetBytesProcessed(state.iterations() *
-                            utf16Bytes(tsuzuri::composeReadme(window.form().gather())));
+    state.SetBytesProcessed(state.iterations() * utf16Bytes(composed));
+}
+
+void BM_LivePreviewKey(benchmark::State &state)
+{
+    livePreview(state, u"ver"_s, u"1.00"_s, u"1.001"_s);
+}
+
+void BM_LivePreviewBrackets(benchmark::State &state)
+{
+    livePreview(state, u"Combo5"_s, tsuzuri::choiceList(5).at(0), tsuzuri::choiceList(5).at(1));
 }
 
 // Loading a template of n entries as the template dialog does, from the
@@ -360,7 +387,8 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Compose)->Apply(sizes);
-BENCHMARK(BM_LivePreview)->Apply(sizes);
+BENCHMARK(BM_LivePreviewKey)->Apply(sizes);
+BENCHMARK(BM_LivePreviewBrackets)->Apply(sizes);
 BENCHMARK(BM_CopyOutput)->Apply(sizes);
 BENCHMARK(BM_Encode932)->Apply(sizes);
 BENCHMARK(BM_TemplateWrite)->Apply(sizes);

@@ -11,6 +11,9 @@
 #include "ui/livepreview.h"
 #include "ui/sectioneditor.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -61,6 +64,8 @@ private slots:
     void shouldKeepThePlaceThePreviewIsScrolledTo();
     void shouldEndSoundAfterABurstDuringMoveAllRight();
     void shouldLeaveThePreviewWhereItIs();
+    void shouldEndWithTheWholeNewText_data();
+    void shouldEndWithTheWholeNewText();
 
 private:
     // Shows the wizard and the preview; false when either does not show.
@@ -313,6 +318,71 @@ void TestLivePreview::shouldLeaveThePreviewWhereItIs()
     QCOMPARE(preview->geometry(), geometry);
     QVERIFY(preview->isVisible());
     QVERIFY(QApplication::activeWindow() == wizard_->form1.get());
+}
+
+void TestLivePreview::shouldEndWithTheWholeNewText_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("between"); // what else happens to the box
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("inPlace"); // edited where it differs, not built anew
+
+    const QString lines = u"first\r\nsecond\r\nthird\r\nfourth\r\n"_s;
+    QTest::newRow("the same") << lines << QString() << lines << true;
+    QTest::newRow("one character")
+        << lines << QString() << u"first\r\nsecoNd\r\nthird\r\nfourth\r\n"_s << true;
+    QTest::newRow("a line more") << lines << QString() << lines + u"fifth\r\n"_s << true;
+    QTest::newRow("a line less") << lines << QString() << u"first\r\nsecond\r\nthird\r\n"_s << true;
+    QTest::newRow("a line inserted")
+        << lines << QString() << u"first\r\nsecond\r\n2.5\r\nthird\r\nfourth\r\n"_s << true;
+    QTest::newRow("CR LF to CR") << lines << QString() << u"first\r\nsecond\rthird\r\nfourth\r\n"_s
+                                 << true;
+    QTest::newRow("CR to CR LF") << u"first\r\nsecond\rthird\r\nfourth\r\n"_s << QString() << lines
+                                 << true;
+    QTest::newRow("LF to CR LF") << u"first\r\nsecond\nthird\r\nfourth\r\n"_s << QString() << lines
+                                 << true;
+    QTest::newRow("CR LF to LF CR")
+        << lines << QString() << u"first\r\nsecond\n\rthird\r\nfourth\r\n"_s << true;
+    QTest::newRow("last CR LF to CR")
+        << lines << QString() << u"first\r\nsecond\r\nthird\r\nfourth\r"_s << true;
+    QTest::newRow("paragraph separator")
+        << lines << QString() << u"first\r\nsec\u2029ond\r\nthird\r\nfourth\r\n"_s << true;
+    QTest::newRow("the first line")
+        << lines << QString() << u"First\r\nsecond\r\nthird\r\nfourth\r\n"_s << true;
+    QTest::newRow("most of it") << lines << QString() << u"fiXXXXXXXXXXXXXXXXXXX\r\n"_s << false;
+    QTest::newRow("to nothing") << lines << QString() << QString() << false;
+    QTest::newRow("from nothing") << QString() << QString() << lines << true;
+    QTest::newRow("typed into the box") << lines << u"typed"_s << lines << false;
+    QTest::newRow("set from elsewhere") << lines << u"set"_s << lines << false;
+}
+
+void TestLivePreview::shouldEndWithTheWholeNewText()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, between);
+    QFETCH(QString, after);
+    QFETCH(bool, inPlace);
+
+    QPlainTextEdit box;
+    PreviewText text;
+    text.replace(&box, before);
+    if (between == u"typed") {
+        box.moveCursor(QTextCursor::End);
+        box.insertPlainText(u"ab\ncd"_s);
+    } else if (between == u"set") {
+        box.setPlainText(u"first\nsecond\nthird\nfourth\nfifth"_s);
+    }
+    // A document built anew has lost this mark.
+    box.document()->firstBlock().setUserState(7);
+    text.replace(&box, after);
+
+    QPlainTextEdit reference;
+    reference.setPlainText(after);
+    QCOMPARE(box.document()->toRawText(), reference.document()->toRawText());
+    QCOMPARE(box.document()->blockCount(), reference.document()->blockCount());
+    QVERIFY(!box.document()->isModified());
+    QVERIFY(!box.document()->isUndoAvailable());
+    QCOMPARE(box.document()->firstBlock().userState() == 7, inPlace);
 }
 
 QTEST_MAIN(TestLivePreview)

@@ -232,7 +232,7 @@ void Form1::refreshPreview()
     if (platform::endRequested() || !previewShowing())
         return;
     const QString text = composeReadme(gather());
-    replaceKeepingScroll(form3_->text1(), text);
+    livePreview_->replaceText(form3_->text1(), text);
     livePreview_->cancel();
     emit composed();
 }

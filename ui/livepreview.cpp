@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -59,13 +62,97 @@ void LivePreview::fire()
     refresh_();
 }
 
-void replaceKeepingScroll(QPlainTextEdit *box, const QString &text)
+namespace {
+
+// Where the texts @p before and @p after differ: they share their first
+// @p head and their last @p tail characters. Neither end cuts a CR LF pair,
+// which the box holds as one line break.
+void commonEnds(const QString &before, const QString &after, qsizetype &head, qsizetype &tail)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    if (head > 0 && before[head - 1] == u'\r')
+        --head;
+    tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && before[before.size() - tail] == u'\n') {
+        const qsizetype b = before.size() - tail - 1;
+        const qsizetype a = after.size() - tail - 1;
+        if ((b >= 0 && before[b] == u'\r') || (a >= 0 && after[a] == u'\r'))
+            --tail;
+    }
+}
+
+// The position in the box's document of the character at @p offset of a
+// text set into it: a CR LF pair is one line break there, every other
+// character one position.
+int documentPosition(const QString &text, qsizetype offset)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = 1; i < offset; ++i)
+        if (text[i] == u'\n' && text[i - 1] == u'\r')
+            ++pairs;
+    return int(offset - pairs);
+}
+
+} // namespace
+
+PreviewText::~PreviewText()
+{
+    // The preview outlives the main window when the main window is closed.
+    QObject::disconnect(watch_);
+}
+
+void PreviewText::replace(QPlainTextEdit *box, const QString &text)
 {
     QScrollBar *vertical = box->verticalScrollBar();
     QScrollBar *horizontal = box->horizontalScrollBar();
     const int top = vertical->value();
     const int left = horizontal->value();
-    box->setPlainText(text);
+    QTextDocument *document = box->document();
+
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    const bool holdsLast = holds_ && document_ == document;
+    if (holdsLast)
+        commonEnds(text_, text, head, tail);
+    // Taking most of a long text out line by line costs more than building
+    // the document anew.
+    const qsizetype changed = text_.size() - head - tail;
+    if (holdsLast && changed <= text_.size() / 2) {
+        QTextCursor cursor(document);
+        cursor.setPosition(documentPosition(text_, head));
+        cursor.setPosition(documentPosition(text_, text_.size() - tail), QTextCursor::KeepAnchor);
+        // As setPlainText does: no undo step, an unmodified document.
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        editing_ = true;
+        cursor.insertText(text.mid(head, text.size() - head - tail));
+        editing_ = false;
+        document->setUndoRedoEnabled(undo);
+        document->setModified(false);
+    } else {
+        editing_ = true;
+        box->setPlainText(text);
+        editing_ = false;
+    }
+    if (document_ != document) {
+        // Any change not made here (the user's typing, Preview's own text)
+        // leaves the document holding something else.
+        QObject::disconnect(watch_);
+        watch_ = QObject::connect(document, &QTextDocument::contentsChange, document, [this] {
+            if (!editing_)
+                holds_ = false;
+        });
+        document_ = document;
+    }
+    holds_ = true;
+    text_ = text;
+
     vertical->setValue(top);
     horizontal->setValue(left);
 }

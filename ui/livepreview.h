@@ -1,15 +1,44 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
 
 class QPlainTextEdit;
-class QString;
 class QWidget;
 
 namespace tsuzuri {
+
+/// Puts one composed text after another into a text box, each replacing
+/// the whole text, and keeps the place the box is scrolled to (clamped to
+/// the new text's extent). Building the box's document anew costs far more
+/// than composing (a fifth of a second at 32,767 headings), so where the
+/// box still holds the text put in last, only the lines between the common
+/// beginning and the common end are replaced; a key typed into a field then
+/// touches one line. The box ends with the text that setPlainText(@p text)
+/// gives it, whatever happened to the box in between.
+class PreviewText
+{
+public:
+    PreviewText() = default;
+    ~PreviewText();
+    PreviewText(const PreviewText &) = delete;
+    PreviewText &operator=(const PreviewText &) = delete;
+
+    void replace(QPlainTextEdit *box, const QString &text);
+
+private:
+    QPointer<QTextDocument> document_; // the box's document, watched for changes
+    QMetaObject::Connection watch_;
+    bool holds_ = false; // document_ holds text_, as setPlainText would leave it
+    QString text_;
+    bool editing_ = false;
+};
 
 /// Keeps a shown preview following the wizard: every change of a watched
 /// control restarts one single-shot timer, and when the changes pause for
@@ -41,16 +70,17 @@ public:
     void cancel() { timer_.stop(); }
     bool pending() const { return timer_.isActive(); }
 
+    /// Replaces the text of the preview's @p box with @p text, keeping its
+    /// scroll position.
+    void replaceText(QPlainTextEdit *box, const QString &text) { text_.replace(box, text); }
+
 private:
     void fire();
 
     std::function<bool()> showing_;
     std::function<void()> refresh_;
     QTimer timer_;
+    PreviewText text_;
 };
-
-/// Replaces the whole text of @p box with @p text, keeping the place the
-/// box is scrolled to (clamped to the new text's extent).
-void replaceKeepingScroll(QPlainTextEdit *box, const QString &text);
 
 } // namespace tsuzuri
