@@ -56,7 +56,12 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
         livePreview_->watch(picture);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The pages' lists tell of their removal as QWidget's destructor deletes
+    // them, after this window's own members are gone: nothing may listen.
+    delete livePreview_;
+}
 
 void Form1::buildWindow()
 {
