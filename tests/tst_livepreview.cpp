@@ -271,11 +271,14 @@ void TestLivePreview::shouldEndSoundAfterABurstDuringMoveAllRight()
     QCOMPARE(form1->page(), qint16(3));
     QTRY_COMPARE(previewText(), expected());
 
-    // Keys and combo choices come in while "→→" yields; every other event
-    // one more, until the burst is over.
+    // Keys and combo choices come in while "→→" yields, one at each pass of
+    // the event loop, until the burst is over. The moves keep restarting the
+    // timer, so the composition that a pause in them would bring is run
+    // here among the keys, halfway through a move.
     auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
     auto *combo5 = wizard_->child<QComboBox>(u"Combo5"_s);
     ver->clear();
+    QSignalSpy compositions(form1, &Form1::composed);
     int sent = 0;
     QTimer burst;
     burst.setInterval(0);
@@ -288,13 +291,17 @@ void TestLivePreview::shouldEndSoundAfterABurstDuringMoveAllRight()
             combo5->setCurrentIndex((combo5->currentIndex() + 1) % combo5->count());
         else
             ver->insert(u"v"_s);
+        if (sent % 20 == 10)
+            form1->refreshPreview();
         ++sent;
     });
     burst.start();
     wizard_->click(u"migimigi"_s);
     const int sentDuringMove = sent;
+    const int composedDuringMove = int(compositions.count());
     burst.stop();
-    QVERIFY2(sentDuringMove > 0, "the burst came in only after the move");
+    QVERIFY2(sentDuringMove > 10, "the burst came in only after the move");
+    QVERIFY(composedDuringMove > 0);
 
     QCOMPARE(entries(wizard_->child<QListWidget>(u"List1"_s)), QStringList());
     QCOMPARE(entries(wizard_->child<QListWidget>(u"List2"_s)), headings(n));
