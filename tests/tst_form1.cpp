@@ -25,14 +25,11 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-class TestForm1 : public QObject
+class TestForm1 : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldOpenAsAFixedCentredWindowWithOnlyACloseBox();
     void shouldOpenOnTheWelcomePageWithBackDisabled();
     void shouldHoldTheStartupSettings();
@@ -60,26 +57,7 @@ private slots:
     void shouldLoadATemplateAllOrNothing();
     void shouldOpenTheFolderChooserOnceFromTheDots();
     void shouldOpenTheTemplateDialogOnceFromLabel24();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestForm1::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->programDir.isValid() && wizard_->homeDir.isValid());
-}
-
-void TestForm1::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestForm1::shouldOpenAsAFixedCentredWindowWithOnlyACloseBox()
 {

@@ -185,6 +185,61 @@ struct Wizard
     void close() { closeWizard(form1); }
 };
 
+/// The frame of a test program whose test functions open windows. Each
+/// function runs with ending the program replaced by a counter (ends_), on a
+/// main window of its own where the program asks for one (wizard_), and fails
+/// when a window outlives it. A program adds what its functions share in
+/// prepare() and tidy().
+class WizardTestCase : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Start {
+        NoWizard,    // the program builds its own windows
+        Wizard,      // a main window waits in wizard_, created by show() or create()
+        ShownWizard, // the main window is shown and active when a function starts
+    };
+
+protected:
+    explicit WizardTestCase(Start start = Start::Wizard) : start_(start) {}
+
+    /// Runs after the counter and the main window are in place.
+    virtual void prepare() {}
+    /// Runs once the main window is closed, before ending is restored and
+    /// the windows are counted.
+    virtual void tidy() {}
+
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+
+private slots:
+    void init()
+    {
+        ends_ = std::make_unique<EndCounter>();
+        if (start_ != Start::NoWizard) {
+            wizard_ = std::make_unique<Wizard>();
+            QVERIFY(wizard_->programDir.isValid() && wizard_->homeDir.isValid());
+            if (start_ == Start::ShownWizard)
+                QVERIFY(wizard_->show());
+        }
+        prepare();
+    }
+
+    void cleanup()
+    {
+        if (wizard_)
+            wizard_->close();
+        wizard_.reset();
+        tidy();
+        ends_.reset();
+        QVERIFY(noWindowLeft());
+    }
+
+private:
+    const Start start_;
+};
+
 // Checks what the folder chooser and the template dialog share: a modeless,
 // self-deleting window of fixed size with the close box only, centred on
 // its screen.

@@ -66,14 +66,14 @@ void doubleClickEntry(QListWidget *list, int row)
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestForm4 : public QObject
+class TestForm4 : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestForm4() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldOpenAsAFixedCentredModelessWindow();
     void shouldPlaceAndCaptionEveryControl_data();
     void shouldPlaceAndCaptionEveryControl();
@@ -96,29 +96,27 @@ private slots:
     void shouldOnlyCloseOnceTheMainWindowIsGone();
 
 private:
+    void prepare() override;
+    void tidy() override;
     Form4 *open(const QString &folder);
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QTemporaryDir> folder_;
     FakeLoader fake_;
     QPointer<Form4> form4_;
 };
 
-void TestForm4::init()
+void TestForm4::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     fake_ = FakeLoader();
 }
 
-void TestForm4::cleanup()
+void TestForm4::tidy()
 {
     if (form4_)
         form4_->close();
     folder_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 Form4 *TestForm4::open(const QString &folder)

@@ -28,14 +28,15 @@ const QString V = u"VerUp履歴"_s;
 
 } // namespace
 
-class TestListDragX11 : public QObject
+class TestListDragX11 : public WizardTestCase
 {
     Q_OBJECT
 
+public:
+    TestListDragX11() : WizardTestCase(Start::ShownWizard) {}
+
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void shouldPutTheEntryWhereTheMouseDropsIt_data();
     void shouldPutTheEntryWhereTheMouseDropsIt();
@@ -55,9 +56,8 @@ private:
     // Where a drop lands above the entry at @p row of List2 (@p row ==
     // count: below the last entry), in screen coordinates.
     QPoint dropPoint(int row) const;
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
+    // Page 3 with four headings in List2.
+    void prepare() override;
 };
 
 void TestListDragX11::initTestCase()
@@ -66,11 +66,8 @@ void TestListDragX11::initTestCase()
         QSKIP("needs the xcb platform on an X server (tests/x11_run.sh)");
 }
 
-void TestListDragX11::init()
+void TestListDragX11::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->show());
     for (int i = 0; i < 3; ++i)
         wizard_->click(u"Command1"_s);
     QCOMPARE(wizard_->form1->page(), qint16(3));
@@ -81,14 +78,6 @@ void TestListDragX11::init()
         wizard_->click(u"migi"_s);
     }
     QCOMPARE(entries(list(u"List2"_s)), (QStringList{H, C, S, V}));
-}
-
-void TestListDragX11::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestListDragX11::startMouseDrag(QProcess &xdotool, const QPoint &from, const QPoint &to)

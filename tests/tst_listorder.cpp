@@ -111,14 +111,11 @@ template <> char *toString(const Outcome &o)
 }
 } // namespace QTest
 
-class TestListOrder : public QObject
+class TestListOrder : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldPutTheDraggedEntryWhereItIsDropped_data();
     void shouldPutTheDraggedEntryWhereItIsDropped();
     void shouldMoveTheCurrentEntryOfList2WithCtrlUpAndDown_data();
@@ -138,6 +135,7 @@ private slots:
     void shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove();
 
 private:
+    void prepare() override;
     bool openPage3(Wizard &wizard);
     QListWidget *list1() const { return wizard_->child<QListWidget>(u"List1"_s); }
     QListWidget *list2() const { return wizard_->child<QListWidget>(u"List2"_s); }
@@ -145,25 +143,11 @@ private:
     // a click on it, then "→".
     void moveRight(const QStringList &headings);
     Outcome outcome() const;
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
 
-void TestListOrder::init()
+void TestListOrder::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
     QVERIFY(openPage3(*wizard_));
-}
-
-void TestListOrder::cleanup()
-{
-    if (wizard_)
-        wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestListOrder::openPage3(Wizard &wizard)

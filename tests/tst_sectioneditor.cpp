@@ -89,14 +89,14 @@ void answerPrompt(const QString &text, const QString &button, PromptSeen *seen,
 
 } // namespace
 
-class TestSectionEditor : public QObject
+class TestSectionEditor : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestSectionEditor() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldMoveAsTheClicksSay_data();
     void shouldMoveAsTheClicksSay();
     void shouldLeaveTheSourceUnselectedAtItsTopWithTheFocus();
@@ -123,11 +123,12 @@ private slots:
     void shouldSurviveTheMainWindowClosedDuringAMove();
 
 private:
+    void prepare() override;
+    void tidy() override;
     void run(const QString &step);
     QListWidget *list(const QString &name) const;
     bool showWindow();
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QWidget> window_;
     QLineEdit *other_ = nullptr;
     QListWidget *list1_ = nullptr;
@@ -136,9 +137,8 @@ private:
     SectionEditor *editor_ = nullptr;
 };
 
-void TestSectionEditor::init()
+void TestSectionEditor::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName(u"testWindow"_s);
     window_->resize(300, 240);
@@ -155,11 +155,9 @@ void TestSectionEditor::init()
     editor_ = new SectionEditor(list1_, list2_, list3_, window_.get(), window_.get());
 }
 
-void TestSectionEditor::cleanup()
+void TestSectionEditor::tidy()
 {
     window_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestSectionEditor::showWindow()
