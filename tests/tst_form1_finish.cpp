@@ -308,9 +308,9 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
-    QTimer::singleShot(10, qApp, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    bool asked = false;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        asked = true;
         QCOMPARE(box->objectName(), u"existingQuestion"_s);
         question = box->text();
         for (QAbstractButton *b : box->buttons())
@@ -327,6 +327,7 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
                 b->click();
     });
     wizard_->click(u"Command1"_s);
+    QVERIFY(asked);
     QVERIFY(!QApplication::activeModalWidget());
 
     // The question names the file and offers what the file allows, 戻る by

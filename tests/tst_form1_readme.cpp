@@ -139,9 +139,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
     switch (way) {
     case Way::Button: {
         bool answered = false;
-        QTimer::singleShot(10, qApp, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
             answered = true;
             // A failed check below must not leave the dialog waiting.
             const auto closeAnyway = qScopeGuard([dialog] {
@@ -338,13 +336,14 @@ void TestOpenReadme::shouldChangeNothingWhenTheFileDialogIsCancelled()
     const QString path =
         writeFile(u"Read Me.txt"_s, examples::fixture(u"readme-example.txt"_s) + "\r\n");
     const settei before = wizard_->form1->gather();
-    QTimer::singleShot(10, qApp, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    bool answered = false;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        answered = true;
         dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
         dialog->reject();
     });
     wizard_->click(u"Label33"_s);
+    QVERIFY(answered);
     QTest::qWait(20);
     QCOMPARE(wizard_->form1->gather(), before);
 }

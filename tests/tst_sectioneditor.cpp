@@ -56,35 +56,30 @@ struct PromptSeen : QObject
     bool modal = false;
 };
 
-void answerPrompt(const QString &text, const QString &button, PromptSeen *seen,
-                  int attemptsLeft = 200)
+void answerPrompt(const QString &text, const QString &button, PromptSeen *seen)
 {
-    QTimer::singleShot(10, seen, [=] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (attemptsLeft > 0)
-                answerPrompt(text, button, seen, attemptsLeft - 1);
-            return;
-        }
-        seen->opened = true;
-        seen->title = dialog->windowTitle();
-        seen->label = dialog->labelText();
-        seen->modal = dialog->isModal();
-        auto *field = dialog->findChild<QLineEdit *>();
-        seen->initialText = field ? field->text() : u"<no field>"_s;
-        QPushButton *chosen = nullptr;
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            seen->buttons.append(b->text());
-            if (b->text() == button)
-                chosen = b;
-        }
-        if (field && !text.isEmpty())
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
-        if (chosen)
-            chosen->click();
-        else
-            dialog->reject();
-    });
+    answerModal<QInputDialog>(
+        [=](QInputDialog *dialog) {
+            seen->opened = true;
+            seen->title = dialog->windowTitle();
+            seen->label = dialog->labelText();
+            seen->modal = dialog->isModal();
+            auto *field = dialog->findChild<QLineEdit *>();
+            seen->initialText = field ? field->text() : u"<no field>"_s;
+            QPushButton *chosen = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                seen->buttons.append(b->text());
+                if (b->text() == button)
+                    chosen = b;
+            }
+            if (field && !text.isEmpty())
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
+            if (chosen)
+                chosen->click();
+            else
+                dialog->reject();
+        },
+        seen);
 }
 
 } // namespace
