@@ -40,8 +40,8 @@ private slots:
 
     void shouldPutTheEntryWhereTheMouseDropsIt_data();
     void shouldPutTheEntryWhereTheMouseDropsIt();
-    void shouldChangeNothingForADragThatEndsOutsideTheList();
-    void shouldChangeNothingForADragFromList1();
+    void shouldChangeNothingForADragThatIsNotTaken_data();
+    void shouldChangeNothingForADragThatIsNotTaken();
     void shouldKeepBothListsSoundWhenTheMouseDragsDuringAMove();
 
 private:
@@ -173,30 +173,33 @@ void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt()
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
 }
 
-void TestListDragX11::shouldChangeNothingForADragThatEndsOutsideTheList()
+void TestListDragX11::shouldChangeNothingForADragThatIsNotTaken_data()
 {
-    QListWidget *list2 = list(u"List2"_s);
-    const QStringList before = entries(list2);
-    const QStringList rest = entries(list(u"List1"_s));
-    const QPoint start =
-        list2->viewport()->mapToGlobal(list2->visualItemRect(list2->item(1)).center());
-    // Onto List1, where no drop is taken.
-    QListWidget *list1 = list(u"List1"_s);
-    QVERIFY(mouseDrag(start, list1->viewport()->mapToGlobal(list1->viewport()->rect().center())));
-    QTest::qWait(300);
-    QCOMPARE(entries(list2), before);
-    QCOMPARE(entries(list1), rest);
+    QTest::addColumn<QString>("from"); // the list the drag starts in
+    QTest::addColumn<int>("row");      // at this entry
+    QTest::addColumn<QString>("onto"); // the list it ends over
+    // List1 takes no drop.
+    QTest::newRow("from List2 onto List1") << u"List2"_s << 1 << u"List1"_s;
+    // List2 takes drops from itself only.
+    QTest::newRow("from List1 onto List2") << u"List1"_s << 0 << u"List2"_s;
 }
 
-void TestListDragX11::shouldChangeNothingForADragFromList1()
+void TestListDragX11::shouldChangeNothingForADragThatIsNotTaken()
 {
+    QFETCH(QString, from);
+    QFETCH(int, row);
+    QFETCH(QString, onto);
     QListWidget *list1 = list(u"List1"_s);
     QListWidget *list2 = list(u"List2"_s);
     const QStringList before1 = entries(list1);
     const QStringList before2 = entries(list2);
+    QListWidget *source = list(from);
     const QPoint start =
-        list1->viewport()->mapToGlobal(list1->visualItemRect(list1->item(0)).center());
-    QVERIFY(mouseDrag(start, dropPoint(1)));
+        source->viewport()->mapToGlobal(source->visualItemRect(source->item(row)).center());
+    const QPoint end = onto == u"List2"_s
+                           ? dropPoint(1)
+                           : list1->viewport()->mapToGlobal(list1->viewport()->rect().center());
+    QVERIFY(mouseDrag(start, end));
     QTest::qWait(300);
     QCOMPARE(entries(list1), before1);
     QCOMPARE(entries(list2), before2);
