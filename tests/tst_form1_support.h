@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the main window's test programs: a Form1 on a folder of its own,
-// an end function that counts instead of quitting, prompt answering and the
-// check that no window outlives its test.
+// Shared by the test programs of the windows: a Form1 on a folder of its
+// own, an end function that counts instead of quitting, the answering of
+// modal windows, the check that no window outlives its test, and the frame
+// (WizardTestCase) that sets these up around every test function.
 
 #include "platform/programend.h"
 #include "ui/form1.h"
@@ -224,7 +225,7 @@ class WizardTestCase : public QObject
 public:
     enum class Start {
         NoWizard,    // the program builds its own windows
-        Wizard,      // a main window waits in wizard_, created by show() or create()
+        Wizard,      // wizard_ has its folders; show() or create() makes the window
         ShownWizard, // the main window is shown and active when a function starts
     };
 
