@@ -171,7 +171,8 @@ run)
         "$work/root/usr/bin/tsuzuri" >"$work/out.log" 2>&1 &
     pid=$!
     found=0
-    wid=$(x11_wait_window '^TSUZURI\(Read Me' 150 "$pid") || found=$?
+    x11_wait_window '^TSUZURI\(Read Me' 150 "$pid" || found=$?
+    wid=$x11_wid
     [ $found != 2 ] || { cat "$work/out.log" >&2; fail "the program ended at start"; }
     [ -n "$wid" ] || { kill "$pid"; fail "no main window within 15 s"; }
     click() { x11_click "$wid" "$1" "$2" 0.3; }

@@ -70,7 +70,8 @@ start() {
     pid=$!
     # The first start in a fresh prefix builds wine's font cache.
     found=0
-    wid=$(x11_wait_window '^TSUZURI\(Read Me' 1200 "$pid") || found=$?
+    x11_wait_window '^TSUZURI\(Read Me' 1200 "$pid" || found=$?
+    wid=$x11_wid
     [ $found != 2 ] || fail "the program ended at start"
     [ -n "$wid" ] || fail "no main window within 120 s"
     # Let it paint and take input.
@@ -133,7 +134,8 @@ echo "windows_smoke: and the template tmp\\SampleApp.tmp beside the program"
 rm -f "$drive_c/Read Me.txt"
 start
 click 244 160               # Label24: load a template
-form4=$(x11_wait_window '^テンプレートのロード$' 100) || fail "the template dialog did not open"
+x11_wait_window '^テンプレートのロード$' 100 || fail "the template dialog did not open"
+form4=$x11_wid
 sleep 0.5
 click 40 8 "$form4"         # the first (only) template
 click 36 184 "$form4"       # OK

@@ -16,16 +16,15 @@ x11_missing_tool() {
 }
 
 # x11_wait_window NAME-REGEX TRIES [PID]
-# Prints the id of the first visible window whose name matches. Returns 1
-# when none came within TRIES, 2 as soon as the process PID has ended.
+# Sets x11_wid to the id of the first visible window whose name matches.
+# Returns 1 (x11_wid empty) when none came within TRIES, 2 as soon as the
+# process PID has ended. Call it in the shell that started PID, not in $(...):
+# there the ended process is not reaped and still looks alive.
 x11_wait_window() {
     x11_i=0
     while [ "$x11_i" -lt "$2" ]; do
         x11_wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        if [ -n "$x11_wid" ]; then
-            echo "$x11_wid"
-            return 0
-        fi
+        [ -z "$x11_wid" ] || return 0
         if [ -n "${3:-}" ] && ! kill -0 "$3" 2>/dev/null; then
             return 2
         fi

@@ -45,7 +45,8 @@ pid=$!
 
 caption='TSUZURI(Read Me作れ！このボケナス！！)'
 found=0
-wid=$(x11_wait_window '^TSUZURI\(Read Me' 150 "$pid") || found=$?
+x11_wait_window '^TSUZURI\(Read Me' 150 "$pid" || found=$?
+wid=$x11_wid
 [ $found != 2 ] || { cat "$work/out.log" >&2; fail "the program ended at start"; }
 [ -n "$wid" ] || { cat "$work/out.log" >&2; fail "no main window within 15 s"; }
 [ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$wid")'"
