@@ -5,9 +5,11 @@ tsuzuri_add_test(tst_sectioneditor SOURCES tst_sectioneditor.cpp tst_form1_suppo
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form4 SOURCES tst_form4.cpp tst_form1_support.h LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form2 SOURCES tst_form2.cpp tst_form1_support.h LIBS tsuzuri_ui)
-# Putting List2 in order, the lists' keys, the label buttons to assistive technology.
+# Putting List2 in order, the lists' keys.
 tsuzuri_add_test(tst_listorder SOURCES tst_listorder.cpp tst_form1_support.h internalmove.h
     LIBS tsuzuri_ui)
+# The label buttons: their clicks, the focus, assistive technology.
+tsuzuri_add_test(tst_labelbutton SOURCES tst_labelbutton.cpp tst_form1_support.h LIBS tsuzuri_ui)
 
 # Real mouse drags in List2 through an X server (Xvfb, driven by xdotool).
 if(UNIX AND NOT APPLE)

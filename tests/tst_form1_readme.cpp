@@ -62,14 +62,14 @@ enum class Way { Button, Drop, Argument };
 
 Q_DECLARE_METATYPE(Way)
 
-class TestOpenReadme : public QObject
+class TestOpenReadme : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestOpenReadme() : WizardTestCase(Start::ShownWizard) {}
 
+private slots:
     void shouldOpenAReadmeIntoTheWindow_data();
     void shouldOpenAReadmeIntoTheWindow();
     void shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth();
@@ -82,30 +82,23 @@ private slots:
     void shouldAnswerHelpAndVersion();
 
 private:
+    void prepare() override;
+    void tidy() override;
     QString writeFile(const QString &name, const QByteArray &bytes);
     void open(Way way, const QString &path, QString *warning = nullptr);
     void drag(const QList<QUrl> &urls, bool *entered, bool drop);
 
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
     std::unique_ptr<QTemporaryDir> files_;
 };
 
-void TestOpenReadme::init()
+void TestOpenReadme::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
     files_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(wizard_->show());
 }
 
-void TestOpenReadme::cleanup()
+void TestOpenReadme::tidy()
 {
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
     files_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 QString TestOpenReadme::writeFile(const QString &name, const QByteArray &bytes)
@@ -146,9 +139,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
     switch (way) {
     case Way::Button: {
         bool answered = false;
-        QTimer::singleShot(10, qApp, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
             answered = true;
             // A failed check below must not leave the dialog waiting.
             const auto closeAnyway = qScopeGuard([dialog] {
@@ -345,13 +336,14 @@ void TestOpenReadme::shouldChangeNothingWhenTheFileDialogIsCancelled()
     const QString path =
         writeFile(u"Read Me.txt"_s, examples::fixture(u"readme-example.txt"_s) + "\r\n");
     const settei before = wizard_->form1->gather();
-    QTimer::singleShot(10, qApp, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    bool answered = false;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        answered = true;
         dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
         dialog->reject();
     });
     wizard_->click(u"Label33"_s);
+    QVERIFY(answered);
     QTest::qWait(20);
     QCOMPARE(wizard_->form1->gather(), before);
 }
