@@ -19,7 +19,7 @@ case ${1:-} in
     ;;
 esac
 
-tsuzuri_setup format >/dev/null
+tsuzuri_setup format
 cd "$TSUZURI_ROOT"
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "format: $TSUZURI_ROOT is not a git checkout; the files to format are the tracked ones" >&2

@@ -26,6 +26,8 @@ qt=$(tsuzuri_qt_win_prefix)
 
 host=$TSUZURI_ROOT/build
 step "the tools that run here, in $host"
+# The read-me maker for the zip, the code page table to compare with and the
+# smoke test's screen grabber; a tree the tests made already holds them.
 [ -f "$host/CMakeCache.txt" ] || tsuzuri_configure build
 cmake --build "$host" --parallel --target tsuzuri_zipreadme tsuzuri_cp932_dump tsuzuri_x11_grab
 
