@@ -19,7 +19,8 @@ tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 
 if(NOT TSUZURI_WINDOWS_TESTS)
     # The real program on an X server: window, two clicks of the page buttons,
-    # Cancel. Runs on xcb under Xvfb, which the script starts itself.
+    # Cancel. Runs on xcb under Xvfb, which the script starts itself; labelled
+    # slow, as every test that starts an X server.
     add_executable(tsuzuri_x11_grab x11_grab.cpp)
     target_link_libraries(tsuzuri_x11_grab PRIVATE Qt6::Gui)
     add_test(NAME x11_smoke
@@ -28,6 +29,7 @@ if(NOT TSUZURI_WINDOWS_TESTS)
     set_tests_properties(x11_smoke PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
         SKIP_RETURN_CODE 77
+        LABELS slow
         TIMEOUT 120)
 endif()
 
