@@ -1,31 +1,35 @@
 #include "platform/console.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 
 #include <cstdio>
 #endif
 
-#include <QtGlobal>
-
 namespace tsuzuri::platform {
 
 bool attachParentConsole()
 {
 #ifdef Q_OS_WIN
-    // Handles given at start (QProcess, "tsuzuri --help > file") already
-    // lead somewhere; a console window of our own means the same.
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if ((startup.dwFlags & STARTF_USESTDHANDLES) || GetConsoleWindow())
-        return true;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
-        return false;
-    // The C streams were set up before there was a console: point them at it.
-    FILE *ignored = nullptr;
-    freopen_s(&ignored, "CONOUT$", "w", stdout);
-    freopen_s(&ignored, "CONOUT$", "w", stderr);
+    // A handle given at start (QProcess, "tsuzuri --help > file", wine's
+    // own terminal) already leads somewhere; otherwise the parent's console,
+    // when it has one, is where the user typed the command.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool given = out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN;
+    if (!given) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return false;
+        // The C streams were set up before there was a console.
+        FILE *ignored = nullptr;
+        freopen_s(&ignored, "CONOUT$", "w", stdout);
+        freopen_s(&ignored, "CONOUT$", "w", stderr);
+    }
+    // QCommandLineParser shows a message box unless it sees a console window
+    // or handles passed in the start-up record; it prints when told to.
+    qputenv("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES", "1");
     return true;
 #else
     return true;
