@@ -15,6 +15,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,9 +43,9 @@ void installQtTranslation(QTranslator &qtbase)
 
 // --help, --version and a command line that cannot be followed are answered
 // before the window system is touched, so that they work without a display
-// (QApplication aborts when it cannot connect to one). QCommandLineParser
-// prints and ends the program; on Windows into the console the program was
-// started from, or in a message box when there is none.
+// (QApplication aborts when it cannot connect to one). The text is shown by
+// the platform layer, which on Windows finds the console the program was
+// started from, or a message box when there is none.
 void answerWithoutWindows(int &argc, char **argv)
 {
     QCoreApplication core(argc, argv);
@@ -52,11 +54,22 @@ void answerWithoutWindows(int &argc, char **argv)
     installQtTranslation(qtbase);
     QCommandLineParser parser;
     tsuzuri::describeCommandLine(parser);
-    if (parser.parse(core.arguments()) && !parser.isSet(u"help"_s) &&
-        !parser.isSet(u"help-all"_s) && !parser.isSet(u"version"_s))
-        return;
-    tsuzuri::platform::attachParentConsole();
-    parser.process(core);
+    // QCommandLineParser's own texts, as its process() would show them.
+    if (!parser.parse(core.arguments())) {
+        tsuzuri::platform::showCommandLineText(
+            QCoreApplication::applicationName() + u": "_s + parser.errorText() + u'\n', true);
+        std::exit(1);
+    }
+    if (parser.isSet(u"version"_s)) {
+        tsuzuri::platform::showCommandLineText(QCoreApplication::applicationName() + u' ' +
+                                                   QCoreApplication::applicationVersion() + u'\n',
+                                               false);
+        std::exit(0);
+    }
+    if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s)) {
+        tsuzuri::platform::showCommandLineText(parser.helpText(), false);
+        std::exit(0);
+    }
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QString>
+
 namespace tsuzuri::platform {
 
-/// Makes the program's standard output and error reach the console it was
-/// started from, for text printed before any window (--help, --version).
-/// A Windows program of the GUI subsystem gets no console of its own: when
-/// it was given no output handle (a pipe, a file), it attaches to its
-/// parent's console and writes there, and tells QCommandLineParser to print
-/// rather than show a box. Returns false when there is neither a handle nor
-/// a console to attach to; QCommandLineParser then shows its text in a
-/// message box. Elsewhere the standard streams are always there and this
-/// does nothing.
-bool attachParentConsole();
+/// Shows @p text, the answer to --help or --version or a complaint about the
+/// command line (@p error), before any window exists. Elsewhere it goes to
+/// standard output (or standard error). A Windows program of the GUI
+/// subsystem has no console of its own: the text goes to the output handle
+/// it was given (a pipe, a file, wine's terminal), else into the console of
+/// the program that started it, else, when there is neither (started from
+/// Explorer), into a message box.
+void showCommandLineText(const QString &text, bool error);
 
 } // namespace tsuzuri::platform
