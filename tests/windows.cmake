@@ -62,17 +62,13 @@ endif()
 set_tests_properties(cp932_differential PROPERTIES
     ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 300)
 
-# --help and --version started from a terminal, as "wine tsuzuri.exe" is:
-# an output handle but no handles in the start-up record and no console
-# window, the case in which Qt's own parser would show a message box. No
-# platform plugin is named and there is no display.
+# --help and --version started from a terminal (commandline_wine.sh), the
+# case in which Qt's own parser would show a message box.
 set(commandline_env ${TSUZURI_WINE_ENV})
 list(FILTER commandline_env EXCLUDE REGEX "^WINEQT_QPA_PLATFORM=")
-add_test(NAME commandline_version COMMAND ${TSUZURI_WINE} $<TARGET_FILE:tsuzuri> --version)
-add_test(NAME commandline_help COMMAND ${TSUZURI_WINE} $<TARGET_FILE:tsuzuri> --help)
-set_tests_properties(commandline_version PROPERTIES PASS_REGULAR_EXPRESSION "^TSUZURI ${PROJECT_VERSION}\r?\n$")
-set_tests_properties(commandline_help PROPERTIES PASS_REGULAR_EXPRESSION "--version.*\[file\]")
-set_tests_properties(commandline_version commandline_help PROPERTIES
+add_test(NAME commandline_wine
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/commandline_wine.sh $<TARGET_FILE:tsuzuri> ${PROJECT_VERSION})
+set_tests_properties(commandline_wine PROPERTIES
     ENVIRONMENT "${commandline_env}" FIXTURES_REQUIRED wine TIMEOUT 120)
 
 # The zip that scripts/windows.sh made, unpacked into a wine prefix of its own
