@@ -5,6 +5,8 @@
 # plugin named.
 #   commandline_wine.sh TSUZURI.EXE VERSION
 set -u
+# The suite's environment names the offscreen platform; a user's does not.
+unset WINEQT_QPA_PLATFORM
 exe=$1 version=$2
 fail() { echo "commandline_wine: FAIL: $*" >&2; exit 1; }
 out=$(wine "$exe" --version) || fail "--version exited with $?"

@@ -64,12 +64,10 @@ set_tests_properties(cp932_differential PROPERTIES
 
 # --help and --version started from a terminal (commandline_wine.sh), the
 # case in which Qt's own parser would show a message box.
-set(commandline_env ${TSUZURI_WINE_ENV})
-list(FILTER commandline_env EXCLUDE REGEX "^WINEQT_QPA_PLATFORM=")
 add_test(NAME commandline_wine
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/commandline_wine.sh $<TARGET_FILE:tsuzuri> ${PROJECT_VERSION})
 set_tests_properties(commandline_wine PROPERTIES
-    ENVIRONMENT "${commandline_env}" FIXTURES_REQUIRED wine TIMEOUT 120)
+    ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 120)
 
 # The zip that scripts/windows.sh made, unpacked into a wine prefix of its own
 # and worked on an X server with the real windows platform.
