@@ -14,9 +14,11 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <unistd.h>
+#ifdef __linux__
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#endif
 #endif
 
 namespace tsuzuri::testing {
@@ -28,6 +30,9 @@ inline bool dropPermissionOverride()
 {
     if (geteuid() != 0)
         return true;
+#ifndef __linux__
+    return false;
+#else
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (syscall(SYS_capget, &header, data) != 0)
@@ -37,6 +42,7 @@ inline bool dropPermissionOverride()
         data[cap / 32].permitted &= ~(1u << (cap % 32));
     }
     return syscall(SYS_capset, &header, data) == 0;
+#endif
 }
 #endif
 

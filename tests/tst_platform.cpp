@@ -201,6 +201,9 @@ void TestPlatform::shouldTellWhyARealWriteFailed_data()
     QTest::newRow("folder in the file's place") << u"folder"_s << FileFailure::Other;
 #ifdef Q_OS_WIN
     QTest::newRow("held open by another program") << u"in use"_s << FileFailure::InUse;
+#else
+    QTest::newRow("folder without write permission")
+        << u"no permission"_s << FileFailure::NoPermission;
 #endif
 }
 
@@ -225,6 +228,12 @@ void TestPlatform::shouldTellWhyARealWriteFailed()
         QVERIFY(writeOld());
         if (!testing::makeReadOnly(path))
             QSKIP("this process cannot give up overriding file permissions");
+    } else if (setup == u"no permission"_s) {
+#ifndef Q_OS_WIN
+        if (!testing::dropPermissionOverride())
+            QSKIP("this process cannot give up overriding file permissions");
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+#endif
     } else if (setup == u"refused name"_s) {
 #ifdef Q_OS_WIN
         path = dir.filePath(u"a<b>.txt"_s);
@@ -250,6 +259,8 @@ void TestPlatform::shouldTellWhyARealWriteFailed()
 #endif
     if (setup == u"read-only"_s)
         testing::makeWritable(path);
+    if (setup == u"no permission"_s)
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!result.ok);
     QCOMPARE(result.path, path);
     QCOMPARE(result.kind, kind);
