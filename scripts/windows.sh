@@ -3,7 +3,7 @@
 # dist/TSUZURI-<version>-windows-x64.zip: tsuzuri.exe, the Qt and MinGW DLLs
 # it loads (worked out from the imports), the windows platform plugin and the
 # windowsvista style, Qt's Japanese translation, an empty tmp folder for the
-# templates, and a read-me made by TSUZURI's own Finish action.
+# templates, and the project's read-me updated by TSUZURI's own Finish action.
 #
 # Builds Qt for Windows first when this machine has none (scripts/windows-qt.sh,
 # about five minutes on 15 cores). The build tree is build-win; the Linux
@@ -92,7 +92,8 @@ echo "from Windows itself: ${system[*]}"
 
 # Qt's own dialog texts in Japanese: the same Qt version's translation.
 cp /usr/share/qt6/translations/qtbase_ja.qm "$stage/translations/"
-"$host/windows/tsuzuri_zipreadme" "$TSUZURI_ROOT/windows/readme.tmp" "$version" "$stage"
+"$host/windows/tsuzuri_zipreadme" "$TSUZURI_ROOT/windows/readme.txt" "$TSUZURI_ROOT/ChangeLog" \
+    "$version" "$stage"
 (cd "$stage" && find . -type f | sort | while read -r f; do
     printf '%10d  %s\n' "$(stat -c %s "$f")" "${f#./}"
 done)

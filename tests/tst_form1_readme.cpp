@@ -392,7 +392,11 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
 {
     const auto run = [](const QString &option, QByteArray *out) {
         QProcess program;
+        // No display of any kind and no platform plugin chosen: the answer
+        // must come before the program looks for a window system.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
         environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
@@ -408,6 +412,7 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
     const QString help = QString::fromLocal8Bit(out);
     QVERIFY2(help.contains(u"--version"_s), qPrintable(help));
     QVERIFY(help.contains(u"Read Me (.txt)"_s));
+    QVERIFY2(help.contains(u"--help"_s) && help.contains(u"[file]"_s), qPrintable(help));
     // Qt's own texts are Japanese where its translation is installed.
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))
         QVERIFY2(help.contains(u"使い方"_s), qPrintable(help));

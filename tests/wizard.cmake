@@ -6,6 +6,8 @@ tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp tst_form1
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp tst_form1_support.h readonly.h
+    LIBS tsuzuri_ui)
 # Opening a read-me into the main window, and the program's command line.
 tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_commandline)
