@@ -4,9 +4,11 @@
 
 #include "tst_form1_support.h"
 
+#include "ui/combowidth.h"
 #include "ui/dirlist.h"
 #include "ui/form2.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -432,6 +434,11 @@ void TestForm2::shouldOfferTheRootAndTheMountedVolumesOnce()
     QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());
     for (const QString &root : roots)
         QVERIFY2(QFileInfo(root).isDir(), qPrintable(root));
+    // The drive list's drop-down shows the longest of them whole.
+    Form2 *shown = form2_ ? form2_.data() : open();
+    QVERIFY(shown);
+    auto *drives = shown->findChild<QComboBox *>(u"Drive1"_s);
+    QCOMPARE(drives->view()->minimumWidth(), popupWidthForEntries(drives));
 }
 
 void TestForm2::shouldShowAFolderThatCannotBeReadWithoutSubfolders()

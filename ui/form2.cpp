@@ -1,6 +1,7 @@
 #include "ui/form2.h"
 #include "ui/windowsupport.h"
 
+#include "ui/combowidth.h"
 #include "ui/dirlist.h"
 
 #include <QComboBox>
@@ -56,6 +57,7 @@ Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
     drive1_->setGeometry(0, 0, 201, 20);
     for (const QString &root : DirList::driveRoots())
         drive1_->addItem(QDir::toNativeSeparators(root), root);
+    fitComboToEntries(drive1_); // a mount point can be a long path
 
     dir1_ = new DirList(this);
     dir1_->setObjectName(u"Dir1"_s);
