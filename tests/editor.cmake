@@ -5,6 +5,8 @@ tsuzuri_add_test(tst_sectioneditor SOURCES tst_sectioneditor.cpp tst_form1_suppo
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form4 SOURCES tst_form4.cpp tst_form1_support.h LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form2 SOURCES tst_form2.cpp tst_form1_support.h LIBS tsuzuri_ui)
+# Combos fitted to their entries: the drop-down's width, the chosen text's start.
+tsuzuri_add_test(tst_combowidth SOURCES tst_combowidth.cpp tst_form1_support.h LIBS tsuzuri_ui)
 # Putting List2 in order, the lists' keys.
 tsuzuri_add_test(tst_listorder SOURCES tst_listorder.cpp tst_form1_support.h internalmove.h
     LIBS tsuzuri_ui)

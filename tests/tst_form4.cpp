@@ -83,6 +83,9 @@ private slots:
     void shouldListNothingForAMissingFolder();
     void shouldLoadTheChosenName_data();
     void shouldLoadTheChosenName();
+    void shouldKeepOkDisabledUntilANameIsChosen();
+    void shouldLoadOnEnterOnAChosenName_data();
+    void shouldLoadOnEnterOnAChosenName();
     void shouldStayOpenAndSayWhyWhenLoadingFails();
     void shouldCloseWithoutLoading_data();
     void shouldCloseWithoutLoading();
@@ -231,20 +234,22 @@ void TestForm4::shouldListNothingForAMissingFolder()
     Form4 *form = open(folder_->filePath(u"missing"_s));
     QVERIFY(form);
     QCOMPARE(form->findChild<QListWidget *>(u"List1"_s)->count(), 0);
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(fake_.asked, QStringList{QString()});
+    // Nothing to choose, so nothing to load: OK stays disabled.
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(fake_.asked.isEmpty());
+    QVERIFY(form4_);
 }
 
 void TestForm4::shouldLoadTheChosenName_data()
 {
     QTest::addColumn<QStringList>("files"); // in the template folder
-    QTest::addColumn<QString>("entry");     // the one chosen; none: nothing selected
+    QTest::addColumn<QString>("entry");     // the one chosen
     QTest::addColumn<bool>("doubleClick");  // on the entry, else OK
 
     QTest::newRow("selected, then OK")
         << QStringList{u"テスト.tmp"_s, u"memo.txt"_s} << u"memo"_s << false;
-    QTest::newRow("nothing selected, OK: the empty name")
-        << QStringList{u"テスト.tmp"_s} << QString() << false;
     QTest::newRow("double click, as OK does")
         << QStringList{u"テスト.tmp"_s, u"aa.tmp"_s} << u"テスト"_s << true;
 }
@@ -259,9 +264,7 @@ void TestForm4::shouldLoadTheChosenName()
     Form4 *form = open(folder_->path());
     QVERIFY(form);
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    if (entry.isEmpty()) {
-        QCOMPARE(list->selectedItems().size(), 0);
-    } else if (doubleClick) {
+    if (doubleClick) {
         const int row = list->row(list->findItems(entry, Qt::MatchExactly).value(0));
         QVERIFY(row >= 0);
         doubleClickEntry(list, row);
@@ -277,6 +280,68 @@ void TestForm4::shouldLoadTheChosenName()
 
     QCOMPARE(fake_.asked, QStringList{entry});
     QTRY_VERIFY(!form4_); // closed and gone
+}
+
+void TestForm4::shouldKeepOkDisabledUntilANameIsChosen()
+{
+    // ".tmp", the template of an empty title, lists as the empty name.
+    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
+    QVERIFY(touch(QDir(folder_->path()).filePath(u".tmp"_s)));
+    Form4 *form = open(folder_->path());
+    QVERIFY(form);
+    auto *list = form->findChild<QListWidget *>(u"List1"_s);
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QCOMPARE(list->selectedItems().size(), 0);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(fake_.asked.isEmpty());
+    QVERIFY(form4_);
+
+    const QList<QListWidgetItem *> empty = list->findItems(QString(), Qt::MatchExactly);
+    QCOMPARE(empty.size(), 1);
+    const QPoint at = list->visualItemRect(empty.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(ok->isEnabled());
+    // Taking the choice back disables OK again.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QCOMPARE(list->selectedItems().size(), 0);
+    QVERIFY(!ok->isEnabled());
+
+    // The empty name, once chosen, loads like any other.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(fake_.asked, QStringList{QString()});
+    QTRY_VERIFY(!form4_);
+}
+
+void TestForm4::shouldLoadOnEnterOnAChosenName_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestForm4::shouldLoadOnEnterOnAChosenName()
+{
+    QFETCH(int, key);
+    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
+    QVERIFY(touch(QDir(folder_->path()).filePath(u"aa.tmp"_s)));
+    Form4 *form = open(folder_->path());
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *list = form->findChild<QListWidget *>(u"List1"_s);
+    // From the keyboard alone: into the list, down to the second name.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectedItems().size(), 1);
+    const QString chosen = list->selectedItems().first()->text();
+    QCOMPARE(chosen, list->item(1)->text());
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(fake_.asked, QStringList{chosen});
+    QTRY_VERIFY(!form4_);
 }
 
 void TestForm4::shouldStayOpenAndSayWhyWhenLoadingFails()

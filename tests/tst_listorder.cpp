@@ -449,6 +449,13 @@ void TestListOrder::shouldMoveWithTheKeysAsWithTheLabelButtons_data()
     QTest::newRow("Return on an empty entry")
         << QStringList{u"A"_s, QString(), u"B"_s} << xy << u"List1"_s << 1 << int(Qt::Key_Return)
         << u"migi"_s << false;
+    // An empty heading in List2 goes back like any other.
+    QTest::newRow("Return on an empty entry of List2")
+        << abc << QStringList{u"X"_s, QString(), u"Y"_s} << u"List2"_s << 1 << int(Qt::Key_Return)
+        << u"hidari"_s << true;
+    QTest::newRow("Delete on an empty entry of List2")
+        << abc << QStringList{u"X"_s, QString(), u"Y"_s} << u"List2"_s << 1 << int(Qt::Key_Delete)
+        << u"hidari"_s << true;
     QTest::newRow("Return in List1 with no current entry")
         << abc << xy << u"List1"_s << -1 << int(Qt::Key_Return) << u"migi"_s << false;
     QTest::newRow("Delete in List1")
