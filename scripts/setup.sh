@@ -12,6 +12,7 @@ TSUZURI_PACKAGES=(
     fonts-ipafont-gothic                   # Japanese fonts standing in for MS (P)Gothic
     xvfb xdotool x11-utils xauth           # the test that runs the real window on X11
     libbenchmark-dev                       # benchmarks
+    libcmark-dev                           # cmark: reading Markdown read-mes
     clang-14 libclang-rt-14-dev            # fuzzing
     dpkg-dev file librsvg2-bin             # the .deb: dpkg-shlibdeps, CPack's ELF test, the icon's PNGs
     lintian appstream desktop-file-utils   # checks of the .deb, its metadata and menu entry
