@@ -32,11 +32,11 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// @p value written so that a CommonMark reader shows it as the literal text.
-// Values never start a line (they follow "# ", "## " or "- label: "), so no
-// block can begin inside one; only what inline parsing would read as markup
-// is escaped, and the whitespace a reader would strip.
-QString literal(QStringView value, bool heading)
+// Appends @p value written so that a CommonMark reader shows it as the
+// literal text. Values never start a line (they follow "# ", "## " or
+// "- label: "), so no block can begin inside one; only what inline parsing
+// would read as markup is escaped, and the whitespace a reader would strip.
+void appendLiteral(QString &out, QStringView value, bool heading)
 {
     // In a heading, a closing run of "#" after a space (or alone) would be
     // read as the optional closing sequence and dropped.
@@ -48,8 +48,6 @@ QString literal(QStringView value, bool heading)
         if (i < value.size() && (i == 0 || value[i - 1] == u' '))
             closingRun = i;
     }
-    QString out;
-    out.reserve(value.size() + 8);
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         const char16_t u = c.unicode();
@@ -84,7 +82,6 @@ QString literal(QStringView value, bool heading)
         }
         out += c;
     }
-    return out;
 }
 
 void putHeading(QString &out, const char *marks, const QString &text)
@@ -92,7 +89,7 @@ void putHeading(QString &out, const char *marks, const QString &text)
     out += QLatin1StringView(marks);
     if (!text.isEmpty()) {
         out += u' ';
-        out += literal(text, true);
+        appendLiteral(out, text, true);
     }
     out += u'\n';
 }
@@ -201,23 +198,21 @@ Merge merge(const MarkdownReadme &old, const QStringList &List2)
 {
     Merge m;
     m.used.assign(size_t(old.sections.size()), false);
-    // Where the search for each heading goes on from, so that a long list of
-    // one repeated heading costs no more than one pass.
-    QHash<QString, qsizetype> resume;
+    // The old sections of each heading in file order, and how many of them
+    // List2 has taken so far: one pass over each list.
+    QHash<QString, std::pair<std::vector<int>, size_t>> byHeading;
+    for (qsizetype i = 0; i < old.sections.size(); ++i)
+        byHeading[old.sections.at(i).heading].first.push_back(int(i));
     m.taken.reserve(size_t(List2.size()));
     for (const QString &heading : List2) {
-        qsizetype i = resume.value(heading, 0);
-        while (i < old.sections.size() &&
-               (m.used[size_t(i)] || old.sections.at(i).heading != heading))
-            ++i;
-        if (i < old.sections.size()) {
-            m.used[size_t(i)] = true;
-            m.taken.push_back(int(i));
-            resume.insert(heading, i + 1);
-        } else {
+        const auto found = byHeading.find(heading);
+        if (found == byHeading.end() || found->second >= found->first.size()) {
             m.taken.push_back(-1);
-            resume.insert(heading, i);
+            continue;
         }
+        const int i = found->first[found->second++];
+        m.used[size_t(i)] = true;
+        m.taken.push_back(i);
     }
     return m;
 }
@@ -275,7 +270,7 @@ QString composeMarkdown(const settei &s)
         text += u':';
         if (!values[i]->isEmpty()) {
             text += u' ';
-            text += literal(*values[i], false);
+            appendLiteral(text, *values[i], false);
         }
         text += u'\n';
     }
@@ -425,8 +420,9 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
     for (const QByteArray &line : old.afterList)
         putLine(out, line);
 
-    const auto heading = [&out](const QString &text) {
-        QString line;
+    QString line;
+    const auto heading = [&out, &line](const QString &text) {
+        line.clear();
         putHeading(line, "##", text);
         out += line.toUtf8();
     };

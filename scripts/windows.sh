@@ -25,6 +25,7 @@ bash "$TSUZURI_ROOT/scripts/windows-qt.sh" | tee "$qt_log"
 qt=$(tail -n 1 "$qt_log")
 rm -f "$qt_log"
 [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] || { echo "windows: no Qt for Windows at '$qt'" >&2; exit 1; }
+bash "$TSUZURI_ROOT/scripts/windows-cmark.sh" # cmark for Windows, found by the build in the same cache
 
 jobs=$(nproc 2>/dev/null || echo 2)
 host=$TSUZURI_ROOT/build
