@@ -68,12 +68,15 @@ void TestSettei::shouldHoldExactChoiceLists_data()
 {
     QTest::addColumn<int>("combo");
     QTest::addColumn<QStringList>("entries");
+    // The systems of today follow the original entries.
     QTest::newRow("Combo1") << 1 << QStringList{u"Windows NT"_s, u"Windows 95"_s,   u"Windows 98"_s,
-                                                u"Windows Me"_s, u"Windows 2000"_s, u"Mac OS"_s};
-    QTest::newRow("Combo2") << 2
-                            << QStringList{u"Windows NT以降"_s, u"Windows 95以降"_s,
-                                           u"Windows 98以降"_s, u"Windows Me以降"_s,
-                                           u"Windows 2000のみ"_s};
+                                                u"Windows Me"_s, u"Windows 2000"_s, u"Mac OS"_s,
+                                                u"Windows 10"_s, u"Windows 11"_s,   u"macOS"_s,
+                                                u"Linux"_s};
+    QTest::newRow("Combo2") << 2 << QStringList{u"Windows NT以降"_s,   u"Windows 95以降"_s,
+                                                u"Windows 98以降"_s,   u"Windows Me以降"_s,
+                                                u"Windows 2000のみ"_s, u"Windows 10以降"_s,
+                                                u"Windows 11以降"_s};
     QTest::newRow("Combo3") << 3
                             << QStringList{u"フリーウェア"_s, u"シェアウェア"_s, u"メールウェア"_s,
                                            u"リンクウェア"_s, u"体験版"_s};
@@ -87,9 +90,13 @@ void TestSettei::shouldHoldExactChoiceLists_data()
                                            u"_/_/_/_/_/_/_/_/_/"_s};
     QTest::newRow("Combo7") << 7 << QStringList{u"Read Me"_s,   u"リードミー"_s, u"りーどみー"_s,
                                                 u"れあどめ"_s,  u"りどみ"_s,     u"Read め"_s,
-                                                u"りーど Me"_s, u"はじめに"_s,   u"読め！"_s};
+                                                u"りーど Me"_s, u"はじめに"_s,   u"読め！"_s,
+                                                u"README"_s};
+    QTest::newRow("Combo8") << 8
+                            << QStringList{u"Shift_JIS (.txt)"_s, u"UTF-8 (.txt)"_s,
+                                           u"Markdown (.md)"_s};
     QTest::newRow("no Combo0") << 0 << QStringList{};
-    QTest::newRow("no Combo8") << 8 << QStringList{};
+    QTest::newRow("no Combo9") << 9 << QStringList{};
 }
 
 void TestSettei::shouldHoldExactChoiceLists()
