@@ -13,7 +13,7 @@ void describeCommandLine(QCommandLineParser &parser)
         u"Read Me作成ウィザード。Read Meファイルを指定すると、その内容をウィザードに読み込みます。"_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(u"file"_s, u"読み込むRead Me (.txt)"_s, u"[file]"_s);
+    parser.addPositionalArgument(u"file"_s, u"読み込むRead Me (.txt, .md)"_s, u"[file]"_s);
 }
 
 CommandLine readCommandLine(const QCommandLineParser &parser)

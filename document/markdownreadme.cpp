@@ -495,6 +495,10 @@ public:
     {
         return text.toUtf8();
     }
+    QString text(const QByteArray &bytes) const override
+    {
+        return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    }
 
     platform::FileResult read(const QString &path,
                               std::unique_ptr<ReadmeContent> &content) const override

@@ -1,6 +1,7 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
+#include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
@@ -38,6 +39,24 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path)
             return format;
     }
     return nullptr;
+}
+
+ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
+{
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
+    ReadmePreview preview;
+    settei completed = s;
+    if (!completed.hozonsaki.isEmpty() && !completed.hozonsaki.endsWith(rules.separator))
+        completed.hozonsaki += rules.separator;
+    const QString path = readmePath(completed);
+    std::unique_ptr<ReadmeContent> old;
+    if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() && format.read(path, old)) {
+        preview.text = format.text(old->update(completed, nullptr));
+        preview.updated = path;
+        return preview;
+    }
+    preview.text = format.compose(s);
+    return preview;
 }
 
 QStringList readmeNamePatterns()

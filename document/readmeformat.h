@@ -56,6 +56,9 @@ public:
     /// The bytes Finish writes for the composed text @p text; characters
     /// that cannot be written are listed in @p unmappable when it is given.
     virtual QByteArray fileBytes(const QString &text, QStringList *unmappable) const = 0;
+    /// The text that the bytes of a file in this format hold, as the preview
+    /// shows it (a byte-order mark is no part of it).
+    virtual QString text(const QByteArray &bytes) const = 0;
     /// Reads the file at @p path for an update into this format. On failure
     /// @p content is left empty and the result gives the reason.
     virtual platform::FileResult read(const QString &path,
@@ -82,6 +85,23 @@ const ReadmeFormat &readmeFormat(const QString &combo8);
 /// or none. For ".txt" that is the first text format: reading tells the
 /// encoding.
 const ReadmeFormat *readmeFormatOfFile(const QString &path);
+
+/// What the preview shows for a record: what Finish would write.
+struct ReadmePreview
+{
+    QString text;
+    /// The file that "更新する" would update, when a read-me that can be
+    /// updated stands at the read-me's path; the text is then that update,
+    /// the author's lines included. Empty otherwise: the text is a fresh
+    /// read-me of the record's format.
+    QString updated;
+};
+
+/// The preview of @p s: its format's update of the file at the read-me's
+/// path (hozonsaki completed with the separator of @p rules, as Finish
+/// completes it) when that file is a read-me the format can update, and
+/// the format's fresh composition otherwise. Reads the file; never writes.
+ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules);
 
 /// The name patterns of the files a read-me can be opened from ("*.txt",
 /// "*.md"), each once.

@@ -81,6 +81,13 @@ public:
         return bytes;
     }
 
+    QString text(const QByteArray &bytes) const override
+    {
+        if (encoding_ == ReadmeEncoding::Cp932)
+            return platform::decodeCp932(bytes);
+        return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
+    }
+
     platform::FileResult read(const QString &path,
                               std::unique_ptr<ReadmeContent> &content) const override
     {

@@ -150,7 +150,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
             QCOMPARE(dialog->objectName(), u"readmeDialog"_s);
             QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
             QCOMPARE(dialog->windowTitle(), u"Read Meを読み込む"_s);
-            QCOMPARE(dialog->nameFilters(), QStringList{u"テキストファイル (*.txt)"_s});
+            QCOMPARE(dialog->nameFilters(), QStringList{u"Read Me (*.txt *.md)"_s});
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(dialog->labelText(QFileDialog::Accept), u"開く"_s);
             QCOMPARE(dialog->labelText(QFileDialog::Reject), u"キャンセル"_s);
@@ -411,7 +411,7 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
     QCOMPARE(run(u"--help"_s, &out), 0);
     const QString help = QString::fromLocal8Bit(out);
     QVERIFY2(help.contains(u"--version"_s), qPrintable(help));
-    QVERIFY(help.contains(u"Read Me (.txt)"_s));
+    QVERIFY(help.contains(u"Read Me (.txt, .md)"_s));
     QVERIFY2(help.contains(u"--help"_s) && help.contains(u"[file]"_s), qPrintable(help));
     // Qt's own texts are Japanese where its translation is installed.
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))

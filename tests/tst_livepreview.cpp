@@ -5,6 +5,7 @@
 #include "tst_form1_support.h"
 
 #include "document/composer.h"
+#include "document/readmeformat.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "template/templatefile.h"
@@ -72,7 +73,12 @@ private:
     bool showPreview();
     Form3 *form3() const { return wizard_->form1->form3(); }
     QString previewText() const { return form3()->text1()->toPlainText(); }
-    QString expected() const { return asShown(composeReadme(wizard_->form1->gather())); }
+    // What Finish would write, as the preview shows it.
+    QString expected() const
+    {
+        Form1 *form1 = wizard_->form1.get();
+        return asShown(previewReadme(form1->gather(), form1->options().rules).text);
+    }
 
     std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<Wizard> wizard_;

@@ -1,7 +1,7 @@
 #include "ui/form1.h"
 
 #include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/readmeformat.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -176,7 +176,7 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
-    const platform::FileResult result = tsuzuri::openReadme(path, options_.rules, s);
+    const platform::FileResult result = openReadmeFile(path, options_.rules, s);
     if (result)
         fill(s, Filling::Readme);
     return result;
@@ -217,14 +217,16 @@ void Form1::dropEvent(QDropEvent *event)
 
 QString Form1::sakusei(const settei &s)
 {
-    const QString text = composeReadme(s);
+    const ReadmePreview preview = previewReadme(s, options_.rules);
     if (!form3_)
         form3_ = new Form3;
-    form3_->setText(text);
+    form3_->setText(preview.text);
+    form3_->setWindowTitle(previewTitle(preview.updated));
     // Whatever change was waiting for the live preview is in this text.
     livePreview_->cancel();
     emit composed();
-    return text;
+    // Finish writes this text when it writes a fresh read-me.
+    return preview.updated.isEmpty() ? preview.text : readmeFormat(s.Combo8).compose(s);
 }
 
 bool Form1::previewShowing() const
@@ -236,8 +238,9 @@ void Form1::refreshPreview()
 {
     if (platform::endRequested() || !previewShowing())
         return;
-    const QString text = composeReadme(gather());
-    livePreview_->replaceText(form3_->text1(), text);
+    const ReadmePreview preview = previewReadme(gather(), options_.rules);
+    livePreview_->replaceText(form3_->text1(), preview.text);
+    form3_->setWindowTitle(previewTitle(preview.updated));
     livePreview_->cancel();
     emit composed();
 }

@@ -78,16 +78,19 @@ public:
     /// come here.
     void openReadme(const QString &path);
 
-    /// sakusei: composes the read-me for @p s into the preview's Text1,
-    /// creating the preview hidden when there is none, and returns the text.
-    /// The text box turns CR LF into its own line breaks, so the returned
-    /// string, not the box's contents, is what gets written.
+    /// sakusei: composes the read-me for @p s in its format (Combo8) and
+    /// returns the text, which Finish writes for a fresh read-me. The
+    /// preview's Text1, created hidden when there is none, gets what Finish
+    /// would write: when a read-me that can be updated stands at the
+    /// destination, its update, and the window's title says so. The text
+    /// box turns CR LF into its own line breaks, so the returned string, not
+    /// the box's contents, is what gets written.
     QString sakusei(const settei &s);
 
-    /// Recomposes a shown preview from the controls as they are, keeping
-    /// the place its text is scrolled to. Nothing when there is no preview
-    /// or it is hidden; never shows, hides or moves it. The live preview
-    /// runs it shortly after each burst of changes.
+    /// Recomposes a shown preview from the controls as they are, as sakusei
+    /// does, keeping the place its text is scrolled to. Nothing when there
+    /// is no preview or it is hidden; never shows, hides or moves it. The
+    /// live preview runs it shortly after each burst of changes.
     void refreshPreview();
 
     qint16 page() const { return navigation_.page(); }

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,6 +16,15 @@
 #include <utility>
 
 namespace tsuzuri {
+
+QString previewTitle(const QString &updatedPath)
+{
+    using namespace Qt::StringLiterals;
+    const QString title = u"Read Me ぷれびゅう"_s;
+    if (updatedPath.isEmpty())
+        return title;
+    return title + u"（「%1」を更新した内容）"_s.arg(QFileInfo(updatedPath).fileName());
+}
 
 LivePreview::LivePreview(std::function<bool()> showing, std::function<void()> refresh,
                          QObject *parent)

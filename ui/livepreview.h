@@ -14,6 +14,11 @@ class QWidget;
 
 namespace tsuzuri {
 
+/// The preview's title: "Read Me ぷれびゅう", and when it shows the update
+/// of the read-me at @p updatedPath, that file's name and that it is the
+/// update.
+QString previewTitle(const QString &updatedPath);
+
 /// Puts one composed text after another into a text box, each replacing
 /// the whole text, and keeps the place the box is scrolled to (clamped to
 /// the new text's extent). Building the box's document anew costs far more

@@ -1,5 +1,7 @@
 #include "ui/readmeopening.h"
 
+#include "document/readmeformat.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ QString chooseReadme(QWidget *parent, const QString &destination)
     const QFileInfo folder(destination);
     QFileDialog dialog(parent, u"Read Meを読み込む"_s,
                        folder.isDir() ? folder.absoluteFilePath() : QDir::homePath(),
-                       u"テキストファイル (*.txt)"_s);
+                       u"Read Me (%1)"_s.arg(readmeNamePatterns().join(u' ')));
     dialog.setObjectName(u"readmeDialog"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -39,7 +41,7 @@ QString droppedReadme(const QMimeData *data)
     if (!url.isLocalFile())
         return {};
     const QString path = url.toLocalFile();
-    return path.endsWith(u".txt"_s, Qt::CaseInsensitive) ? path : QString();
+    return readmeFormatOfFile(path) ? path : QString();
 }
 
 } // namespace tsuzuri

@@ -12,12 +12,13 @@ class QWidget;
 
 namespace tsuzuri {
 
-/// Asks for a read-me in Qt's own file dialog "readmeDialog" (its texts
-/// Japanese on every system), starting in @p destination when that is a
+/// Asks for a read-me (*.txt, *.md) in Qt's own file dialog "readmeDialog"
+/// (its texts Japanese on every system), starting in @p destination when that is a
 /// folder and in the home folder otherwise. Empty when the user cancels.
 QString chooseReadme(QWidget *parent, const QString &destination);
 
-/// The read-me a drag carries: one local file named *.txt; else empty.
+/// The read-me a drag carries: one local file of a name a read-me format
+/// takes (*.txt, *.md); else empty.
 QString droppedReadme(const QMimeData *data);
 
 } // namespace tsuzuri

@@ -1,5 +1,6 @@
 #include "ui/wizardpages.h"
 
+#include "document/readmeformat.h"
 #include "platform/programend.h"
 #include "ui/labelbutton.h"
 #include "ui/sectioneditor.h"
@@ -208,6 +209,18 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
     combo6_ = comboBox(page, u"Combo6"_s, 152, 48, 121, 20);
     plainLabel(page, u"Label32"_s, u"ファイル名"_s, 16, 80, 73, 17);
     combo7_ = comboBox(page, u"Combo7"_s, 16, 96, 121, 20);
+    // The format stands beside the file name, under the ruling line: a
+    // choice among fixed entries, which the user cannot type.
+    plainLabel(page, u"Label34"_s, u"形式"_s, 152, 80, 57, 17);
+    combo8_ = place(new QComboBox(page), u"Combo8"_s, 152, 96, 121, 20);
+    // Only the user's own choice renames the file: a format set by opening
+    // a read-me comes with that file's name.
+    QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
+        const QString name = fileNameForFormat(combo7_->currentText(),
+                                               readmeFormat(combo8_->currentText()));
+        if (name != combo7_->currentText())
+            combo7_->setEditText(name);
+    });
     plainLabel(page, u"Label29"_s, u"保存先"_s, 16, 120, 41, 17);
     hozonsaki_ = textBox(page, u"hozonsaki"_s, 16, 136, 153, 18, defaultDestination);
     label30_ = labelButton(page, u"Label30"_s, u"..."_s, 176, 136, 17, 17);
@@ -227,6 +240,7 @@ void OtherSettingsPage::fillChoices()
     fill(combo5_, 5);
     fill(combo6_, 6);
     fill(combo7_, 7);
+    fill(combo8_, 8);
 }
 
 void OtherSettingsPage::gather(settei &s) const
@@ -234,6 +248,7 @@ void OtherSettingsPage::gather(settei &s) const
     s.Combo5 = combo5_->currentText();
     s.Combo6 = combo6_->currentText();
     s.Combo7 = combo7_->currentText();
+    s.Combo8 = combo8_->currentText();
     s.hozonsaki = hozonsaki_->text();
     s.Check1 = check1_->isChecked();
 }
@@ -245,7 +260,15 @@ void OtherSettingsPage::apply(const settei &s, Filling filling)
     if (filling == Filling::Readme) {
         combo5_->setEditText(s.Combo5);
         combo7_->setEditText(s.Combo7);
+        setFormat(s.Combo8);
     }
+}
+
+void OtherSettingsPage::setFormat(const QString &combo8)
+{
+    const int index = combo8_->findText(combo8, Qt::MatchExactly);
+    if (index >= 0)
+        combo8_->setCurrentIndex(index);
 }
 
 } // namespace tsuzuri

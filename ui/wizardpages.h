@@ -21,8 +21,8 @@ class SectionEditor;
 /// What the controls are being filled from: a template carries fewer
 /// fields than a read-me.
 enum class Filling {
-    Template, ///< the twelve single values and both lists; Combo5, Combo7 and Check1 stay
-    Readme,   ///< as a template, and Combo5 and Combo7 too
+    Template, ///< the twelve single values and both lists; Combo5, Combo7, Combo8 and Check1 stay
+    Readme,   ///< as a template, and Combo5, Combo7 and Combo8 too
 };
 
 class WizardPage
@@ -109,8 +109,8 @@ private:
     QListWidget *list2_ = nullptr;
 };
 
-/// Page 4 (その他): bracket, ruling line, file name, destination and the
-/// template check box.
+/// Page 4 (その他): bracket, ruling line, file name, format, destination and
+/// the template check box.
 class OtherSettingsPage : public WizardPage
 {
 public:
@@ -121,6 +121,11 @@ public:
     void apply(const settei &s, Filling filling) override;
 
     QLineEdit *hozonsaki() const { return hozonsaki_; }
+    /// Combo8: the read-me's format, one of its entries.
+    QComboBox *combo8() const { return combo8_; }
+    /// Puts the format @p combo8 into Combo8 as the program's choice (the
+    /// file name stays); a text that is no entry changes nothing.
+    void setFormat(const QString &combo8);
     /// Label30: "...", the folder chooser.
     LabelButton *folderButton() const { return label30_; }
 
@@ -128,6 +133,7 @@ private:
     QComboBox *combo5_ = nullptr;
     QComboBox *combo6_ = nullptr;
     QComboBox *combo7_ = nullptr;
+    QComboBox *combo8_ = nullptr;
     QLineEdit *hozonsaki_ = nullptr;
     LabelButton *label30_ = nullptr;
     QCheckBox *check1_ = nullptr;
