@@ -41,3 +41,6 @@ target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
 # The preview that follows the wizard's changes.
 tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+# The read-me's format on the last page, and the preview of an update.
+tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp tst_form1_support.h
+    LIBS tsuzuri_ui)

@@ -1,0 +1,422 @@
+// The read-me's format on the last page: where Combo8 stands and that its
+// texts fit, the file name that follows the user's choice, the format an
+// opened read-me brings, Finish in the chosen format, and the preview of an
+// update of the read-me at the destination.
+
+#include "tst_form1_support.h"
+
+#include "document/markdownreadme.h"
+#include "document/readmeformat.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+#include "template/templatefile.h"
+#include "ui/readmeopening.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+using namespace tsuzuri::testing;
+
+namespace {
+
+const QString shiftJis = u"Shift_JIS (.txt)"_s;
+const QString utf8 = u"UTF-8 (.txt)"_s;
+const QString markdown = u"Markdown (.md)"_s;
+
+QString asShown(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s);
+}
+
+// The styles a user of each system gets: Fusion here, the Windows ones
+// there (the plain Windows style exists everywhere).
+QStringList stylesToTry()
+{
+    QStringList styles;
+    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
+        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
+            styles.append(name);
+    }
+    return styles;
+}
+
+} // namespace
+
+class TestFormatChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shouldOfferTheFormatsBesideTheFileName();
+    void shouldFitEveryFormatTextInTheCombo_data();
+    void shouldFitEveryFormatTextInTheCombo();
+    void shouldRenameTheFileForTheChosenFormat_data();
+    void shouldRenameTheFileForTheChosenFormat();
+    void shouldTakeTheFormatFromAnOpenedReadme_data();
+    void shouldTakeTheFormatFromAnOpenedReadme();
+    void shouldKeepTheFormatOnATemplateLoad();
+    void shouldTakeReadmesOfEveryFormatFromADrag_data();
+    void shouldTakeReadmesOfEveryFormatFromADrag();
+    void shouldFinishInTheChosenFormat_data();
+    void shouldFinishInTheChosenFormat();
+    void shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data();
+    void shouldPreviewTheUpdateOfTheReadmeAtTheDestination();
+
+private:
+    QComboBox *combo(int n) const { return wizard_->child<QComboBox>(u"Combo%1"_s.arg(n)); }
+    // Writes @p bytes to @p name in the default destination.
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    // Makes Combo8 hold @p format as the user would, with the keyboard.
+    void choose(const QString &format);
+
+    QString defaultStyle_;
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+};
+
+void TestFormatChoice::initTestCase()
+{
+    defaultStyle_ = QApplication::style()->name();
+}
+
+void TestFormatChoice::init()
+{
+    ends_ = std::make_unique<EndCounter>();
+    wizard_ = std::make_unique<Wizard>();
+}
+
+void TestFormatChoice::cleanup()
+{
+    wizard_->close();
+    wizard_.reset();
+    ends_.reset();
+    QApplication::setStyle(defaultStyle_);
+    QVERIFY(noWindowLeft());
+}
+
+QString TestFormatChoice::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = wizard_->homeDir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestFormatChoice::choose(const QString &format)
+{
+    QComboBox *combo8 = combo(8);
+    const int target = combo8->findText(format);
+    QVERIFY(target >= 0);
+    // One step onto the entry, from the one before it (or after the first).
+    const bool down = target > 0;
+    combo8->setCurrentIndex(down ? target - 1 : 1);
+    combo8->setFocus();
+    QTest::keyClick(combo8, down ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(combo8->currentText(), format);
+}
+
+void TestFormatChoice::shouldOfferTheFormatsBesideTheFileName()
+{
+    QVERIFY(wizard_->create());
+    QWidget *page = wizard_->child(u"Picture2_4"_s);
+    auto *label34 = wizard_->child<QLabel>(u"Label34"_s);
+    QComboBox *combo8 = combo(8);
+    QVERIFY(label34 && combo8);
+    QCOMPARE(label34->parentWidget(), page);
+    QCOMPARE(combo8->parentWidget(), page);
+    QCOMPARE(label34->text(), u"形式"_s);
+    QCOMPARE(label34->geometry(), QRect(152, 80, 57, 17));
+    QCOMPARE(combo8->geometry(), QRect(152, 96, 121, 20));
+    QVERIFY(!combo8->isEditable());
+    QStringList texts;
+    for (int i = 0; i < combo8->count(); ++i)
+        texts << combo8->itemText(i);
+    QCOMPARE(texts, QStringList({shiftJis, utf8, markdown}));
+    QCOMPARE(combo8->currentText(), shiftJis);
+    QCOMPARE(wizard_->form1->gather().Combo8, shiftJis);
+    // Its caption looks as the other captions of the page do.
+    auto *label28 = wizard_->child<QLabel>(u"Label28"_s);
+    QCOMPARE(label34->font(), label28->font());
+    QCOMPARE(label34->alignment(), label28->alignment());
+    QVERIFY(combo(7)->findText(u"README"_s) >= 0);
+}
+
+void TestFormatChoice::shouldFitEveryFormatTextInTheCombo_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &style : stylesToTry())
+        QTest::newRow(qPrintable(style)) << style;
+}
+
+void TestFormatChoice::shouldFitEveryFormatTextInTheCombo()
+{
+    QFETCH(QString, style);
+    QVERIFY(QApplication::setStyle(style));
+    QVERIFY(wizard_->show());
+    QComboBox *combo8 = combo(8);
+    const QFontMetrics metrics(combo8->font());
+    QVERIFY(metrics.inFont(u'形'));
+    for (int i = 0; i < combo8->count(); ++i) {
+        combo8->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(combo8);
+        option.editable = false;
+        option.currentText = combo8->currentText();
+        option.rect = combo8->rect();
+        const QRect field =
+            combo8->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                            QStyle::SC_ComboBoxEditField, combo8);
+        // The label is drawn one pixel in from each side of that field.
+        const int room = field.width() - 2;
+        const int needed = metrics.horizontalAdvance(combo8->currentText());
+        QVERIFY2(needed <= room, qPrintable(u"%1 needs %2 pixels, the combo has %3 in %4"_s.arg(
+                                     combo8->currentText())
+                                     .arg(needed)
+                                     .arg(room)
+                                     .arg(style)));
+    }
+}
+
+void TestFormatChoice::shouldRenameTheFileForTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("before"); // Combo8 before the choice
+    QTest::addColumn<QString>("name");   // Combo7 before it
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("after"); // Combo7 after it
+
+    QTest::newRow("Markdown for Read Me") << shiftJis << u"Read Me"_s << markdown << u"README"_s;
+    QTest::newRow("Shift_JIS for README") << markdown << u"README"_s << shiftJis << u"Read Me"_s;
+    QTest::newRow("UTF-8 for README") << markdown << u"README"_s << utf8 << u"Read Me"_s;
+    QTest::newRow("UTF-8 for Read Me") << shiftJis << u"Read Me"_s << utf8 << u"Read Me"_s;
+    QTest::newRow("Markdown for README") << utf8 << u"README"_s << markdown << u"README"_s;
+    QTest::newRow("a name of one's own") << shiftJis << u"リードミー"_s << markdown
+                                         << u"リードミー"_s;
+    QTest::newRow("a typed name") << markdown << u"readme"_s << shiftJis << u"readme"_s;
+}
+
+void TestFormatChoice::shouldRenameTheFileForTheChosenFormat()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, name);
+    QFETCH(QString, chosen);
+    QFETCH(QString, after);
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    combo(8)->setCurrentIndex(combo(8)->findText(before));
+    combo(7)->setEditText(name);
+    QCOMPARE(combo(7)->currentText(), name); // set by the program: no renaming
+
+    choose(chosen);
+    QCOMPARE(combo(7)->currentText(), after);
+    const settei s = wizard_->form1->gather();
+    QCOMPARE(s.Combo8, chosen);
+    QCOMPARE(s.Combo7, after);
+}
+
+void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Shift_JIS") << u"Read Me.txt"_s << u"readme-example.txt"_s << shiftJis
+                               << u"Read Me"_s;
+    QTest::newRow("UTF-8") << u"Read Me.txt"_s << u"utf8"_s << utf8 << u"Read Me"_s;
+    QTest::newRow("Markdown") << u"README.md"_s << u"readme-example.md"_s << markdown
+                              << u"README"_s;
+    QTest::newRow("Markdown named Read Me")
+        << u"Read Me.md"_s << u"readme-example.md"_s << markdown << u"Read Me"_s;
+    QTest::newRow("Shift_JIS named README")
+        << u"README.txt"_s << u"readme-example.txt"_s << shiftJis << u"README"_s;
+}
+
+void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, fixture);
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+    QByteArray bytes;
+    if (fixture == u"utf8") {
+        bytes = "\xEF\xBB\xBF" + platform::decodeCp932(examples::fixture(u"readme-example.txt"_s))
+                                     .toUtf8();
+    } else {
+        bytes = examples::fixture(fixture);
+    }
+    QVERIFY(!bytes.isEmpty());
+    const QString path = writeFile(file, bytes);
+    QVERIFY(wizard_->show());
+    // Start from another format, so that the opening has something to change.
+    combo(8)->setCurrentIndex(format == markdown ? 0 : 2);
+
+    wizard_->form1->openReadme(path);
+    QCOMPARE(combo(8)->currentText(), format);
+    QCOMPARE(combo(7)->currentText(), name);
+    const settei s = wizard_->form1->gather();
+    QCOMPARE(s.title, u"SampleApp"_s);
+    QCOMPARE(s.List2, QStringList({u"はじめに"_s, u"注意事項"_s}));
+    QCOMPARE(readmePath(s), path);
+}
+
+void TestFormatChoice::shouldKeepTheFormatOnATemplateLoad()
+{
+    QVERIFY(wizard_->create());
+    Form1 *form1 = wizard_->form1.get();
+    combo(8)->setCurrentIndex(2);
+    settei t = examples::templateRecord();
+    t.Combo8 = shiftJis;
+    QVERIFY(tmpsaku(t, wizard_->programDir.path()).ok);
+    QVERIFY(form1->loadTemplate(t.title).ok);
+    QCOMPARE(form1->gather().title, t.title);
+    QCOMPARE(combo(8)->currentText(), markdown);
+    form1->apply(t);
+    QCOMPARE(combo(8)->currentText(), markdown);
+}
+
+void TestFormatChoice::shouldTakeReadmesOfEveryFormatFromADrag_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("text") << u"Read Me.txt"_s << true;
+    QTest::newRow("Markdown") << u"README.md"_s << true;
+    QTest::newRow("Markdown in capitals") << u"README.MD"_s << true;
+    QTest::newRow("another extension") << u"README.markdown"_s << false;
+    QTest::newRow("no extension") << u"README"_s << false;
+}
+
+void TestFormatChoice::shouldTakeReadmesOfEveryFormatFromADrag()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, taken);
+    QMimeData data;
+    const QString path = wizard_->homeDir.filePath(file);
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QCOMPARE(droppedReadme(&data), taken ? path : QString());
+}
+
+void TestFormatChoice::shouldFinishInTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Shift_JIS") << shiftJis << u"Read Me.txt"_s;
+    QTest::newRow("UTF-8") << utf8 << u"Read Me.txt"_s;
+    QTest::newRow("Markdown") << markdown << u"README.md"_s;
+}
+
+void TestFormatChoice::shouldFinishInTheChosenFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, file);
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    settei s = form1->gather();
+    s.title = u"SampleApp"_s;
+    s.sakusya = u"sample"_s;
+    s.List2 = {u"はじめに"_s};
+    form1->apply(s);
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    if (format != shiftJis)
+        choose(format);
+    wizard_->click(u"Command4"_s);
+    const settei shown = form1->gather();
+    const ReadmeFormat &chosen = readmeFormat(format);
+    QCOMPARE(form1->form3()->text1()->toPlainText(), asShown(chosen.compose(shown)));
+
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+    const QString path = wizard_->homeDir.filePath(file);
+    QCOMPARE(examples::readAll(path), chosen.fileBytes(chosen.compose(shown), nullptr));
+}
+
+void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("authorLine"); // a line the author wrote
+
+    QTest::newRow("Shift_JIS") << u"Read Me.txt"_s << u"readme-filled.txt"_s
+                               << u"　ソースはありません。"_s;
+    QTest::newRow("Markdown") << u"README.md"_s << u"readme-filled.md"_s
+                              << u"[![build](https://example.com/badge.svg)](https://example.com/ci)"_s;
+}
+
+void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, fixture);
+    QFETCH(QString, authorLine);
+    const QByteArray bytes = examples::fixture(fixture);
+    const QString path = writeFile(file, bytes);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    form1->openReadme(path);
+    QCOMPARE(form1->gather().title, u"SampleApp"_s);
+    wizard_->click(u"Command4"_s);
+    Form3 *form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+
+    // What 更新する would write, the author's lines and all.
+    const auto update = [&] {
+        const settei s = form1->gather();
+        const ReadmeFormat &format = readmeFormat(s.Combo8);
+        std::unique_ptr<ReadmeContent> old;
+        if (!format.read(path, old))
+            return QString();
+        return asShown(format.text(old->update(s, nullptr)));
+    };
+    QPlainTextEdit *text1 = form3->text1();
+    QVERIFY(!update().isEmpty());
+    QCOMPARE(text1->toPlainText(), update());
+    QVERIFY(text1->toPlainText().contains(authorLine + u'\n'));
+    QVERIFY(form3->windowTitle().contains(file));
+    QVERIFY(form3->windowTitle().contains(u"更新"_s));
+
+    // As the user types, the update follows.
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    ver->setText(u"2.00"_s);
+    QTRY_COMPARE(text1->toPlainText(), update());
+    QVERIFY(text1->toPlainText().contains(u"2.00"_s));
+    QVERIFY(text1->toPlainText().contains(authorLine + u'\n'));
+
+    // Another file name: nothing stands there, so a fresh read-me.
+    combo(7)->setEditText(u"別の名前"_s);
+    const auto fresh = [&] {
+        const settei s = form1->gather();
+        return asShown(readmeFormat(s.Combo8).compose(s));
+    };
+    QTRY_COMPARE(text1->toPlainText(), fresh());
+    QCOMPARE(form3->windowTitle(), u"Read Me ぷれびゅう"_s);
+    QVERIFY(!text1->toPlainText().contains(authorLine));
+
+    // And back: the update again, also through Preview itself.
+    combo(7)->setEditText(QFileInfo(file).completeBaseName());
+    QTRY_COMPARE(text1->toPlainText(), update());
+    wizard_->click(u"Command4"_s);
+    QCOMPARE(text1->toPlainText(), update());
+    QVERIFY(form3->windowTitle().contains(u"更新"_s));
+    // The file itself is only read.
+    QCOMPARE(examples::readAll(path), bytes);
+}
+
+QTEST_MAIN(TestFormatChoice)
+#include "tst_form1_format.moc"
