@@ -92,13 +92,41 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     // text around the new header instead of the skeleton.
     const QString text = hooks.compose ? hooks.compose(s) : format.compose(s);
     QStringList unmappable;
-    const QByteArray bytes =
-        update ? old->update(s, &unmappable) : format.fileBytes(text, &unmappable);
+    QByteArray bytes = update ? old->update(s, &unmappable) : format.fileBytes(text, &unmappable);
     if (s.Check1)
         appendNew(unmappable, platform::unmappableCp932(templateTexts(s)));
-    if (!unmappable.isEmpty() && hooks.confirmUnmappable && !hooks.confirmUnmappable(unmappable)) {
+    UnmappableDecision decision;
+    if (!unmappable.isEmpty() && hooks.confirmUnmappable)
+        decision = hooks.confirmUnmappable(unmappable);
+    if (!decision.write) {
         result.status = FinishResult::Status::GoneBack;
         return result;
+    }
+    if (!decision.format.isEmpty() && decision.format != s.Combo8) {
+        // The question was about this path: a format that writes elsewhere
+        // would skip the question about the file there.
+        const ReadmeFormat &chosen = readmeFormat(decision.format);
+        if (chosen.name() != decision.format || chosen.extension() != format.extension()) {
+            result.status = FinishResult::Status::GoneBack;
+            return result;
+        }
+        s.Combo8 = decision.format;
+        if (update) {
+            // Read again by the new format, which carries the author's lines
+            // over into its own encoding.
+            std::unique_ptr<ReadmeContent> again;
+            const platform::FileResult read = chosen.read(path, again);
+            if (!read) {
+                result.status = FinishResult::Status::ReadmeFailed;
+                result.failure = read;
+                return result;
+            }
+            old = std::move(again);
+        }
+        // What the user was told about stays told: the template keeps its
+        // "?", and the read-me's own characters are asked about no more.
+        const QString again = hooks.compose ? hooks.compose(s) : chosen.compose(s);
+        bytes = update ? old->update(s, nullptr) : chosen.fileBytes(again, nullptr);
     }
 
     const platform::FileResult written = platform::writeWholeFile(path, bytes);

@@ -40,6 +40,27 @@ enum class ExistingAnswer {
     Back,    ///< 戻る: write nothing
 };
 
+/// The answer to the question about characters that would become "?".
+struct UnmappableDecision
+{
+    /// true writes them as "?", false goes back and writes nothing: the
+    /// answers of a hook that returns a bool.
+    UnmappableDecision(bool write = true) : write(write) {}
+    /// Writes the read-me in the format @p combo8 instead, one that holds the
+    /// characters and whose files have the same extension ("UTF-8 (.txt)"
+    /// for "Shift_JIS (.txt)"): Finish sets Combo8 to it and writes.
+    static UnmappableDecision writeAs(const QString &combo8)
+    {
+        UnmappableDecision decision(true);
+        decision.format = combo8;
+        return decision;
+    }
+
+    bool write = true;
+    /// The Combo8 to write the read-me in; empty: the record's own.
+    QString format;
+};
+
 /// What the Finish action needs of the layers above it. Every hook may be
 /// left empty; the comment says what an empty one does.
 struct FinishHooks
@@ -51,8 +72,10 @@ struct FinishHooks
     /// Asked once, before anything is written, with the characters that code
     /// page 932 cannot hold (in the read-me when its format can lose any, see
     /// ReadmeFormat::mayLoseCharacters, and in the template); true writes
-    /// anyway ("?" in their place), false goes back. Empty: write anyway.
-    std::function<bool(const QStringList &)> confirmUnmappable;
+    /// anyway ("?" in their place), false goes back; the answer may also
+    /// switch the read-me to another format (UnmappableDecision::writeAs).
+    /// Empty: write anyway.
+    std::function<UnmappableDecision(const QStringList &)> confirmUnmappable;
     /// Why the record's template cannot be saved (its title cannot name a
     /// file), asked before anything is written when Check1 is on. Empty
     /// hook or empty answer: it can.

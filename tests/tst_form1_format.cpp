@@ -12,6 +12,7 @@
 #include "template/templatefile.h"
 #include "ui/readmeopening.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -51,6 +52,30 @@ QStringList stylesToTry()
     return styles;
 }
 
+// Presses the button @p button of the next modal box named @p box once it
+// is open, noting the names of the box's buttons in @p seen.
+void answerBox(const QString &box, const QString &button, QStringList *seen, int attemptsLeft = 300)
+{
+    QTimer::singleShot(10, qApp, [=] {
+        auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!open || open->objectName() != box) {
+            if (attemptsLeft > 0)
+                answerBox(box, button, seen, attemptsLeft - 1);
+            return;
+        }
+        QAbstractButton *pressed = nullptr;
+        for (QAbstractButton *b : open->buttons()) {
+            *seen << b->objectName();
+            if (b->objectName() == button)
+                pressed = b;
+        }
+        if (pressed)
+            pressed->click();
+        else
+            open->reject();
+    });
+}
+
 } // namespace
 
 class TestFormatChoice : public QObject
@@ -74,6 +99,8 @@ private slots:
     void shouldTakeReadmesOfEveryFormatFromADrag();
     void shouldFinishInTheChosenFormat_data();
     void shouldFinishInTheChosenFormat();
+    void shouldOfferToSaveInUtf8WhatCodePage932CannotHold_data();
+    void shouldOfferToSaveInUtf8WhatCodePage932CannotHold();
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data();
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination();
 
@@ -179,17 +206,16 @@ void TestFormatChoice::shouldFitEveryFormatTextInTheCombo()
         option.editable = false;
         option.currentText = combo8->currentText();
         option.rect = combo8->rect();
-        const QRect field =
-            combo8->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                            QStyle::SC_ComboBoxEditField, combo8);
+        const QRect field = combo8->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, combo8);
         // The label is drawn one pixel in from each side of that field.
         const int room = field.width() - 2;
         const int needed = metrics.horizontalAdvance(combo8->currentText());
-        QVERIFY2(needed <= room, qPrintable(u"%1 needs %2 pixels, the combo has %3 in %4"_s.arg(
-                                     combo8->currentText())
-                                     .arg(needed)
-                                     .arg(room)
-                                     .arg(style)));
+        QVERIFY2(needed <= room, qPrintable(u"%1 needs %2 pixels, the combo has %3 in %4"_s
+                                                .arg(combo8->currentText())
+                                                .arg(needed)
+                                                .arg(room)
+                                                .arg(style)));
     }
 }
 
@@ -205,8 +231,8 @@ void TestFormatChoice::shouldRenameTheFileForTheChosenFormat_data()
     QTest::newRow("UTF-8 for README") << markdown << u"README"_s << utf8 << u"Read Me"_s;
     QTest::newRow("UTF-8 for Read Me") << shiftJis << u"Read Me"_s << utf8 << u"Read Me"_s;
     QTest::newRow("Markdown for README") << utf8 << u"README"_s << markdown << u"README"_s;
-    QTest::newRow("a name of one's own") << shiftJis << u"リードミー"_s << markdown
-                                         << u"リードミー"_s;
+    QTest::newRow("a name of one's own")
+        << shiftJis << u"リードミー"_s << markdown << u"リードミー"_s;
     QTest::newRow("a typed name") << markdown << u"readme"_s << shiftJis << u"readme"_s;
 }
 
@@ -256,8 +282,8 @@ void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme()
     QFETCH(QString, name);
     QByteArray bytes;
     if (fixture == u"utf8") {
-        bytes = "\xEF\xBB\xBF" + platform::decodeCp932(examples::fixture(u"readme-example.txt"_s))
-                                     .toUtf8();
+        bytes = "\xEF\xBB\xBF" +
+                platform::decodeCp932(examples::fixture(u"readme-example.txt"_s)).toUtf8();
     } else {
         bytes = examples::fixture(fixture);
     }
@@ -347,6 +373,84 @@ void TestFormatChoice::shouldFinishInTheChosenFormat()
     QCOMPARE(examples::readAll(path), chosen.fileBytes(chosen.compose(shown), nullptr));
 }
 
+void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold_data()
+{
+    QTest::addColumn<QString>("format");  // Combo8 at Finish
+    QTest::addColumn<bool>("existing");   // a filled read-me stands there and is updated
+    QTest::addColumn<QString>("answer");  // the button pressed
+    QTest::addColumn<bool>("offered");    // "utf8" among the buttons
+    QTest::addColumn<QString>("written"); // Combo8 of the file written; empty: none
+
+    QTest::newRow("Shift_JIS, UTF-8") << shiftJis << false << u"utf8"_s << true << utf8;
+    QTest::newRow("Shift_JIS, update, UTF-8") << shiftJis << true << u"utf8"_s << true << utf8;
+    QTest::newRow("Shift_JIS, write") << shiftJis << false << u"write"_s << true << shiftJis;
+    QTest::newRow("Shift_JIS, back") << shiftJis << false << u"back"_s << true << QString();
+    // The read-me holds them; the template, ticked, is what asks.
+    QTest::newRow("UTF-8, the template") << utf8 << false << u"write"_s << false << utf8;
+    QTest::newRow("Markdown, the template") << markdown << false << u"back"_s << false << QString();
+}
+
+void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, existing);
+    QFETCH(QString, answer);
+    QFETCH(bool, offered);
+    QFETCH(QString, written);
+    const QString file = readmeFormat(format).preferredName() + readmeFormat(format).extension();
+    const QString path = wizard_->homeDir.filePath(file);
+    const QByteArray old = examples::fixture(u"readme-filled.txt"_s);
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    if (existing) {
+        QVERIFY(!writeFile(file, old).isEmpty());
+        form1->openReadme(path);
+    }
+    // A character code page 932 has no place for, in the title.
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"Sample\U0001F363"_s);
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    combo(8)->setCurrentIndex(combo(8)->findText(format));
+    combo(7)->setEditText(readmeFormat(format).preferredName());
+    if (format != shiftJis)
+        wizard_->child<QCheckBox>(u"Check1"_s)->setChecked(true);
+    const settei before = form1->gather();
+
+    QStringList existingButtons;
+    QStringList buttons;
+    if (existing)
+        answerBox(u"existingQuestion"_s, u"update"_s, &existingButtons);
+    answerBox(u"unmappableQuestion"_s, answer, &buttons);
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(existingButtons.contains(u"update"_s), existing);
+    QCOMPARE(buttons.contains(u"utf8"_s), offered);
+    QVERIFY(buttons.contains(u"write"_s) && buttons.contains(u"back"_s));
+    if (written.isEmpty()) {
+        QCOMPARE(ends_->count(), 0);
+        QCOMPARE(form1->gather(), before);
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(combo(8)->currentText(), written);
+    const QByteArray bytes = examples::readAll(path);
+    if (written == shiftJis) {
+        QVERIFY(bytes.contains(" Sample?\r\n"));
+        return;
+    }
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    QVERIFY2(text.contains(u"Sample\U0001F363"_s), qPrintable(text));
+    if (existing) {
+        QVERIFY(text.contains(u"　ソースはありません。"_s)); // the author's line, kept
+    } else {
+        settei s = before;
+        s.Combo8 = written;
+        const ReadmeFormat &chosen = readmeFormat(written);
+        QCOMPARE(bytes, chosen.fileBytes(chosen.compose(s), nullptr));
+    }
+}
+
 void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data()
 {
     QTest::addColumn<QString>("file");
@@ -355,8 +459,9 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data()
 
     QTest::newRow("Shift_JIS") << u"Read Me.txt"_s << u"readme-filled.txt"_s
                                << u"　ソースはありません。"_s;
-    QTest::newRow("Markdown") << u"README.md"_s << u"readme-filled.md"_s
-                              << u"[![build](https://example.com/badge.svg)](https://example.com/ci)"_s;
+    QTest::newRow("Markdown")
+        << u"README.md"_s << u"readme-filled.md"_s
+        << u"[![build](https://example.com/badge.svg)](https://example.com/ci)"_s;
 }
 
 void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()

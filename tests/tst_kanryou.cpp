@@ -1,7 +1,9 @@
 #include "document/composer.h"
 #include "document/kanryou.h"
+#include "document/markdownreadme.h"
 #include "document/readmefile.h"
 #include "document/readmeformat.h"
+#include "document/textreadme.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "platform/programfolder.h"
@@ -103,7 +105,7 @@ struct Probe
 {
     QStringList events;
     QList<QStringList> asked;
-    bool answer = true;
+    UnmappableDecision answer = true;
     int ends = 0;
     std::function<platform::FileResult(const settei &)> save;
     bool refuse = false;
@@ -172,6 +174,8 @@ private slots:
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data();
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold();
     void shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten();
+    void shouldWriteInTheFormatTheAnswerChooses_data();
+    void shouldWriteInTheFormatTheAnswerChooses();
 
 private:
     // Each test writes into a fresh folder that is also the current folder,
@@ -747,6 +751,68 @@ void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
     const QByteArray updated = examples::readAll(u"Read Me.txt"_s);
     QCOMPARE(updated.count(line), 300);
 #endif
+}
+
+void TestKanryou::shouldWriteInTheFormatTheAnswerChooses_data()
+{
+    QTest::addColumn<bool>("existing"); // a filled read-me stands there, and is updated
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("written");
+
+    const QString utf8 = utf8TextFormat().name();
+    QTest::newRow("UTF-8") << false << utf8 << true;
+    QTest::newRow("UTF-8, updating") << true << utf8 << true;
+    // Another extension is another file, which nobody was asked about.
+    QTest::newRow("Markdown") << false << markdownFormat().name() << false;
+    QTest::newRow("Markdown, updating") << true << markdownFormat().name() << false;
+    QTest::newRow("no format's name") << false << u"UTF-16"_s << false;
+}
+
+void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, format);
+    QFETCH(bool, written);
+    settei s = examples::readme();
+    s.title = u"café"_s;
+    s.hozonsaki = work_->path() + u'/';
+    const QString path = work_->path() + u"/Read Me.txt"_s;
+    const QByteArray old = examples::fixture(u"readme-filled.txt"_s);
+    if (existing)
+        writeFile(path, old);
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    probe.answer = UnmappableDecision::writeAs(format);
+
+    const FinishResult result =
+        kanryou(s, platform::PathRules::posix(u"/home/user"_s), probe.hooks());
+    QCOMPARE(probe.asked, QList<QStringList>{{u"é"_s}});
+    if (!written) {
+        QCOMPARE(result.status, Status::GoneBack);
+        QCOMPARE(s.Combo8, shiftJisTextFormat().name());
+        QCOMPARE(examples::entriesUnder(work_->path()),
+                 existing ? QStringList{u"Read Me.txt"_s} : QStringList());
+        if (existing)
+            QCOMPARE(examples::readAll(path), old);
+        return;
+    }
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(result.updated, existing);
+    QCOMPARE(s.Combo8, format);
+    const QByteArray bytes = examples::readAll(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QVERIFY(text.contains(u" café\r\n"_s));
+    QVERIFY(!text.contains(u'?'));
+    if (existing) {
+        // The author's lines, carried over from code page 932.
+        QVERIFY(text.contains(u"　ソースはありません。\r\n"_s));
+        std::unique_ptr<ReadmeContent> content;
+        QVERIFY(utf8TextFormat().read(path, content));
+        QCOMPARE(content->fileFormat(), format);
+    } else {
+        QCOMPARE(bytes, utf8TextFormat().fileBytes(composeReadme(s), nullptr));
+    }
 }
 
 QTEST_MAIN(TestKanryou)

@@ -2,6 +2,7 @@
 
 #include "document/composer.h"
 #include "document/readmeformat.h"
+#include "document/textreadme.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -332,8 +333,25 @@ bool Form1::finish()
     settei s = gather();
     FinishHooks hooks;
     hooks.compose = [this](const settei &record) { return sakusei(record); };
-    hooks.confirmUnmappable = [this](const QStringList &characters) {
-        return askUnmappable(this, {characters}) == UnmappableAnswer::Write;
+    hooks.confirmUnmappable = [this, &s](const QStringList &characters) -> UnmappableDecision {
+        UnmappableCharacters question{characters};
+        const QString utf8 = utf8TextFormat().name();
+        question.offerUtf8 = readmeFormat(s.Combo8).mayLoseCharacters() &&
+                             readmeFormat(utf8).extension() == readmeFormat(s.Combo8).extension();
+        switch (askUnmappable(this, question)) {
+        case UnmappableAnswer::Write:
+            return true;
+        case UnmappableAnswer::SaveUtf8:
+            // The question was modal: the window is still there, unless the
+            // program is ending, when nothing is written anyway.
+            if (platform::endRequested())
+                return false;
+            otherSettings_->setFormat(utf8);
+            return UnmappableDecision::writeAs(utf8);
+        case UnmappableAnswer::Back:
+            break;
+        }
+        return false;
     };
     hooks.templateRefusal = [](const settei &record) { return templateNameRefusal(record.title); };
     hooks.askExisting = [this](const ExistingReadme &existing) {

@@ -49,9 +49,20 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
     box.setObjectName(u"unmappableQuestion"_s);
     QPushButton *write = box.addButton(u"書き込む"_s, QMessageBox::AcceptRole);
     write->setObjectName(u"write"_s);
+    QPushButton *utf8 = nullptr;
+    if (question.offerUtf8) {
+        utf8 = box.addButton(u"UTF-8で保存"_s, QMessageBox::AcceptRole);
+        utf8->setObjectName(u"utf8"_s);
+        box.setInformativeText(u"「UTF-8で保存」を選ぶと、Read MeをUTF-8のテキストで保存し、"
+                               u"これらの文字もそのまま残します。"_s);
+    }
     addBackButton(box);
     box.exec();
-    return box.clickedButton() == write ? UnmappableAnswer::Write : UnmappableAnswer::Back;
+    if (box.clickedButton() == write)
+        return UnmappableAnswer::Write;
+    if (utf8 && box.clickedButton() == utf8)
+        return UnmappableAnswer::SaveUtf8;
+    return UnmappableAnswer::Back;
 }
 
 QString existingText(const ExistingReadme &existing)

@@ -22,18 +22,22 @@ struct UnmappableCharacters
 {
     /// The characters as Finish found them.
     QStringList characters;
+    /// The read-me's format loses them where UTF-8 text would not: the
+    /// question offers "UTF-8で保存".
+    bool offerUtf8 = false;
 };
 
 enum class UnmappableAnswer {
-    Write, ///< 書き込む: write them as "?"
-    Back,  ///< 戻る (also Enter and Escape): write nothing
+    Write,    ///< 書き込む: write them as "?"
+    Back,     ///< 戻る (also Enter and Escape): write nothing
+    SaveUtf8, ///< UTF-8で保存: write the read-me as UTF-8 text, which holds them
 };
 
 /// The question's text: each character with its code points, then the
 /// question.
 QString unmappableText(const UnmappableCharacters &question);
-/// Asks it in the box "unmappableQuestion" with the buttons "write" and
-/// "back".
+/// Asks it in the box "unmappableQuestion" with the buttons "write",
+/// "utf8" (when offered) and "back".
 UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question);
 
 /// The read-me Finish would write exists already: what it offers is
