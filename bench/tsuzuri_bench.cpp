@@ -362,7 +362,10 @@ void livePreview(benchmark::State &state, const QString &control, const QString 
         state.SkipWithError("no main window");
         return;
     }
-    window.form().apply(recordWithList2(n));
+    tsuzuri::settei record = recordWithList2(n);
+    // A folder that holds no read-me, so that the preview is a fresh one.
+    record.hozonsaki = window.programFolder() + u'/';
+    window.form().apply(record);
     QTest::mouseClick(preview, Qt::LeftButton);
     tsuzuri::Form3 *form3 = window.form().form3();
     if (!form3 || !QTest::qWaitForWindowExposed(form3)) {

@@ -1,4 +1,5 @@
-// Renders the wizard's five pages, the preview window and the question
+// Renders the wizard's five pages, the preview window (of the text read-me
+// and of a Markdown one) and the question
 // Finish asks before replacing a read-me from the real windows into PNG
 // files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen platform;
 // scripts/screenshots builds and runs it for docs/.
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -71,13 +73,21 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << file << "\n";
     }
 
-    preview->click();
-    Form3 *form3 = form1.form3();
-    QApplication::processEvents();
-    const QString file = out.filePath(u"form3-preview.png"_s);
-    ok = form3 && form3->grab().save(file) && ok;
-    QTextStream(stdout) << file << "\n";
-    delete form3;
+    // The preview of the text read-me, then of the same settings in Markdown.
+    auto *combo8 = form1.findChild<QComboBox *>(u"Combo8"_s);
+    const QStringList formats = {u"Shift_JIS (.txt)"_s, u"Markdown (.md)"_s};
+    for (const QString &format : formats) {
+        combo8->setCurrentIndex(combo8->findText(format));
+        preview->click();
+        Form3 *form3 = form1.form3();
+        QApplication::processEvents();
+        const QString file = out.filePath(format == formats.first() ? u"form3-preview.png"_s
+                                                                    : u"form3-markdown.png"_s);
+        ok = form3 && combo8->currentText() == format && form3->grab().save(file) && ok;
+        QTextStream(stdout) << file << "\n";
+        delete form3;
+    }
+    combo8->setCurrentIndex(0);
 
     // Version 1.01 of the example, finished into the folder of last
     // month's read-me, which its author has filled in.
