@@ -117,6 +117,14 @@ void Form1::buildButtons()
     command1_ = command(u"Command1"_s, Navigation::nextCaption(), 248);
     command3_ = command(u"Command3"_s, u"キャンセル"_s, 328);
     command2_->setEnabled(false);
+    // Tab goes along the row from left to right and from 次へ into the page
+    // that shows, as in a wizard: right after 次へ the first Tab lands on the
+    // new page, and the page's last control leads to キャンセル.
+    setTabOrder(command3_, command4_);
+    setTabOrder(command4_, command2_);
+    setTabOrder(command2_, command1_);
+    // Enter at start goes on to the next page, never to キャンセル.
+    command1_->setFocus();
     connect(command1_, &QPushButton::clicked, this, &Form1::command1Click);
     connect(command2_, &QPushButton::clicked, this, &Form1::command2Click);
     connect(command3_, &QPushButton::clicked, this, &Form1::command3Click);

@@ -52,7 +52,8 @@ template <typename W> W *place(W *widget, const QString &name, int x, int y, int
 }
 
 /// A push button at @p geometry that is never a default button, so that
-/// neither Enter in a text box nor Escape presses it.
+/// neither Enter in a text box nor Escape presses it. Enter or Return
+/// while it has the focus presses it, as Space does.
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry);
 

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <utility>
 
@@ -27,6 +29,32 @@ QStringList entries(const QListWidget *list)
         texts << list->item(i)->text();
     return texts;
 }
+
+// The entry that has the keyboard focus gets a solid frame in the text
+// colour: the style's own mark is a faint dotted line that some styles draw
+// only after a Tab, too faint to find the keyboard by.
+class FocusFrameDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 void fill(QComboBox *combo, int comboNumber)
 {
@@ -148,7 +176,9 @@ SectionsPage::SectionsPage(QWidget *page) : page_(page)
         // of thousands of headings lays out in milliseconds, not a quarter
         // of a second after each move.
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new FocusFrameDelegate(list));
     }
+    list2_->setToolTip(u"ドラッグするか、Ctrl+↑とCtrl+↓で並べ替えられます。"_s);
 
     labelButton(page, u"migi"_s, u"→"_s, 128, 56, 33, 17);
     labelButton(page, u"hidari"_s, u"←"_s, 128, 80, 33, 17);
