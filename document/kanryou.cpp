@@ -6,7 +6,12 @@
 #include "platform/cp932.h"
 #include "platform/programend.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -25,15 +30,89 @@ QString templateTexts(const settei &s)
     return texts.join(u'\n');
 }
 
-void appendNew(QStringList &to, const QStringList &from)
+// The folders that creating @p folder makes, outermost first; empty when
+// what stands in the way is a file, which no creating can get past (the
+// writer then fails on it with the system's reason).
+QStringList foldersToCreate(const QString &folder)
 {
-    for (const QString &c : from) {
-        if (!to.contains(c))
-            to.append(c);
+    QStringList created;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(at)) {
+        created.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            return created; // a drive that is not there
+        at = parent;
     }
+    if (!QFileInfo(at).isDir())
+        return {};
+    return created;
 }
 
 } // namespace
+
+QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
+                                            bool templateWritten)
+{
+    QList<UnmappableCharacter> result;
+    QHash<QString, qsizetype> index;
+    for (const QString &c : readmeLoses) {
+        index.insert(c, result.size());
+        result.append({c, {}});
+    }
+    const QSet<QString> lostByReadme(readmeLoses.cbegin(), readmeLoses.cend());
+
+    const auto note = [&](const QString &field, const QString &heading, const QString &text,
+                          bool inReadme, bool inTemplate) {
+        inTemplate = inTemplate && templateWritten;
+        if ((!inReadme && !inTemplate) || text.isEmpty())
+            return;
+        for (const QString &c : platform::unmappableCp932(text)) {
+            const bool readme = inReadme && lostByReadme.contains(c);
+            if (!readme && !inTemplate)
+                continue;
+            auto at = index.constFind(c);
+            if (at == index.cend()) {
+                at = index.insert(c, result.size());
+                result.append({c, {}});
+            }
+            result[*at].places.append({field, heading, readme, inTemplate});
+        }
+    };
+    const auto single = [&](const char *field, const QString &text, bool inReadme) {
+        note(QLatin1String(field), {}, text, inReadme, true);
+    };
+    const auto list = [&](const char *field, const QStringList &headings, bool inReadme) {
+        for (const QString &heading : headings)
+            note(QLatin1String(field), heading, heading, inReadme, true);
+    };
+
+    single("sakusya", s.sakusya, true);
+    single("title", s.title, true);
+    single("ver", s.ver, true);
+    single("nitiji", s.nitiji, true);
+    single("Combo1", s.Combo1, true);
+    single("Combo2", s.Combo2, true);
+    single("Combo3", s.Combo3, true);
+    single("Combo4", s.Combo4, true);
+    single("hp", s.hp, true);
+    single("mail", s.mail, true);
+    list("List1", s.List1, false);
+    list("List2", s.List2, true);
+    single("Combo6", s.Combo6, true);
+    single("hozonsaki", s.hozonsaki, false);
+
+    // What the read-me loses outside the fields: text an update keeps.
+    for (UnmappableCharacter &c : result) {
+        if (!lostByReadme.contains(c.character))
+            continue;
+        const bool named = std::any_of(c.places.cbegin(), c.places.cend(),
+                                       [](const UnmappablePlace &p) { return p.readme; });
+        if (!named)
+            c.places.append({QString(), QString(), true, false});
+    }
+    return result;
+}
 
 QString readmePath(const settei &s)
 {
@@ -48,6 +127,32 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     if (!s.hozonsaki.endsWith(rules.separator))
         s.hozonsaki += rules.separator;
     const QString path = readmePath(s);
+
+    // A destination that is not there yet is the first thing to settle:
+    // every later question is about writing into it.
+    if (hooks.createDestination && !QFileInfo::exists(s.hozonsaki)) {
+        const QStringList created = foldersToCreate(s.hozonsaki);
+        if (!created.isEmpty()) {
+            if (!hooks.createDestination({s.hozonsaki, created})) {
+                result.status = FinishResult::Status::GoneBack;
+                return result;
+            }
+            if (!QDir().mkpath(s.hozonsaki)) {
+                QString failed = created.constLast();
+                for (const QString &folder : created) {
+                    if (!QFileInfo(folder).isDir()) {
+                        failed = folder;
+                        break;
+                    }
+                }
+                result.status = FinishResult::Status::DestinationFailed;
+                result.failure = platform::FileResult::failure(
+                    s.hozonsaki,
+                    u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
+                return result;
+            }
+        }
+    }
 
     // Everything that could stop the Finish is asked before the first byte
     // is written, so a refusal never leaves a read-me without its template.
@@ -98,9 +203,10 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         bytes = platform::encodeCp932(text, &unmappable);
         bytes += "\r\n";
     }
-    if (s.Check1)
-        appendNew(unmappable, platform::unmappableCp932(templateTexts(s)));
-    if (!unmappable.isEmpty() && hooks.confirmUnmappable && !hooks.confirmUnmappable(unmappable)) {
+    // Where each character stands is worked out only when one is lost.
+    const bool templateLoses = s.Check1 && !platform::unmappableCp932(templateTexts(s)).isEmpty();
+    if ((!unmappable.isEmpty() || templateLoses) && hooks.confirmUnmappable &&
+        !hooks.confirmUnmappable(unmappablePlaces(s, unmappable, s.Check1))) {
         result.status = FinishResult::Status::GoneBack;
         return result;
     }

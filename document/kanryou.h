@@ -37,6 +37,48 @@ enum class ExistingAnswer {
     Back,    ///< 戻る: write nothing
 };
 
+/// hozonsaki names nothing that exists: Finish offers to create it.
+struct MissingDestination
+{
+    /// hozonsaki as Finish completed it.
+    QString folder;
+    /// The folders that creating it makes, outermost first, as absolute
+    /// paths: the destination and each of its missing parents.
+    QStringList created;
+};
+
+/// One place where a character that code page 932 cannot hold stands, and
+/// which of the files Finish writes would hold "?" there.
+struct UnmappablePlace
+{
+    /// The settei field ("title", "Combo1", "List1", ...). Empty for text of
+    /// the read-me that no field holds: what an update keeps of the old file.
+    QString field;
+    /// For List1 and List2: the heading it stands in.
+    QString heading;
+    bool readme = false;     ///< the read-me would lose it
+    bool inTemplate = false; ///< the template would lose it
+};
+
+/// A character that code page 932 cannot hold, with every place it stands.
+struct UnmappableCharacter
+{
+    QString character;
+    /// In page order (page 1's fields first, List1 and List2 entry by
+    /// entry), the read-me's own text last.
+    QList<UnmappablePlace> places;
+};
+
+/// Where the characters that will become "?" stand. @p readmeLoses are the
+/// characters the read-me's bytes lose, as the encoder reported them; the
+/// template, when @p templateWritten, loses every character of the fields it
+/// holds that code page 932 cannot hold. The characters come in the order of
+/// @p readmeLoses, then those only the template loses; a field that neither
+/// file writes (Combo7 names the file, which the system stores in Unicode;
+/// Combo5 is written only as one of its choices) gives no place.
+QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
+                                            bool templateWritten);
+
 /// What the Finish action needs of the layers above it. Every hook may be
 /// left empty; the comment says what an empty one does.
 struct FinishHooks
@@ -44,10 +86,15 @@ struct FinishHooks
     /// sakusei: composes the record into the preview and returns the text
     /// the preview then holds. Empty: composeReadme().
     std::function<QString(const settei &)> compose;
+    /// Asked first of all, when hozonsaki names nothing that exists: true
+    /// creates it with its parents and goes on, false goes back and writes
+    /// nothing. Empty: go on without creating it, so the writer fails.
+    std::function<bool(const MissingDestination &)> createDestination;
     /// Asked once, before anything is written, with the characters that code
-    /// page 932 cannot hold; true writes anyway ("?" in their place), false
-    /// goes back. Empty: write anyway.
-    std::function<bool(const QStringList &)> confirmUnmappable;
+    /// page 932 cannot hold and where each stands (unmappablePlaces()); true
+    /// writes anyway ("?" in their place), false goes back. Empty: write
+    /// anyway.
+    std::function<bool(const QList<UnmappableCharacter> &)> confirmUnmappable;
     /// Why the record's template cannot be saved (its title cannot name a
     /// file), asked before anything is written when Check1 is on. Empty
     /// hook or empty answer: it can.
@@ -68,15 +115,17 @@ struct FinishHooks
 struct FinishResult
 {
     enum class Status {
-        EmptyDestination, ///< nothing done: the destination was empty
-        GoneBack,         ///< the user chose to go back before anything was written
-        TemplateRefused,  ///< nothing written: the title cannot name a template
-        ReadmeFailed,     ///< the read-me could not be written; an older one is as it was
-        TemplateFailed,   ///< the read-me was written, the template could not be
-        Ended,            ///< everything written and the program ended
+        EmptyDestination,  ///< nothing done: the destination was empty
+        GoneBack,          ///< the user chose to go back before anything was written
+        DestinationFailed, ///< nothing written: the destination could not be created
+        TemplateRefused,   ///< nothing written: the title cannot name a template
+        ReadmeFailed,      ///< the read-me could not be written; an older one is as it was
+        TemplateFailed,    ///< the read-me was written, the template could not be
+        Ended,             ///< everything written and the program ended
     };
     Status status = Status::EmptyDestination;
-    /// For ReadmeFailed, TemplateFailed and TemplateRefused: the file and the reason.
+    /// For ReadmeFailed, TemplateFailed, TemplateRefused and
+    /// DestinationFailed: the file (the folder) and the reason.
     platform::FileResult failure;
     /// The read-me's path once it has been written (TemplateFailed and
     /// Ended), so that a template failure can say the read-me is safe.
@@ -90,7 +139,8 @@ QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only
-/// field it changes), asks before replacing a file at readmePath(), writes
+/// field it changes), offers to create it when it does not exist, asks
+/// before replacing a file at readmePath(), writes
 /// the composed text in code page 932 and one more CR LF there (or, for an
 /// update, the old file updated in its own encoding), then the template when
 /// Check1 is on, then ends the program. A failure ends nothing and is

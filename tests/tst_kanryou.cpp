@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include <csignal>
 #ifndef Q_OS_WIN
@@ -102,6 +103,10 @@ struct Probe
 {
     QStringList events;
     QList<QStringList> asked;
+    QList<QList<UnmappableCharacter>> places;
+    /// When set, a missing destination is asked about and this is the answer.
+    std::optional<bool> create;
+    QList<MissingDestination> missing;
     bool answer = true;
     int ends = 0;
     std::function<platform::FileResult(const settei &)> save;
@@ -116,11 +121,22 @@ struct Probe
             events << u"compose"_s;
             return composeReadme(s);
         };
-        h.confirmUnmappable = [this](const QStringList &characters) {
+        h.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
             events << u"confirm"_s;
-            asked << characters;
+            QStringList shown;
+            for (const UnmappableCharacter &c : characters)
+                shown << c.character;
+            asked << shown;
+            places << characters;
             return answer;
         };
+        if (create) {
+            h.createDestination = [this](const MissingDestination &m) {
+                events << u"create"_s;
+                missing << m;
+                return *create;
+            };
+        }
         h.templateRefusal = [this](const settei &s) {
             return refuse ? templateNameRefusal(s.title) : QString();
         };
@@ -159,6 +175,11 @@ private slots:
     void shouldWriteTheTemplateAfterTheReadme();
     void shouldAskAboutUnmappableCharactersBeforeWriting_data();
     void shouldAskAboutUnmappableCharactersBeforeWriting();
+    void shouldSayWhereEachUnmappableCharacterStands_data();
+    void shouldSayWhereEachUnmappableCharacterStands();
+    void shouldOfferToCreateAMissingDestinationFirst_data();
+    void shouldOfferToCreateAMissingDestinationFirst();
+    void shouldReportADestinationThatCannotBeCreated();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -408,6 +429,179 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     QCOMPARE(written, readmeBytes(s));
     if (check1)
         QVERIFY(QFile::exists(templatePath(program_->path(), title)));
+}
+
+// One line per character: the character, then each place as field,
+// "/heading" for a list entry, and R and T for the files that lose it.
+static QStringList describe(const QList<UnmappableCharacter> &characters)
+{
+    QStringList lines;
+    for (const UnmappableCharacter &c : characters) {
+        QStringList places;
+        for (const UnmappablePlace &p : c.places) {
+            QString place = p.field.isEmpty() ? u"(text)"_s : p.field;
+            if (!p.heading.isEmpty())
+                place += u'/' + p.heading;
+            places << place + u' ' + (p.readme ? u"R"_s : QString()) +
+                          (p.inTemplate ? u"T"_s : QString());
+        }
+        lines << c.character + u": "_s + places.join(u", "_s);
+    }
+    return lines;
+}
+
+void TestKanryou::shouldSayWhereEachUnmappableCharacterStands_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("list1");
+    QTest::addColumn<QStringList>("list2");
+    QTest::addColumn<QString>("combo5");
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<QStringList>("places"); // empty: nothing is asked
+
+    const settei e = examples::readme();
+    const QString t = e.title;
+    const QString c5 = e.Combo5;
+    const QString c7 = e.Combo7;
+    const QStringList l1 = e.List1;
+    const QStringList l2 = e.List2;
+    const QString out = u"out"_s;
+    QTest::newRow("a heading of List1 reaches the template only")
+        << t << QStringList{u"über"_s} << l2 << c5 << c7 << out << true
+        << QStringList{u"ü: List1/über T"_s};
+    QTest::newRow("a heading of List1 without a template: nothing asked")
+        << t << QStringList{u"über"_s} << l2 << c5 << c7 << out << false << QStringList();
+    QTest::newRow("the title: both files")
+        << u"café"_s << l1 << l2 << c5 << c7 << out << true << QStringList{u"é: title RT"_s};
+    QTest::newRow("the title without a template: the read-me")
+        << u"café"_s << l1 << l2 << c5 << c7 << out << false << QStringList{u"é: title R"_s};
+    QTest::newRow("hozonsaki: the template only")
+        << t << l1 << l2 << c5 << c7 << u"dü"_s << true << QStringList{u"ü: hozonsaki T"_s};
+    QTest::newRow("Combo7 names the file, which holds it: nothing asked")
+        << t << l1 << l2 << c5 << u"Read Me ü"_s << out << true << QStringList();
+    QTest::newRow("a Combo5 that is no choice writes no brackets: nothing asked")
+        << t << l1 << l2 << u"ü ü"_s << c7 << out << true << QStringList();
+    QTest::newRow("one character in many places, each named")
+        << u"é"_s << QStringList{u"é1"_s, u"x"_s} << QStringList{u"é2"_s, u"€"_s} << c5 << c7 << out
+        << true << QStringList{u"é: title RT, List1/é1 T, List2/é2 RT"_s, u"€: List2/€ RT"_s};
+}
+
+void TestKanryou::shouldSayWhereEachUnmappableCharacterStands()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, list1);
+    QFETCH(QStringList, list2);
+    QFETCH(QString, combo5);
+    QFETCH(QString, combo7);
+    QFETCH(QString, hozonsaki);
+    QFETCH(bool, check1);
+    QFETCH(QStringList, places);
+    QVERIFY(QDir().mkdir(hozonsaki));
+    settei s = examples::readme();
+    s.title = title;
+    s.List1 = list1;
+    s.List2 = list2;
+    s.Combo5 = combo5;
+    s.Combo7 = combo7;
+    s.hozonsaki = hozonsaki;
+    s.Check1 = check1;
+    Probe probe;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    if (places.isEmpty()) {
+        QVERIFY(probe.places.isEmpty());
+    } else {
+        QCOMPARE(probe.places.size(), 1);
+        QCOMPARE(describe(probe.places.first()), places);
+    }
+    // Written anyway: the read-me under its own name, as composed.
+    QCOMPARE(examples::readAll(hozonsaki + u'/' + combo7 + u".txt"_s), readmeBytes(s));
+}
+
+void TestKanryou::shouldOfferToCreateAMissingDestinationFirst_data()
+{
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("refuseTitle"); // Check1 on, a title no template can have
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QStringList>("entries"); // under the work folder afterwards
+
+    const QStringList made = {u"new"_s, u"new/deeper"_s};
+    QTest::newRow("作成する: made with its parents, then written")
+        << u"new/deeper"_s << true << false
+        << QStringList{u"create"_s, u"compose"_s, u"confirm"_s, u"end"_s} << Status::Ended
+        << made + QStringList{u"new/deeper/Read Me.txt"_s};
+    QTest::newRow("戻る: nothing made, nothing written")
+        << u"new/deeper"_s << false << false << QStringList{u"create"_s} << Status::GoneBack
+        << QStringList();
+    QTest::newRow("戻る comes before the title and the characters")
+        << u"new/deeper"_s << false << true << QStringList{u"create"_s} << Status::GoneBack
+        << QStringList();
+    QTest::newRow("作成する, then the title is refused")
+        << u"new/deeper"_s << true << true << QStringList{u"create"_s} << Status::TemplateRefused
+        << made;
+    QTest::newRow("an existing destination asks nothing")
+        << u"."_s << true << false << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
+        << Status::Ended << QStringList{u"Read Me.txt"_s};
+}
+
+void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
+{
+    QFETCH(QString, hozonsaki);
+    QFETCH(bool, create);
+    QFETCH(bool, refuseTitle);
+    QFETCH(QStringList, events);
+    QFETCH(Status, status);
+    QFETCH(QStringList, entries);
+    settei s = examples::readme();
+    s.hozonsaki = hozonsaki;
+    // A character to ask about, and a title that cannot name a template.
+    s.List2 << u"€"_s;
+    if (refuseTitle) {
+        s.title = u"a/b€"_s;
+        s.Check1 = true;
+    }
+    Probe probe;
+    probe.create = create;
+    probe.refuse = refuseTitle;
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(probe.events, events);
+    QCOMPARE(result.status, status);
+    QCOMPARE(examples::entriesUnder(work_->path()), entries);
+    if (events.startsWith(u"create"_s)) {
+        QCOMPARE(probe.missing.size(), 1);
+        QCOMPARE(probe.missing.first().folder, hozonsaki + u'/');
+        const QString root = QDir(work_->path()).canonicalPath();
+        QStringList created;
+        for (const QString &f : probe.missing.first().created)
+            created << QDir(root).relativeFilePath(f);
+        QCOMPARE(created, (QStringList{u"new"_s, u"new/deeper"_s}));
+    }
+}
+
+void TestKanryou::shouldReportADestinationThatCannotBeCreated()
+{
+    // A name longer than any file system takes: the first folder is made,
+    // the second cannot be.
+    const QString tooLong(300, u'a');
+    settei s = examples::readme();
+    s.hozonsaki = u"new/"_s + tooLong;
+    Probe probe;
+    probe.create = true;
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::DestinationFailed);
+    QCOMPARE(probe.events, QStringList{u"create"_s});
+    QCOMPARE(result.failure.path, s.hozonsaki);
+    QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
 }
 
 void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything_data()

@@ -307,7 +307,10 @@ bool Form1::finish()
     settei s = gather();
     FinishHooks hooks;
     hooks.compose = [this](const settei &record) { return sakusei(record); };
-    hooks.confirmUnmappable = [this](const QStringList &characters) {
+    hooks.createDestination = [this](const MissingDestination &missing) {
+        return askMissingDestination(this, missing) == MissingDestinationAnswer::Create;
+    };
+    hooks.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
         return askUnmappable(this, {characters}) == UnmappableAnswer::Write;
     };
     hooks.templateRefusal = [](const settei &record) { return templateNameRefusal(record.title); };

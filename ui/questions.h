@@ -16,12 +16,24 @@ class QWidget;
 
 namespace tsuzuri {
 
+/// The destination does not exist: Finish offers to create it.
+enum class MissingDestinationAnswer {
+    Create, ///< 作成する: make the folder and its missing parents, then go on
+    Back,   ///< 戻る (also Enter and Escape): write nothing
+};
+
+/// The question's text: the folder, the folders it would make, the choice.
+QString missingDestinationText(const MissingDestination &missing);
+/// Asks it in the box "missingDestinationQuestion" with the buttons
+/// "create" and "back".
+MissingDestinationAnswer askMissingDestination(QWidget *parent, const MissingDestination &missing);
+
 /// Characters of the read-me or the template that the file's code page has
 /// no place for: they would be written as "?".
 struct UnmappableCharacters
 {
-    /// The characters as Finish found them.
-    QStringList characters;
+    /// The characters as Finish found them, with where each stands.
+    QList<UnmappableCharacter> characters;
 };
 
 enum class UnmappableAnswer {
@@ -29,8 +41,9 @@ enum class UnmappableAnswer {
     Back,  ///< 戻る (also Enter and Escape): write nothing
 };
 
-/// The question's text: each character with its code points, then the
-/// question.
+/// The question's text: each character with its code points and the fields
+/// and headings it stands in, each with the files that would lose it, then
+/// the question.
 QString unmappableText(const UnmappableCharacters &question);
 /// Asks it in the box "unmappableQuestion" with the buttons "write" and
 /// "back".
