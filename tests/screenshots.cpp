@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -81,7 +82,12 @@ int main(int argc, char *argv[])
     // Version 1.01 of the example, finished into the folder of last
     // month's read-me, which its author has filled in.
     platform::setEndHandler([] {});
-    QTemporaryDir folder(QDir::tempPath() + u"/SampleApp-XXXXXX"_s);
+    // A fixed folder, not a temporary name: the question shows the path, and
+    // the picture must come out the same on every run.
+    QDir folder(QDir::tempPath() + u"/tsuzuri-screenshots/SampleApp"_s);
+    folder.removeRecursively();
+    ok = folder.mkpath(u"."_s) && ok;
+    const auto removeFolder = qScopeGuard([&folder] { folder.removeRecursively(); });
     settei old = s;
     old.List2 = {u"はじめに"_s, u"ソフト紹介"_s, u"注意事項"_s, u"謝辞"_s};
     QString text = composeReadme(old);

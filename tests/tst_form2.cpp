@@ -4,9 +4,11 @@
 
 #include "tst_form1_support.h"
 
+#include "ui/combowidth.h"
 #include "ui/dirlist.h"
 #include "ui/form2.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -73,18 +75,22 @@ void doubleClickEntry(QTreeWidget *list, QTreeWidgetItem *item)
 
 } // namespace
 
-class TestForm2 : public QObject
+class TestForm2 : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestForm2() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldOpenAsAFixedCentredModelessWindow();
     void shouldPlaceAndCaptionEveryControl_data();
     void shouldPlaceAndCaptionEveryControl();
     void shouldWriteTheCurrentFolderOnOkStraightAway();
+    void shouldOpenAtAnExistingHozonsaki_data();
+    void shouldOpenAtAnExistingHozonsaki();
+    void shouldWriteTheHighlightedFolderOnOk_data();
+    void shouldWriteTheHighlightedFolderOnOk();
     void shouldShowParentsOpenFolderAndSortedSubfolders();
     void shouldOpenAFolderOnADoubleClickOnly();
     void shouldEndWithTheSeparatorOnlyAtARoot();
@@ -96,24 +102,26 @@ private slots:
     void shouldOnlyCloseWhenTheFieldIsGone();
 
     void shouldWriteIntoTheMainWindowsHozonsaki();
+    void shouldOpenAtTheMainWindowsDestination();
     void shouldRaiseTheSameChooserFromTheDots();
 
 private:
+    void prepare() override;
+    void tidy() override;
     Form2 *open();
     DirList *dir1() const { return form2_->findChild<DirList *>(u"Dir1"_s); }
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QWidget> main_;
     QPointer<QLineEdit> hozonsaki_;
     QPointer<Form2> form2_;
     QString previousCurrent_;
-    QString start_; // the current folder the chooser opens at
+    QString start_;     // the current folder the chooser opens at
+    QString untouched_; // hozonsaki at the start: a folder that does not exist
 };
 
-void TestForm2::init()
+void TestForm2::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     const QDir dir(folder_->path());
@@ -133,18 +141,17 @@ void TestForm2::init()
 
     main_ = std::make_unique<QWidget>();
     main_->setObjectName(u"testMain"_s);
-    hozonsaki_ = new QLineEdit(u"C:\\"_s, main_.get());
+    untouched_ = native(start_ + u"/まだない/"_s);
+    hozonsaki_ = new QLineEdit(untouched_, main_.get());
 }
 
-void TestForm2::cleanup()
+void TestForm2::tidy()
 {
     if (form2_)
         form2_->close();
     main_.reset();
     QDir::setCurrent(previousCurrent_);
     folder_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 Form2 *TestForm2::open()
@@ -255,10 +262,108 @@ void TestForm2::shouldOpenAFolderOnADoubleClickOnly()
     QVERIFY(entry(dir1(), u"deeper"_s));
     QVERIFY(!entry(dir1(), u"A"_s)); // the siblings are gone
 
-    // Highlight a subfolder, then OK: the open folder is written.
+    // Highlight a subfolder, then OK: the highlighted one is written.
     clickEntry(dir1(), entry(dir1(), u"deeper"_s));
+    QCOMPARE(form->path(), native(subPath));
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(hozonsaki_->text(), native(subPath));
+    QCOMPARE(hozonsaki_->text(), native(subPath + u"/deeper"_s));
+}
+
+void TestForm2::shouldOpenAtAnExistingHozonsaki_data()
+{
+    // hozonsaki as typed, relative to the test's folder ("" for none); the
+    // folder the chooser opens at, relative to it ("." for the current
+    // folder, where it opens when hozonsaki names no folder).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("a folder") << u"sub/deeper"_s << u"sub/deeper"_s;
+    QTest::newRow("a folder with a closing separator") << u"日本語/"_s << u"日本語"_s;
+    QTest::newRow("a folder not yet made") << u"sub/later/"_s << u"."_s;
+    QTest::newRow("a file") << u"file.txt"_s << u"."_s;
+    QTest::newRow("empty") << u"<empty>"_s << u"."_s;
+    // A relative name is no place the user could see the chooser start at.
+    QTest::newRow("relative") << u"<relative>sub"_s << u"."_s;
+}
+
+void TestForm2::shouldOpenAtAnExistingHozonsaki()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, opens);
+    if (typed == u"<empty>"_s)
+        hozonsaki_->clear();
+    else if (typed.startsWith(u"<relative>"_s))
+        hozonsaki_->setText(native(typed.mid(10)));
+    else
+        hozonsaki_->setText(native(start_ + u'/' + typed));
+    const QString before = hozonsaki_->text();
+    const QString expected = native(QDir::cleanPath(start_ + u'/' + opens));
+
+    Form2 *form = open();
+    QVERIFY(form);
+    QCOMPARE(form->path(), expected);
+    QCOMPARE(dir1()->currentItem()->text(0),
+             QFileInfo(QDir::cleanPath(start_ + u'/' + opens)).fileName());
+    // Its drive is the one shown.
+    auto *drive1 = form->findChild<QComboBox *>(u"Drive1"_s);
+    QVERIFY(drive1->currentIndex() >= 0);
+    QVERIFY(start_.startsWith(drive1->currentData().toString(), Qt::CaseInsensitive));
+    QCOMPARE(hozonsaki_->text(), before); // opening writes nothing
+
+    // OK untouched writes the folder it opened at.
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(hozonsaki_->text(), expected);
+    QTRY_VERIFY(!form2_);
+}
+
+void TestForm2::shouldWriteTheHighlightedFolderOnOk_data()
+{
+    // The entry clicked once: a subfolder, a parent of the open folder,
+    // the root; or a key that moves the highlight.
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("written"); // relative to the test's folder
+    QTest::newRow("a subfolder") << u"日本語"_s << u"日本語"_s;
+    QTest::newRow("the parent") << u"<parent>"_s << u".."_s;
+    QTest::newRow("the root") << u"<root>"_s << u"<root>"_s;
+    QTest::newRow("the open folder again") << u"<open>"_s << u"."_s;
+    QTest::newRow("Down from the open folder") << u"<Down>"_s << u"A"_s;
+}
+
+void TestForm2::shouldWriteTheHighlightedFolderOnOk()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, written);
+    Form2 *form = open();
+    QVERIFY(form);
+    QTreeWidgetItem *open = dir1()->currentItem();
+    QTreeWidgetItem *item = nullptr;
+    if (clicked == u"<parent>"_s)
+        item = open->parent();
+    else if (clicked == u"<root>"_s)
+        item = dir1()->topLevelItem(0);
+    else if (clicked == u"<open>"_s)
+        item = open;
+    else if (clicked != u"<Down>"_s)
+        item = entry(dir1(), clicked);
+    if (clicked == u"<Down>"_s) {
+        dir1()->setFocus();
+        QTest::keyClick(dir1(), Qt::Key_Down);
+    } else {
+        QVERIFY(item);
+        clickEntry(dir1(), item);
+        QVERIFY(item->isSelected());
+    }
+    // A single click opens nothing.
+    QCOMPARE(form->path(), native(start_));
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    const QString expected =
+        written == u"<root>"_s ? QDir::rootPath() : QDir::cleanPath(start_ + u'/' + written);
+#ifdef Q_OS_WIN
+    if (written == u"<root>"_s)
+        QCOMPARE(hozonsaki_->text(), native(start_.left(3)));
+    else
+#endif
+        QCOMPARE(hozonsaki_->text(), native(expected));
+    QTRY_VERIFY(!form2_);
 }
 
 void TestForm2::shouldEndWithTheSeparatorOnlyAtARoot()
@@ -327,6 +432,11 @@ void TestForm2::shouldOfferTheRootAndTheMountedVolumesOnce()
     QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());
     for (const QString &root : roots)
         QVERIFY2(QFileInfo(root).isDir(), qPrintable(root));
+    // The drive list's drop-down shows the longest of them whole.
+    Form2 *shown = form2_ ? form2_.data() : open();
+    QVERIFY(shown);
+    auto *drives = shown->findChild<QComboBox *>(u"Drive1"_s);
+    QCOMPARE(drives->view()->minimumWidth(), popupWidthForEntries(drives));
 }
 
 void TestForm2::shouldShowAFolderThatCannotBeReadWithoutSubfolders()
@@ -353,23 +463,38 @@ void TestForm2::shouldShowAFolderThatCannotBeReadWithoutSubfolders()
 
 void TestForm2::shouldCloseWithoutWriting_data()
 {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("キャンセル") << false;
-    QTest::newRow("close box") << true;
+    // How: a click on キャンセル, the close box, or Escape in the control
+    // that has the focus.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("キャンセル") << u"Command2"_s;
+    QTest::newRow("close box") << u"close box"_s;
+    QTest::newRow("Escape in Dir1") << u"Escape Dir1"_s;
+    QTest::newRow("Escape in Drive1") << u"Escape Drive1"_s;
+    QTest::newRow("Escape on OK") << u"Escape Command1"_s;
 }
 
 void TestForm2::shouldCloseWithoutWriting()
 {
-    QFETCH(bool, closeBox);
+    QFETCH(QString, how);
     Form2 *form = open();
     QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     doubleClickEntry(dir1(), entry(dir1(), u"sub"_s));
-    if (closeBox)
+    clickEntry(dir1(), entry(dir1(), u"deeper"_s));
+    if (how == u"close box"_s) {
         form->close();
-    else
-        QTest::mouseClick(form->findChild<QPushButton *>(u"Command2"_s), Qt::LeftButton);
+    } else if (how.startsWith(u"Escape "_s)) {
+        QWidget *control = form->findChild<QWidget *>(how.mid(7));
+        QVERIFY(control);
+        control->setFocus();
+        QVERIFY(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(form->findChild<QPushButton *>(how), Qt::LeftButton);
+    }
     QTRY_VERIFY(!form2_);
-    QCOMPARE(hozonsaki_->text(), u"C:\\"_s);
+    QCOMPARE(hozonsaki_->text(), untouched_);
 }
 
 void TestForm2::shouldOnlyCloseWhenTheFieldIsGone()
@@ -386,12 +511,15 @@ void TestForm2::shouldOnlyCloseWhenTheFieldIsGone()
 
 namespace {
 
-Form2 *openFromTheDots(Wizard &wizard)
+// With @p destination in hozonsaki, unless it is empty.
+Form2 *openFromTheDots(Wizard &wizard, const QString &destination)
 {
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(wizard.child(u"Command1"_s), Qt::LeftButton);
     if (wizard.form1->page() != 4)
         return nullptr;
+    if (!destination.isEmpty())
+        wizard.child<QLineEdit>(u"hozonsaki"_s)->setText(destination);
     QTest::mouseClick(wizard.child(u"Label30"_s), Qt::LeftButton);
     Form2 *form = wizard.form1->form2();
     if (!form || !QTest::qWaitForWindowExposed(form))
@@ -405,7 +533,7 @@ void TestForm2::shouldWriteIntoTheMainWindowsHozonsaki()
 {
     Wizard wizard;
     QVERIFY(wizard.show());
-    Form2 *form = openFromTheDots(wizard);
+    Form2 *form = openFromTheDots(wizard, native(start_));
     QVERIFY(form);
     auto *dir = form->findChild<DirList *>(u"Dir1"_s);
     doubleClickEntry(dir, entry(dir, u"日本語"_s));
@@ -418,11 +546,28 @@ void TestForm2::shouldWriteIntoTheMainWindowsHozonsaki()
     wizard.close();
 }
 
+void TestForm2::shouldOpenAtTheMainWindowsDestination()
+{
+    // The main window starts with its default destination, a folder that
+    // exists: the chooser opens there, and OK untouched keeps it.
+    Wizard wizard;
+    QVERIFY(wizard.show());
+    Form2 *form = openFromTheDots(wizard, QString());
+    QVERIFY(form);
+    const QString home = QDir::cleanPath(wizard.homeDir.path());
+    QCOMPARE(form->path(), native(home));
+    QPointer<Form2> guard(form);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(wizard.form1->gather().hozonsaki, native(home));
+    wizard.close();
+}
+
 void TestForm2::shouldRaiseTheSameChooserFromTheDots()
 {
     Wizard wizard;
     QVERIFY(wizard.show());
-    Form2 *form = openFromTheDots(wizard);
+    Form2 *form = openFromTheDots(wizard, native(start_));
     QVERIFY(form);
     auto *dir = form->findChild<DirList *>(u"Dir1"_s);
     doubleClickEntry(dir, entry(dir, u"sub"_s));

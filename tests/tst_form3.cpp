@@ -26,44 +26,24 @@ QString asShown(QString text)
 
 } // namespace
 
-class TestForm3 : public QObject
+class TestForm3 : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldOpenWithTheNamedLook();
     void shouldComposeWithoutShowingWhenThereIsNoPreview();
     void shouldPreviewTheSettingsOfThisMoment();
     void shouldReplaceTypedTextOnTheNextPreview();
     void shouldOpenAFreshPreviewAfterItWasClosed();
+    void shouldCloseOnEscapeAsByItsCloseBox();
     void shouldScrollLongLinesSideways();
     void shouldSizeText1ByTheFittingRule_data();
     void shouldSizeText1ByTheFittingRule();
     void shouldFillTheWindowAfterShowMaximiseAndRestore();
     void shouldHoldText1AtZeroInATinyWindow();
     void shouldStayOpenWhenTheMainWindowCloses();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestForm3::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-}
-
-void TestForm3::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestForm3::shouldOpenWithTheNamedLook()
 {
@@ -168,6 +148,30 @@ void TestForm3::shouldOpenAFreshPreviewAfterItWasClosed()
     QVERIFY(wizard_->form1->form3()->isVisible());
     QCOMPARE(wizard_->form1->form3()->text1()->toPlainText(),
              asShown(composeReadme(wizard_->form1->gather())));
+}
+
+void TestForm3::shouldCloseOnEscapeAsByItsCloseBox()
+{
+    QVERIFY(wizard_->show());
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> preview = wizard_->form1->form3();
+    QVERIFY(preview);
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    // Escape where the user has been typing into the preview.
+    QPlainTextEdit *text1 = preview->text1();
+    text1->setFocus();
+    QVERIFY(text1->hasFocus());
+    QTest::keyClicks(text1, u"scribble"_s);
+    QTest::keyClick(text1, Qt::Key_Escape);
+    QTRY_VERIFY(!preview);
+    QVERIFY(!wizard_->form1->form3());
+    // Only the preview went: the main window is still there and working.
+    QVERIFY(wizard_->form1->isVisible());
+    QCOMPARE(ends_->count(), 0);
+    wizard_->click(u"Command4"_s);
+    QVERIFY(wizard_->form1->form3());
+    QVERIFY(!wizard_->form1->form3()->text1()->toPlainText().contains(u"scribble"_s));
 }
 
 void TestForm3::shouldScrollLongLinesSideways()

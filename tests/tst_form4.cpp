@@ -66,14 +66,14 @@ void doubleClickEntry(QListWidget *list, int row)
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestForm4 : public QObject
+class TestForm4 : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestForm4() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldOpenAsAFixedCentredModelessWindow();
     void shouldPlaceAndCaptionEveryControl_data();
     void shouldPlaceAndCaptionEveryControl();
@@ -81,9 +81,11 @@ private slots:
     void shouldCutTheLastFourCharacters();
     void shouldListTheTemplateFolderInFileSystemOrder();
     void shouldListNothingForAMissingFolder();
-    void shouldLoadTheSelectedNameOnOk();
-    void shouldLoadTheEmptyNameWithNothingSelected();
-    void shouldLoadOnADoubleClickAsOkDoes();
+    void shouldLoadTheChosenName_data();
+    void shouldLoadTheChosenName();
+    void shouldKeepOkDisabledUntilANameIsChosen();
+    void shouldLoadOnEnterOnAChosenName_data();
+    void shouldLoadOnEnterOnAChosenName();
     void shouldStayOpenAndSayWhyWhenLoadingFails();
     void shouldCloseWithoutLoading_data();
     void shouldCloseWithoutLoading();
@@ -96,29 +98,27 @@ private slots:
     void shouldOnlyCloseOnceTheMainWindowIsGone();
 
 private:
+    void prepare() override;
+    void tidy() override;
     Form4 *open(const QString &folder);
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QTemporaryDir> folder_;
     FakeLoader fake_;
     QPointer<Form4> form4_;
 };
 
-void TestForm4::init()
+void TestForm4::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     fake_ = FakeLoader();
 }
 
-void TestForm4::cleanup()
+void TestForm4::tidy()
 {
     if (form4_)
         form4_->close();
     folder_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 Form4 *TestForm4::open(const QString &folder)
@@ -234,50 +234,113 @@ void TestForm4::shouldListNothingForAMissingFolder()
     Form4 *form = open(folder_->filePath(u"missing"_s));
     QVERIFY(form);
     QCOMPARE(form->findChild<QListWidget *>(u"List1"_s)->count(), 0);
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(fake_.asked, QStringList{QString()});
+    // Nothing to choose, so nothing to load: OK stays disabled.
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(fake_.asked.isEmpty());
+    QVERIFY(form4_);
 }
 
-void TestForm4::shouldLoadTheSelectedNameOnOk()
+void TestForm4::shouldLoadTheChosenName_data()
 {
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"memo.txt"_s)));
+    QTest::addColumn<QStringList>("files"); // in the template folder
+    QTest::addColumn<QString>("entry");     // the one chosen
+    QTest::addColumn<bool>("doubleClick");  // on the entry, else OK
+
+    QTest::newRow("selected, then OK")
+        << QStringList{u"テスト.tmp"_s, u"memo.txt"_s} << u"memo"_s << false;
+    QTest::newRow("double click, as OK does")
+        << QStringList{u"テスト.tmp"_s, u"aa.tmp"_s} << u"テスト"_s << true;
+}
+
+void TestForm4::shouldLoadTheChosenName()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, entry);
+    QFETCH(bool, doubleClick);
+    for (const QString &name : files)
+        QVERIFY(touch(QDir(folder_->path()).filePath(name)));
     Form4 *form = open(folder_->path());
     QVERIFY(form);
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    const QList<QListWidgetItem *> memo = list->findItems(u"memo"_s, Qt::MatchExactly);
-    QCOMPARE(memo.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(memo.first()).center());
-    QVERIFY(fake_.asked.isEmpty()); // a single click only selects
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    if (doubleClick) {
+        const int row = list->row(list->findItems(entry, Qt::MatchExactly).value(0));
+        QVERIFY(row >= 0);
+        doubleClickEntry(list, row);
+    } else {
+        const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+        QVERIFY(fake_.asked.isEmpty()); // a single click only selects
+    }
+    if (!doubleClick)
+        QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
-    QCOMPARE(fake_.asked, QStringList{u"memo"_s});
+    QCOMPARE(fake_.asked, QStringList{entry});
     QTRY_VERIFY(!form4_); // closed and gone
 }
 
-void TestForm4::shouldLoadTheEmptyNameWithNothingSelected()
+void TestForm4::shouldKeepOkDisabledUntilANameIsChosen()
 {
+    // ".tmp", the template of an empty title, lists as the empty name.
     QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
+    QVERIFY(touch(QDir(folder_->path()).filePath(u".tmp"_s)));
     Form4 *form = open(folder_->path());
     QVERIFY(form);
-    QCOMPARE(form->findChild<QListWidget *>(u"List1"_s)->selectedItems().size(), 0);
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    auto *list = form->findChild<QListWidget *>(u"List1"_s);
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QCOMPARE(list->selectedItems().size(), 0);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(fake_.asked.isEmpty());
+    QVERIFY(form4_);
+
+    const QList<QListWidgetItem *> empty = list->findItems(QString(), Qt::MatchExactly);
+    QCOMPARE(empty.size(), 1);
+    const QPoint at = list->visualItemRect(empty.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(ok->isEnabled());
+    // Taking the choice back disables OK again.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QCOMPARE(list->selectedItems().size(), 0);
+    QVERIFY(!ok->isEnabled());
+
+    // The empty name, once chosen, loads like any other.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(fake_.asked, QStringList{QString()});
     QTRY_VERIFY(!form4_);
 }
 
-void TestForm4::shouldLoadOnADoubleClickAsOkDoes()
+void TestForm4::shouldLoadOnEnterOnAChosenName_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestForm4::shouldLoadOnEnterOnAChosenName()
+{
+    QFETCH(int, key);
     QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
     QVERIFY(touch(QDir(folder_->path()).filePath(u"aa.tmp"_s)));
     Form4 *form = open(folder_->path());
     QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    const int row = list->row(list->findItems(u"テスト"_s, Qt::MatchExactly).value(0));
-    QVERIFY(row >= 0);
-    doubleClickEntry(list, row);
-    QCOMPARE(fake_.asked, QStringList{u"テスト"_s});
+    // From the keyboard alone: into the list, down to the second name.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectedItems().size(), 1);
+    const QString chosen = list->selectedItems().first()->text();
+    QCOMPARE(chosen, list->item(1)->text());
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(fake_.asked, QStringList{chosen});
     QTRY_VERIFY(!form4_);
 }
 

@@ -6,6 +6,7 @@
 #include "tst_form1_support.h"
 
 #include "platform/programend.h"
+#include "template/templatefile.h"
 #include "ui/sectioneditor.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ void duringNextYield(std::function<void()> work)
 }
 
 // Answers the "追加" prompt once it is open: types @p text (through key
-// events, so Japanese works too) and presses the button named @p button.
+// events, so Japanese works too) and presses the button named @p button,
+// or the Escape key when @p button is "Escape".
 // What the prompt showed is kept for the test to check. The record is
 // also the context of the waiting, which ends with it.
 struct PromptSeen : QObject
@@ -56,47 +58,44 @@ struct PromptSeen : QObject
     bool modal = false;
 };
 
-void answerPrompt(const QString &text, const QString &button, PromptSeen *seen,
-                  int attemptsLeft = 200)
+void answerPrompt(const QString &text, const QString &button, PromptSeen *seen)
 {
-    QTimer::singleShot(10, seen, [=] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (attemptsLeft > 0)
-                answerPrompt(text, button, seen, attemptsLeft - 1);
-            return;
-        }
-        seen->opened = true;
-        seen->title = dialog->windowTitle();
-        seen->label = dialog->labelText();
-        seen->modal = dialog->isModal();
-        auto *field = dialog->findChild<QLineEdit *>();
-        seen->initialText = field ? field->text() : u"<no field>"_s;
-        QPushButton *chosen = nullptr;
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            seen->buttons.append(b->text());
-            if (b->text() == button)
-                chosen = b;
-        }
-        if (field && !text.isEmpty())
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
-        if (chosen)
-            chosen->click();
-        else
-            dialog->reject();
-    });
+    answerModal<QInputDialog>(
+        [=](QInputDialog *dialog) {
+            seen->opened = true;
+            seen->title = dialog->windowTitle();
+            seen->label = dialog->labelText();
+            seen->modal = dialog->isModal();
+            auto *field = dialog->findChild<QLineEdit *>();
+            seen->initialText = field ? field->text() : u"<no field>"_s;
+            QPushButton *chosen = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                seen->buttons.append(b->text());
+                if (b->text() == button)
+                    chosen = b;
+            }
+            if (field && !text.isEmpty())
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
+            if (button == u"Escape"_s)
+                QTest::keyClick(field ? static_cast<QWidget *>(field) : dialog, Qt::Key_Escape);
+            else if (chosen)
+                chosen->click();
+            else
+                dialog->reject();
+        },
+        seen);
 }
 
 } // namespace
 
-class TestSectionEditor : public QObject
+class TestSectionEditor : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestSectionEditor() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldMoveAsTheClicksSay_data();
     void shouldMoveAsTheClicksSay();
     void shouldLeaveTheSourceUnselectedAtItsTopWithTheFocus();
@@ -118,16 +117,19 @@ private slots:
     void shouldMoveThroughTheLabelButtonsOfTheMainWindow_data();
     void shouldMoveThroughTheLabelButtonsOfTheMainWindow();
     void shouldAddThroughTheMainWindowsTuikaButton();
+    void shouldMoveAnEmptyHeadingOfATemplateBack_data();
+    void shouldMoveAnEmptyHeadingOfATemplateBack();
     void shouldKeepTheListsWholeWhenBackIsClickedDuringAMove();
     void shouldStopAMoveWhenCancelIsClickedDuringIt();
     void shouldSurviveTheMainWindowClosedDuringAMove();
 
 private:
+    void prepare() override;
+    void tidy() override;
     void run(const QString &step);
     QListWidget *list(const QString &name) const;
     bool showWindow();
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QWidget> window_;
     QLineEdit *other_ = nullptr;
     QListWidget *list1_ = nullptr;
@@ -136,9 +138,8 @@ private:
     SectionEditor *editor_ = nullptr;
 };
 
-void TestSectionEditor::init()
+void TestSectionEditor::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName(u"testWindow"_s);
     window_->resize(300, 240);
@@ -155,11 +156,9 @@ void TestSectionEditor::init()
     editor_ = new SectionEditor(list1_, list2_, list3_, window_.get(), window_.get());
 }
 
-void TestSectionEditor::cleanup()
+void TestSectionEditor::tidy()
 {
     window_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestSectionEditor::showWindow()
@@ -246,9 +245,15 @@ void TestSectionEditor::shouldMoveAsTheClicksSay_data()
     QTest::newRow("→→ stops at an empty entry")
         << QStringList{u"A"_s, u""_s, u"B"_s} << QStringList{} << QStringList{u"migimigi"_s}
         << QStringList{u""_s, u"B"_s} << QStringList{u"A"_s} << u"List1"_s;
-    QTest::newRow("←← stops at an empty entry")
+    // An empty heading in List2 (from an older template) goes back like
+    // any other; towards List2 an empty one still stops a move.
+    QTest::newRow("←← moves an empty entry back too")
         << QStringList{} << QStringList{u"A"_s, u""_s, u"B"_s} << QStringList{u"hidahida"_s}
-        << QStringList{u"A"_s} << QStringList{u""_s, u"B"_s} << u"List2"_s;
+        << QStringList{u"A"_s, u""_s, u"B"_s} << QStringList{} << u"List2"_s;
+    QTest::newRow("← on a selected empty entry moves it back")
+        << QStringList{u"A"_s} << QStringList{u"X"_s, u""_s, u"Y"_s}
+        << QStringList{u"2:"_s, u"hidari"_s} << QStringList{u"A"_s, u""_s}
+        << QStringList{u"X"_s, u"Y"_s} << u"List2"_s;
     QTest::newRow("→→ on an empty list does nothing")
         << QStringList{} << QStringList{u"A"_s} << QStringList{u"migimigi"_s} << QStringList{}
         << QStringList{u"A"_s} << QString();
@@ -378,9 +383,18 @@ void TestSectionEditor::shouldAppendThePromptAnswerAsTyped_data()
 
     QTest::newRow("answered") << u"謝辞"_s << u"OK"_s << QStringList{u"X"_s, u"謝辞"_s};
     QTest::newRow("spaces kept") << u"  注意 "_s << u"OK"_s << QStringList{u"X"_s, u"  注意 "_s};
-    QTest::newRow("answered with nothing") << QString() << u"OK"_s << QStringList{u"X"_s, u""_s};
+    QTest::newRow("full-width spaces inside kept")
+        << u"\u3000注意\u3000"_s << u"OK"_s << QStringList{u"X"_s, u"\u3000注意\u3000"_s};
+    // Nothing is added for these: List2 stays as it was.
+    QTest::newRow("answered with nothing") << QString() << u"OK"_s << QStringList{u"X"_s};
+    QTest::newRow("answered with spaces") << u"   "_s << u"OK"_s << QStringList{u"X"_s};
+    QTest::newRow("answered with full-width spaces")
+        << u"\u3000 \u3000"_s << u"OK"_s << QStringList{u"X"_s};
     QTest::newRow("cancelled after typing")
-        << u"捨てる"_s << u"キャンセル"_s << QStringList{u"X"_s, u""_s};
+        << u"捨てる"_s << u"キャンセル"_s << QStringList{u"X"_s};
+    QTest::newRow("cancelled with nothing typed")
+        << QString() << u"キャンセル"_s << QStringList{u"X"_s};
+    QTest::newRow("Escape after typing") << u"捨てる"_s << u"Escape"_s << QStringList{u"X"_s};
     QTest::newRow("already in List1") << u"A"_s << u"OK"_s << QStringList{u"X"_s, u"A"_s};
     QTest::newRow("already in List2") << u"X"_s << u"OK"_s << QStringList{u"X"_s, u"X"_s};
 }
@@ -680,8 +694,66 @@ void TestSectionEditor::shouldAddThroughTheMainWindowsTuikaButton()
     QTest::mouseClick(wizard.child(u"tuika"_s), Qt::LeftButton);
     QVERIFY(cancelled.opened);
 
-    QCOMPARE(wizard.form1->gather().List2, (QStringList{u"謝辞"_s, u""_s}));
+    PromptSeen empty;
+    answerPrompt(QString(), u"OK"_s, &empty);
+    QTest::mouseClick(wizard.child(u"tuika"_s), Qt::LeftButton);
+    QVERIFY(empty.opened);
+
+    QCOMPARE(wizard.form1->gather().List2, QStringList{u"謝辞"_s});
     QCOMPARE(wizard.form1->gather().List1, start);
+    wizard.close();
+}
+
+void TestSectionEditor::shouldMoveAnEmptyHeadingOfATemplateBack_data()
+{
+    QTest::addColumn<QString>("way"); // a label button, or a key in List2
+    QTest::addColumn<QStringList>("expected1");
+    QTest::addColumn<QStringList>("expected2");
+
+    const QStringList one{u"A"_s, u""_s};
+    const QStringList rest{u"見出し"_s, u"B"_s};
+    QTest::newRow("←") << u"hidari"_s << one << rest;
+    QTest::newRow("Return") << u"Return"_s << one << rest;
+    QTest::newRow("Delete") << u"Delete"_s << one << rest;
+    QTest::newRow("←←") << u"hidahida"_s << QStringList{u"A"_s, u"見出し"_s, u""_s, u"B"_s}
+                        << QStringList{};
+}
+
+void TestSectionEditor::shouldMoveAnEmptyHeadingOfATemplateBack()
+{
+    // An older template may hold an empty heading among those to write.
+    QFETCH(QString, way);
+    QFETCH(QStringList, expected1);
+    QFETCH(QStringList, expected2);
+
+    Wizard wizard;
+    settei old = startupSettei();
+    old.title = u"古い"_s;
+    old.List1 = QStringList{u"A"_s};
+    old.List2 = QStringList{u"見出し"_s, u""_s, u"B"_s};
+    QVERIFY(tmpsaku(old, wizard.programDir.path()));
+    QVERIFY(wizard.show());
+    QVERIFY(wizard.form1->loadTemplate(u"古い"_s));
+    QVERIFY(goToPage3(wizard));
+    auto *l2 = wizard.child<QListWidget>(u"List2"_s);
+    QCOMPARE(entries(l2), old.List2);
+
+    if (way != u"hidahida"_s) {
+        const QRect empty = l2->visualItemRect(l2->item(1));
+        QVERIFY(!empty.isEmpty());
+        QTest::mouseClick(l2->viewport(), Qt::LeftButton, {}, empty.center());
+        QVERIFY(l2->item(1)->isSelected());
+    }
+    if (way == u"Return"_s)
+        QTest::keyClick(l2, Qt::Key_Return);
+    else if (way == u"Delete"_s)
+        QTest::keyClick(l2, Qt::Key_Delete);
+    else
+        QTest::mouseClick(wizard.child(way), Qt::LeftButton);
+
+    QCOMPARE(wizard.form1->gather().List1, expected1);
+    QCOMPARE(wizard.form1->gather().List2, expected2);
+    QCOMPARE(wizard.form1->page(), 3);
     wizard.close();
 }
 

@@ -370,7 +370,8 @@ private:
     }
 
     // Answers the "追加" prompt once it is open: types a heading and presses
-    // OK, or presses キャンセル, and notes what List2 is to receive.
+    // OK, or presses キャンセル, and notes what List2 is to receive: the
+    // answer as typed, nothing when cancelled or when it is only spaces.
     void answerPrompt(int attemptsLeft = 100)
     {
         QTimer::singleShot(0, &w_, [this, attemptsLeft] {
@@ -384,8 +385,8 @@ private:
                 return;
             }
             static const QString answers[] = {
-                QString(),      u"はじめに"_s,   u"999"_s,       u"  空白つき  "_s,
-                u"VerUp履歴"_s, u"独自の項目"_s, u"caf\u00e9"_s, u"\"quoted\""_s,
+                QString(),       u"はじめに"_s,  u"999"_s,        u"  空白つき  "_s, u"VerUp履歴"_s,
+                u"独自の項目"_s, u"caf\u00e9"_s, u"\"quoted\""_s, u"  "_s,           u"\u3000"_s,
             };
             const QString text = answers[rng_.bounded(int(std::size(answers)))];
             const bool accept = rng_.bounded(5) != 0;
@@ -400,12 +401,13 @@ private:
             if (!press) {
                 fail(u"the prompt has no button %1"_s.arg(button));
                 dialog->reject();
-                expected_ << QString();
                 return;
             }
             if (accept && dialog->textValue() != text)
                 fail(u"the prompt holds %1 after typing %2"_s.arg(dialog->textValue(), text));
-            expected_ << (accept ? dialog->textValue() : QString());
+            const bool blank = text.trimmed().isEmpty();
+            if (accept && !blank)
+                expected_ << dialog->textValue();
             click(press);
         });
     }
@@ -544,6 +546,9 @@ void TestWalk::shouldKeepPagesAndListsConsistentOnARandomWalk()
     auto *check1 = w->findChild<QCheckBox *>(u"Check1"_s);
     QVERIFY(check1);
     QVERIFY(!check1->isChecked());
+    // An empty heading, as an older template can bring; the prompt no
+    // longer makes one, but it must move like any other.
+    w->findChild<QListWidget *>(u"List2"_s)->addItem(QString());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 

@@ -58,6 +58,14 @@ QString DirList::path() const
     return QDir::toNativeSeparators(folder_);
 }
 
+QString DirList::chosenPath() const
+{
+    const QList<QTreeWidgetItem *> highlighted = selectedItems();
+    if (highlighted.isEmpty())
+        return path();
+    return QDir::toNativeSeparators(highlighted.first()->data(0, PathRole).toString());
+}
+
 void DirList::setPath(const QString &folder)
 {
     folder_ = QDir::cleanPath(QDir(folder).absolutePath());

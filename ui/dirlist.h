@@ -8,7 +8,8 @@ namespace tsuzuri {
 
 /// A classic directory list: the open folder's parents from the root down,
 /// the open folder, then its subfolders, each level indented. A double
-/// click opens a folder; a single click only highlights it.
+/// click opens a folder; a single click highlights it, which makes it the
+/// chosen one.
 class DirList : public QTreeWidget
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     /// The open folder with native separators, ending with the separator
     /// only at a root.
     QString path() const;
+
+    /// The highlighted folder, in the form of path(); the open folder when
+    /// none is highlighted. Opening a folder highlights it.
+    QString chosenPath() const;
 
     /// Opens @p folder (any form QDir takes; relative to the current folder
     /// when not absolute). A folder that cannot be read shows no subfolders.

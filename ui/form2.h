@@ -11,9 +11,13 @@ namespace tsuzuri {
 
 class DirList;
 
-/// 保存先指定: the destination folder chooser. OK writes the folder open in
-/// its directory list into the main window's hozonsaki field, if that field
-/// still exists, and closes the window. Deletes itself when closed.
+/// 保存先指定: the destination folder chooser. It opens at the folder that
+/// hozonsaki names when that folder exists on a drive of its drive list,
+/// else at the program's current folder. OK writes the folder highlighted
+/// in its directory list (the open one until another is highlighted) into
+/// the main window's hozonsaki field, if that field still exists, and
+/// closes the window; キャンセル, Escape and the close box only close it.
+/// Deletes itself when closed.
 class Form2 : public QWidget
 {
     Q_OBJECT
@@ -25,10 +29,15 @@ public:
     /// separators, ending with the separator only at a root.
     QString path() const;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void openAtStart();
     void drive1Change(int index);
     void command1Click();
-    void selectDriveOf(const QString &folder);
+    // Chooses the drive that holds the folder; false when none does.
+    bool selectDriveOf(const QString &folder);
 
     QPointer<QLineEdit> hozonsaki_;
     QComboBox *drive1_ = nullptr;

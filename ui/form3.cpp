@@ -1,5 +1,6 @@
 #include "ui/form3.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
@@ -68,6 +69,18 @@ QSize Form3::text1Size(const QSize &client)
     const double outerHeight = client.height() * twipsPerPixel + designFrameHeight;
     const double outerWidth = client.width() * twipsPerPixel + designFrameWidth;
     return {toPixels(outerWidth - widthAllowance), toPixels(outerHeight - heightAllowance)};
+}
+
+void Form3::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the preview as its close box does; the text box leaves
+    // the key to the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form3::resizeEvent(QResizeEvent *event)

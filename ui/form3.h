@@ -9,7 +9,8 @@ namespace tsuzuri {
 
 /// Read Me ぷれびゅう: shows the composed read-me in the editable text box
 /// Text1, which always fills the window. Text typed here is never written:
-/// Finish composes afresh. Deletes itself when closed.
+/// Finish composes afresh. Escape closes it as its close box does. Deletes
+/// itself when closed.
 class Form3 : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     static QSize text1Size(const QSize &client);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/filelisting.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -32,8 +33,11 @@ Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     connect(command1_, &QPushButton::clicked, this, &Form4::load);
     connect(list1_, &QListWidget::itemDoubleClicked, this, &Form4::load);
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+    connect(list1_, &QListWidget::itemSelectionChanged, this, &Form4::updateOk);
+    list1_->installEventFilter(this);
 
     fill(templateFolder);
+    updateOk();
 }
 
 std::optional<QString> Form4::entryName(const QString &fileName)
@@ -60,12 +64,38 @@ void Form4::fill(const QString &templateFolder)
     list1_->addItems(entries);
 }
 
+bool Form4::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter or Return on a chosen name loads it, as a double click does.
+    // The list itself only reports the key as an activation, which some
+    // styles also send for a single click.
+    if (watched == list1_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (enter && modifiers == Qt::NoModifier) {
+            const QListWidgetItem *current = list1_->currentItem();
+            if (current && current->isSelected())
+                load();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form4::updateOk()
+{
+    // With no name chosen there is nothing to load: the empty name would
+    // look for a file ".tmp" and report that it is missing.
+    command1_->setEnabled(!list1_->selectedItems().isEmpty());
+}
+
 void Form4::load()
 {
     const QList<QListWidgetItem *> selected = list1_->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text();
-    if (!loader_)
+    if (selected.isEmpty() || !loader_)
         return;
+    const QString name = selected.first()->text();
     // The loader may let events run (it fills the main window); this window
     // may be closed meanwhile.
     const QPointer<Form4> self(this);

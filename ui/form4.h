@@ -14,7 +14,9 @@ class QPushButton;
 namespace tsuzuri {
 
 /// テンプレートのロード: lists the templates of the template folder and loads
-/// the chosen one into the main window. Deletes itself when closed.
+/// the chosen one into the main window on OK, a double click or Enter on
+/// it. OK stays disabled until a name is chosen. Deletes itself when
+/// closed.
 class Form4 : public QWidget
 {
     Q_OBJECT
@@ -34,8 +36,12 @@ public:
 
     // The text shown when loading a template fails is in questions.h.
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill(const QString &templateFolder);
+    void updateOk();
     void load();
 
     Loader loader_;

@@ -96,28 +96,32 @@ SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget
     }
 }
 
+// An empty heading in List2 (from an older template, or a read-me with an
+// empty heading) must not be stuck there, so the moves back to List1 take
+// it like any other. The moves to List2 still stop at one: "→→" ends at an
+// empty entry of List1, and the user cannot put an empty one into List2.
 void SectionEditor::migi()
 {
     const Hold hold(this);
-    moveSelected(list1_, list2_, &SectionEditor::listdata);
+    moveSelected(list1_, list2_, &SectionEditor::listdata, Empty::Stops);
 }
 
 void SectionEditor::hidari()
 {
     const Hold hold(this);
-    moveSelected(list2_, list1_, &SectionEditor::listdata2);
+    moveSelected(list2_, list1_, &SectionEditor::listdata2, Empty::Moves);
 }
 
 void SectionEditor::migimigi()
 {
     const Hold hold(this);
-    moveAll(list1_, list2_, &SectionEditor::listdata);
+    moveAll(list1_, list2_, &SectionEditor::listdata, Empty::Stops);
 }
 
 void SectionEditor::hidahida()
 {
     const Hold hold(this);
-    moveAll(list2_, list1_, &SectionEditor::listdata2);
+    moveAll(list2_, list1_, &SectionEditor::listdata2, Empty::Moves);
 }
 
 bool SectionEditor::eventFilter(QObject *watched, QEvent *event)
@@ -248,10 +252,14 @@ void SectionEditor::tuika()
     dialog->setOkButtonText(u"OK"_s);
     dialog->setCancelButtonText(u"キャンセル"_s);
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    // Cancel counts as an empty answer.
     const QString answer = accepted && dialog ? dialog->textValue() : QString();
     delete dialog;
     if (!self || platform::endRequested() || !list2)
+        return;
+    // Cancel, Escape and an answer of nothing but spaces (half- or
+    // full-width) add nothing: an empty heading would reach the read-me and
+    // the template. Anything else goes in exactly as typed, spaces and all.
+    if (!accepted || answer.trimmed().isEmpty())
         return;
     list2->addItem(answer);
 }
@@ -272,23 +280,23 @@ void SectionEditor::listdata2()
         removed_ = removed;
 }
 
-void SectionEditor::moveSelected(List from, List to, Removal removal)
+void SectionEditor::moveSelected(List from, List to, Removal removal, Empty empty)
 {
     if (platform::endRequested() || !from || !to)
         return;
     QListWidgetItem *item = selectedItem(from);
-    if (!item || item->text().isEmpty())
+    if (!item || (empty == Empty::Stops && item->text().isEmpty()))
         return;
     moveEntry(from, to, from->row(item), removal);
 }
 
-void SectionEditor::moveAll(List from, List to, Removal removal)
+void SectionEditor::moveAll(List from, List to, Removal removal, Empty empty)
 {
     // Each pass moves the top entry; a pass whose move was void stops the
     // run, since the same top entry would otherwise be tried for ever.
     while (!platform::endRequested() && from && to) {
         QListWidgetItem *first = from->item(0);
-        if (!first || first->text().isEmpty())
+        if (!first || (empty == Empty::Stops && first->text().isEmpty()))
             return;
         if (!moveEntry(from, to, 0, removal))
             return;

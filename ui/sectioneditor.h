@@ -35,13 +35,17 @@ public:
 
     /// "→": the selected heading of List1 to the end of List2.
     void migi();
-    /// "←": the selected heading of List2 to the end of List1.
+    /// "←": the selected heading of List2 to the end of List1, an empty
+    /// one too.
     void hidari();
-    /// "→→": every heading of List1, from the top, to the end of List2.
+    /// "→→": every heading of List1, from the top, to the end of List2;
+    /// stops at an empty heading.
     void migimigi();
-    /// "←←": every heading of List2, from the top, to the end of List1.
+    /// "←←": every heading of List2, from the top, empty ones too, to the
+    /// end of List1.
     void hidahida();
-    /// "追加": asks for a heading and appends the answer to List2.
+    /// "追加": asks for a heading and appends the answer to List2, exactly
+    /// as typed; Cancel, Escape or an answer of only spaces add nothing.
     void tuika();
 
     /// Return in List1: "→" on the current entry of List1.
@@ -86,10 +90,13 @@ private:
     void listdata();  // removes the first entry equal to idou from List1
     void listdata2(); // the same on List2
 
+    // Whether an empty entry of the source moves or stops the move.
+    enum class Empty { Moves, Stops };
+
     // The lists are taken by value: the editor, with its members, may be
     // deleted during a yield (its main window closed), the copies not.
-    void moveSelected(List from, List to, Removal removal);
-    void moveAll(List from, List to, Removal removal);
+    void moveSelected(List from, List to, Removal removal, Empty empty);
+    void moveAll(List from, List to, Removal removal, Empty empty);
     // Appends the entry at row of from to to and removes it from from;
     // false when the move was void and nothing changed, or the editor went.
     bool moveEntry(List from, List to, int row, Removal removal);
