@@ -1,5 +1,6 @@
 #include "ui/windowsupport.h"
 
+#include "ui/combowidth.h"
 #include "ui/labelbutton.h"
 
 #include <QComboBox>
@@ -139,7 +140,9 @@ QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int 
 }
 
 // No completer, so typing "windows" never turns into a list entry behind
-// the user's back, and nothing typed joins the list.
+// the user's back, and nothing typed joins the list. Its drop-down shows
+// every entry whole, and a chosen entry too wide for the box shows its
+// beginning.
 QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h)
 {
     auto *combo = place(new QComboBox(page), name, x, y, w, h);
@@ -147,6 +150,7 @@ QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(noLengthLimit);
+    fitComboToEntries(combo);
     return combo;
 }
 

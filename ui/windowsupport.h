@@ -70,7 +70,7 @@ QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int 
                    const QString &text = {});
 
 /// An editable choice: the user picks an entry or types any text, which
-/// stays as typed.
+/// stays as typed. Fitted to its entries (fitComboToEntries()).
 QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h);
 
 /// A label that acts as a button, in MS PGothic at @p points.
