@@ -5,6 +5,8 @@
 // divided by its limit shows how much overhead the real code adds.
 
 #include "document/composer.h"
+#include "document/markdownreadme.h"
+#include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
 #include "template/templatefile.h"
@@ -74,6 +76,58 @@ void BM_Compose(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// What Finish writes in each format (the first argument indexes the Combo8
+// list): the composed text and its bytes in that format's encoding.
+void BM_ComposeFormat(benchmark::State &state)
+{
+    const tsuzuri::ReadmeFormat &format = *tsuzuri::readmeFormats().at(size_t(state.range(0)));
+    const int n = int(state.range(1));
+    const tsuzuri::settei s = recordWithList2(n);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray file = format.fileBytes(format.compose(s), nullptr);
+        benchmark::DoNotOptimize(file.constData());
+        bytes = file.size();
+    }
+    state.SetLabel(format.name().toStdString());
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// Reading a Markdown read-me back through cmark, and updating it.
+void BM_ReadMarkdown(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const tsuzuri::settei s = recordWithList2(n);
+    const QByteArray file = tsuzuri::composeMarkdown(s).toUtf8();
+    for (auto _ : state) {
+        tsuzuri::MarkdownReadme doc;
+        if (!tsuzuri::parseMarkdownReadme(file, doc) || doc.sections.size() != n) {
+            state.SkipWithError("the read-me did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.sections.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
+void BM_UpdateMarkdown(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const tsuzuri::settei s = recordWithList2(n);
+    const QByteArray file = tsuzuri::composeMarkdown(s).toUtf8();
+    tsuzuri::MarkdownReadme doc;
+    if (!tsuzuri::parseMarkdownReadme(file, doc))
+        state.SkipWithError("the read-me did not read back");
+    for (auto _ : state) {
+        const QByteArray updated = tsuzuri::updateMarkdownReadme(doc, s);
+        benchmark::DoNotOptimize(updated.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * file.size());
 }
 
 // The floor under composing: the text has to be written into its buffer at
@@ -326,6 +380,11 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Compose)->Apply(sizes);
+BENCHMARK(BM_ComposeFormat)
+    ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadMarkdown)->Apply(sizes);
+BENCHMARK(BM_UpdateMarkdown)->Apply(sizes);
 BENCHMARK(BM_CopyOutput)->Apply(sizes);
 BENCHMARK(BM_Encode932)->Apply(sizes);
 BENCHMARK(BM_TemplateWrite)->Apply(sizes);

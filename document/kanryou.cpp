@@ -1,8 +1,7 @@
 // The Finish action; see kanryou.h.
 #include "document/kanryou.h"
 
-#include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/readmeformat.h"
 #include "platform/cp932.h"
 #include "platform/programend.h"
 
@@ -116,7 +115,7 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
 
 QString readmePath(const settei &s)
 {
-    return s.hozonsaki + s.Combo7 + u".txt"_s;
+    return s.hozonsaki + s.Combo7 + readmeFormat(s.Combo8).extension();
 }
 
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks)
@@ -126,6 +125,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         return result;
     if (!s.hozonsaki.endsWith(rules.separator))
         s.hozonsaki += rules.separator;
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
     const QString path = readmePath(s);
 
     // A destination that is not there yet is the first thing to settle:
@@ -168,15 +168,16 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     // A file already there is asked about before anything is written. A
     // folder or other non-file in its place is left to the writer, which
     // fails on it with the system's reason.
-    ReadmeDocument old;
+    std::unique_ptr<ReadmeContent> old;
     bool update = false;
     if (QFileInfo(path).isFile()) {
         ExistingReadme existing;
         existing.path = path;
-        const platform::FileResult read = readReadme(path, old);
+        const platform::FileResult read = format.read(path, old);
         existing.updatable = bool(read);
         if (existing.updatable) {
-            const ReadmeMergePlan plan = planReadmeUpdate(old, s.List2);
+            existing.fileFormat = old->fileFormat();
+            const ReadmeMergePlan plan = old->plan(s.List2);
             existing.kept = plan.kept;
             existing.dropped = plan.dropped;
         } else {
@@ -194,15 +195,10 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
 
     // The preview is refreshed either way; an update writes the old file's
     // text around the new header instead of the skeleton.
-    const QString text = hooks.compose ? hooks.compose(s) : composeReadme(s);
+    const QString text = hooks.compose ? hooks.compose(s) : format.compose(s);
     QStringList unmappable;
-    QByteArray bytes;
-    if (update) {
-        bytes = updateReadme(old, s, &unmappable);
-    } else {
-        bytes = platform::encodeCp932(text, &unmappable);
-        bytes += "\r\n";
-    }
+    const QByteArray bytes =
+        update ? old->update(s, &unmappable) : format.fileBytes(text, &unmappable);
     // Where each character stands is worked out only when one is lost.
     const bool templateLoses = s.Check1 && !platform::unmappableCp932(templateTexts(s)).isEmpty();
     if ((!unmappable.isEmpty() || templateLoses) && hooks.confirmUnmappable &&

@@ -28,6 +28,9 @@ struct ExistingReadme
     /// Old headings that the settings no longer name and whose sections
     /// hold only empty lines: an update drops them.
     QStringList dropped;
+    /// The Combo8 entry of the format the file is in now; an update writes
+    /// it in the chosen format (for text, the chosen encoding).
+    QString fileFormat;
 };
 
 /// The answers to that question.
@@ -84,16 +87,18 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
 struct FinishHooks
 {
     /// sakusei: composes the record into the preview and returns the text
-    /// the preview then holds. Empty: composeReadme().
+    /// the preview then holds, in the record's format (Combo8). Empty: the
+    /// format's own composition.
     std::function<QString(const settei &)> compose;
     /// Asked first of all, when hozonsaki names nothing that exists: true
     /// creates it with its parents and goes on, false goes back and writes
     /// nothing. Empty: go on without creating it, so the writer fails.
     std::function<bool(const MissingDestination &)> createDestination;
     /// Asked once, before anything is written, with the characters that code
-    /// page 932 cannot hold and where each stands (unmappablePlaces()); true
-    /// writes anyway ("?" in their place), false goes back. Empty: write
-    /// anyway.
+    /// page 932 cannot hold (in the read-me when its format can lose any, see
+    /// ReadmeFormat::mayLoseCharacters, and in the template), with where each
+    /// stands (unmappablePlaces()); true writes anyway ("?" in their place),
+    /// false goes back. Empty: write anyway.
     std::function<bool(const QList<UnmappableCharacter> &)> confirmUnmappable;
     /// Why the record's template cannot be saved (its title cannot name a
     /// file), asked before anything is written when Check1 is on. Empty
@@ -134,17 +139,17 @@ struct FinishResult
     bool updated = false;
 };
 
-/// The read-me's path: the destination, the file name and ".txt", as given.
+/// The read-me's path: the destination, the file name and the extension of
+/// the format Combo8 names (".txt", ".md"), as given.
 QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only
 /// field it changes), offers to create it when it does not exist, asks
-/// before replacing a file at readmePath(), writes
-/// the composed text in code page 932 and one more CR LF there (or, for an
-/// update, the old file updated in its own encoding), then the template when
-/// Check1 is on, then ends the program. A failure ends nothing and is
-/// returned for the window to show.
+/// before replacing a file at readmePath(), writes the composed text in the
+/// format Combo8 names (or, for an update, the old file updated into that
+/// format), then the template when Check1 is on, then ends the program. A
+/// failure ends nothing and is returned for the window to show.
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks);
 
 } // namespace tsuzuri

@@ -1,5 +1,7 @@
 #include "document/settei.h"
 
+#include "document/readmeformat.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
@@ -9,7 +11,7 @@ bool settei::operator==(const settei &o) const
     return sakusya == o.sakusya && title == o.title && ver == o.ver && nitiji == o.nitiji &&
            Combo1 == o.Combo1 && Combo2 == o.Combo2 && Combo3 == o.Combo3 && Combo4 == o.Combo4 &&
            hp == o.hp && mail == o.mail && List1 == o.List1 && List2 == o.List2 &&
-           Combo5 == o.Combo5 && Combo6 == o.Combo6 && Combo7 == o.Combo7 &&
+           Combo5 == o.Combo5 && Combo6 == o.Combo6 && Combo7 == o.Combo7 && Combo8 == o.Combo8 &&
            hozonsaki == o.hozonsaki && Check1 == o.Check1;
 }
 
@@ -30,9 +32,18 @@ const QStringList &choiceList(int comboNumber)
         {QString(17, u'-'), QString(9, QChar(0xFF0D)), QString(17, u'*'),
          QString(16, QChar(0x30FB)), u"_/"_s.repeated(9)},
         {u"Read Me"_s, u"リードミー"_s, u"りーどみー"_s, u"れあどめ"_s, u"りどみ"_s, u"Read め"_s,
-         u"りーど Me"_s, u"はじめに"_s, u"読め！"_s},
+         u"りーど Me"_s, u"はじめに"_s, u"読め！"_s, u"README"_s},
     };
     static const QStringList none;
+    if (comboNumber == 8) {
+        static const QStringList formats = [] {
+            QStringList names;
+            for (const ReadmeFormat *format : readmeFormats())
+                names.append(format->name());
+            return names;
+        }();
+        return formats;
+    }
     if (comboNumber < 1 || comboNumber > 7)
         return none;
     return lists[comboNumber - 1];
@@ -66,6 +77,7 @@ settei startupSettei(const platform::PathRules &rules)
     s.Combo5 = choiceList(5).first();
     s.Combo6 = choiceList(6).first();
     s.Combo7 = choiceList(7).first();
+    s.Combo8 = choiceList(8).first();
     s.hozonsaki = rules.defaultDestination;
     return s;
 }

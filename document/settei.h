@@ -15,10 +15,15 @@
 //   migi       right               hidari    left
 //   listdata   remove the moved heading from List1 (listdata2: from List2)
 //   picvisi    hide every page
-// Combo1 to Combo7, List1, List2 and Check1 are named after the controls of
+// Combo1 to Combo8, List1, List2 and Check1 are named after the controls of
 // the main window that edit them.
 
 namespace tsuzuri {
+
+/// The fixed choice list of the combo box Combo@p comboNumber (1 to 8), in
+/// the order the box offers it. Any other number gives an empty list. Combo8
+/// lists the read-me formats (readmeformat.h).
+const QStringList &choiceList(int comboNumber);
 
 /// Everything the user decides about one read-me. Each field is edited by
 /// the control of the same name in the main window. Nothing trims or
@@ -41,19 +46,18 @@ struct settei
     QStringList List1; ///< headings available and not chosen
     QStringList List2; ///< headings to write, in writing order
     // Page 4
-    QString Combo5;      ///< bracket kind
-    QString Combo6;      ///< ruling line text
-    QString Combo7;      ///< read-me file name, without ".txt"
+    QString Combo5; ///< bracket kind
+    QString Combo6; ///< ruling line text
+    QString Combo7; ///< read-me file name, without its extension
+    /// read-me format, as its Combo8 entry; like Combo5 and Combo7 it is not
+    /// kept in templates. A record starts with the first format.
+    QString Combo8 = choiceList(8).value(0);
     QString hozonsaki;   ///< destination folder
     bool Check1 = false; ///< also save these settings as a template
 
     bool operator==(const settei &o) const;
     bool operator!=(const settei &o) const { return !(*this == o); }
 };
-
-/// The fixed choice list of the combo box Combo@p comboNumber (1 to 7), in
-/// the order the box offers it. Any other number gives an empty list.
-const QStringList &choiceList(int comboNumber);
 
 /// The eight default section headings, the start-up contents of List1.
 const QStringList &defaultHeadings();

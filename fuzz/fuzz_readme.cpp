@@ -1,13 +1,21 @@
-// The read-me reader and the update on arbitrary bytes: whatever the reader
+// The read-me readers and updates on arbitrary bytes, for the text layout
+// (as read, and carried into UTF-8 text) and for Markdown: whatever a reader
 // accepts, the update keeps every line the author wrote, reads back, and
 // gives the same bytes when run again; a skeleton made from the same
 // settings updates to exactly what Finish writes.
 #include "document/composer.h"
+#include "document/markdownreadme.h"
 #include "document/readmefile.h"
+#include "document/textreadme.h"
 #include "fuzzcheck.h"
 #include "platform/cp932.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -75,11 +83,10 @@ QString asWritten932(const QString &text)
     return platform::decodeCp932(platform::encodeCp932(text));
 }
 
-} // namespace
+void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes);
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+void checkTextLayout(QByteArrayView bytes)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     ReadmeDocument doc;
     doc.ruling = u"\uE000untouched"_s;
     ReadmeLayoutError error;
@@ -89,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    "a refused file leaves the document as it was");
         FUZZ_CHECK(error.line >= 1 && error.line <= 12, "the layout stops within the header");
         FUZZ_CHECK(!error.reason.isEmpty(), "a refusal says why");
-        return 0;
+        return;
     }
     FUZZ_CHECK(doc.values.size() == 10, "ten header values");
     FUZZ_CHECK(doc.encoding == detectReadmeEncoding(bytes), "the encoding is the bytes'");
@@ -129,5 +136,165 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(fresh.sections.at(i).heading == asWritten932(s.List2.at(i)),
                    "a skeleton's headings read back in order");
     FUZZ_CHECK(updateReadme(fresh, s) == skeleton, "an untouched skeleton updates to itself");
+
+    checkUtf8Text(doc, bytes);
+}
+
+// The lines of @p bytes split at LF, a CR before it dropped.
+QHash<QByteArray, int> countLines(const QByteArray &bytes)
+{
+    return lineCounts(bytes);
+}
+
+bool holdsAll(const QHash<QByteArray, int> &found, const QList<QByteArray> &lines)
+{
+    QHash<QByteArray, int> wanted;
+    for (const QByteArray &line : lines)
+        ++wanted[line];
+    wanted.remove(QByteArray());
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (found.value(it.key()) < it.value())
+            return false;
+    }
+    return true;
+}
+
+// The file a format reads for an update; one folder for the whole run.
+QString fileWith(QByteArrayView bytes, const QString &name)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.path() + u'/' + name;
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   f.write(bytes.data(), bytes.size()) == bytes.size(),
+               "the fuzzer's own file is written");
+    return path;
+}
+
+QByteArray updatedAs(const ReadmeFormat &format, QByteArrayView bytes, const settei &s,
+                     QStringList *lost = nullptr)
+{
+    std::unique_ptr<ReadmeContent> content;
+    const platform::FileResult read = format.read(fileWith(bytes, u"Read Me.txt"_s), content);
+    FUZZ_CHECK(read && content, "what the layout reader takes, each text format takes");
+    return content->update(s, lost);
+}
+
+// The same file updated as UTF-8 text: the author's lines carried over into
+// UTF-8 with every character, nothing lost, and stable.
+void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes)
+{
+    const settei s = settingsFor(doc);
+    const ReadmeFormat &utf8 = utf8TextFormat();
+    QStringList lost;
+    const QByteArray updated = updatedAs(utf8, bytes, s, &lost);
+    FUZZ_CHECK(lost.isEmpty(), "UTF-8 text loses no character");
+    FUZZ_CHECK(updated.startsWith("\xEF\xBB\xBF"), "UTF-8 text has its byte-order mark");
+    const auto decoded = [&doc](const QByteArray &line) {
+        return doc.encoding == ReadmeEncoding::Cp932 ? platform::decodeCp932(line).toUtf8() : line;
+    };
+    QList<QByteArray> author;
+    for (const QByteArray &line : doc.preamble)
+        author.append(decoded(line));
+    for (const ReadmeSection &section : doc.sections) {
+        for (const QByteArray &line : section.body)
+            author.append(decoded(line));
+    }
+    FUZZ_CHECK(holdsAll(countLines(updated.mid(3)), author),
+               "an update into UTF-8 keeps every line the author wrote");
+    ReadmeDocument again;
+    FUZZ_CHECK(parseReadme(updated, again), "an update into UTF-8 reads back");
+    FUZZ_CHECK(again.encoding == ReadmeEncoding::Utf8WithBom, "and is UTF-8 text");
+    FUZZ_CHECK(updatedAs(utf8, updated, s) == updated, "updating UTF-8 text again changes nothing");
+
+    const QByteArray skeleton = utf8.fileBytes(utf8.compose(s), nullptr);
+    ReadmeDocument fresh;
+    FUZZ_CHECK(parseReadme(skeleton, fresh), "a UTF-8 skeleton reads back");
+    const QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
+                                       &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
+    for (int i = 0; i < 10; ++i)
+        FUZZ_CHECK(fresh.values.at(i) == QString::fromUtf8(fields[i]->toUtf8()),
+                   "a UTF-8 skeleton's values read back as typed");
+    FUZZ_CHECK(updatedAs(utf8, skeleton, s) == skeleton,
+               "an untouched UTF-8 skeleton updates to itself");
+}
+
+QStringList headingsOf(const MarkdownReadme &doc)
+{
+    QStringList headings;
+    for (const ReadmeSection &section : doc.sections)
+        headings.append(section.heading);
+    return headings;
+}
+
+// The same bytes as a Markdown read-me.
+void checkMarkdown(QByteArrayView bytes)
+{
+    MarkdownReadme doc;
+    doc.values = QStringList{u"\uE000untouched"_s};
+    ReadmeLayoutError error;
+    if (!parseMarkdownReadme(bytes, doc, &error)) {
+        FUZZ_CHECK(doc.values == QStringList{u"\uE000untouched"_s} && doc.sections.isEmpty() &&
+                       doc.afterList.isEmpty(),
+                   "a refused Markdown file leaves the document as it was");
+        FUZZ_CHECK(error.line >= 1 && error.line <= bytes.count('\n') + bytes.count('\r') + 1,
+                   "a Markdown refusal names a line of the file");
+        FUZZ_CHECK(!error.reason.isEmpty(), "a Markdown refusal says why");
+        return;
+    }
+    FUZZ_CHECK(doc.values.size() == 10, "ten Markdown header values");
+    if (doc.openBlockLine > 0)
+        return; // not updatable: a heading after it would be taken in
+
+    settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
+    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
+                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
+    for (int i = 0; i < 10; ++i)
+        *fields[i] = doc.values.at(i);
+    s.ver += u" *1*"_s;
+    s.List2.clear();
+    for (qsizetype i = doc.sections.size() - 1; i >= 0; --i) {
+        if (i % 3 != 2)
+            s.List2.append(doc.sections.at(i).heading);
+    }
+    s.List2.append(u"VerUp履歴"_s);
+    if (!doc.sections.isEmpty())
+        s.List2.append(doc.sections.first().heading);
+
+    const QByteArray updated = updateMarkdownReadme(doc, s);
+    QList<QByteArray> author = doc.afterList;
+    for (const ReadmeSection &section : doc.sections)
+        author += section.body;
+    FUZZ_CHECK(holdsAll(countLines(updated), author),
+               "a Markdown update keeps every line the author wrote");
+    FUZZ_CHECK(!updated.contains('\r'), "a Markdown update ends its lines in LF");
+
+    MarkdownReadme again;
+    FUZZ_CHECK(parseMarkdownReadme(updated, again), "a Markdown update reads back");
+    FUZZ_CHECK(again.openBlockLine == 0, "a Markdown update can be updated again");
+    for (int i = 0; i < 10; ++i)
+        FUZZ_CHECK(again.values.at(i) == *fields[i], "a Markdown update shows the values typed");
+    FUZZ_CHECK(again.afterList == doc.afterList, "the lines after the list stay");
+    FUZZ_CHECK(headingsOf(again) == s.List2 + planMarkdownUpdate(doc, s.List2).kept,
+               "the new headings, then the kept ones");
+    FUZZ_CHECK(updateMarkdownReadme(again, s) == updated,
+               "updating Markdown again changes nothing");
+
+    const QByteArray skeleton = composeMarkdown(s).toUtf8();
+    MarkdownReadme fresh;
+    FUZZ_CHECK(parseMarkdownReadme(skeleton, fresh), "a Markdown skeleton reads back");
+    FUZZ_CHECK(fresh.values == again.values && headingsOf(fresh) == s.List2,
+               "a Markdown skeleton's values and headings read back");
+    FUZZ_CHECK(updateMarkdownReadme(fresh, s) == skeleton,
+               "an untouched Markdown skeleton updates to itself");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkTextLayout(bytes);
+    checkMarkdown(bytes);
     return 0;
 }

@@ -24,6 +24,7 @@ TSUZURI_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config           # build tools
     qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets (and Qt Test)
     librsvg2-bin                               # rsvg-convert: the images rasterised at build time
+    libcmark-dev                               # cmark: reading Markdown read-mes
 )
 TSUZURI_RUN_PACKAGES=(
     qt6-translations-l10n                      # Qt's own dialog texts in Japanese

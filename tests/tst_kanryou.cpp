@@ -1,6 +1,7 @@
 #include "document/composer.h"
 #include "document/kanryou.h"
 #include "document/readmefile.h"
+#include "document/readmeformat.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "platform/programfolder.h"
@@ -119,7 +120,7 @@ struct Probe
         FinishHooks h;
         h.compose = [this](const settei &s) {
             events << u"compose"_s;
-            return composeReadme(s);
+            return readmeFormat(s.Combo8).compose(s);
         };
         h.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
             events << u"confirm"_s;
@@ -846,16 +847,27 @@ void TestKanryou::shouldAskBeforeReplacingAFile()
 void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data()
 {
     QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("combo8");
     QTest::addColumn<ExistingAnswer>("answer");
     QTest::addColumn<bool>("confirmed"); // whether "€" is asked about
-    QTest::newRow("code page 932 file updated") << false << ExistingAnswer::Update << true;
-    QTest::newRow("UTF-8 file updated") << true << ExistingAnswer::Update << false;
-    QTest::newRow("UTF-8 file replaced") << true << ExistingAnswer::Replace << true;
+    const QString sjis = u"Shift_JIS (.txt)"_s, utf8 = u"UTF-8 (.txt)"_s;
+    QTest::newRow("code page 932 file updated") << false << sjis << ExistingAnswer::Update << true;
+    QTest::newRow("UTF-8 file updated") << true << utf8 << ExistingAnswer::Update << false;
+    QTest::newRow("UTF-8 file replaced") << true << utf8 << ExistingAnswer::Replace << false;
+    QTest::newRow("UTF-8 file replaced in code page 932")
+        << true << sjis << ExistingAnswer::Replace << true;
+    // An update writes in the chosen format: the file's lines are carried
+    // over into the other encoding.
+    QTest::newRow("UTF-8 file updated into code page 932")
+        << true << sjis << ExistingAnswer::Update << true;
+    QTest::newRow("code page 932 file updated into UTF-8")
+        << false << utf8 << ExistingAnswer::Update << false;
 }
 
 void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
 {
     QFETCH(bool, utf8);
+    QFETCH(QString, combo8);
     QFETCH(ExistingAnswer, answer);
     QFETCH(bool, confirmed);
     QByteArray old = examples::fixture(u"readme-example.txt"_s) + "\r\n";
@@ -865,6 +877,7 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
     settei s = examples::readme();
     s.hozonsaki = work_->path();
     s.title = u"€"_s;
+    s.Combo8 = combo8;
     Probe probe;
     probe.existingAnswer = answer;
 
@@ -875,9 +888,11 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
         QCOMPARE(probe.asked, QList<QStringList>{QStringList{u"€"_s}});
     } else {
         QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"end"_s}));
-        QVERIFY(
-            examples::readAll(u"Read Me.txt"_s).contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
+        const QByteArray written = examples::readAll(u"Read Me.txt"_s);
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(written.contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
     }
+    QCOMPARE(probe.existing.first().fileFormat, utf8 ? u"UTF-8 (.txt)"_s : u"Shift_JIS (.txt)"_s);
 
     // A title that cannot name a template is refused before the question.
     Probe refusing;

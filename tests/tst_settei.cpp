@@ -90,9 +90,13 @@ void TestSettei::shouldHoldExactChoiceLists_data()
                                            u"_/_/_/_/_/_/_/_/_/"_s};
     QTest::newRow("Combo7") << 7 << QStringList{u"Read Me"_s,   u"リードミー"_s, u"りーどみー"_s,
                                                 u"れあどめ"_s,  u"りどみ"_s,     u"Read め"_s,
-                                                u"りーど Me"_s, u"はじめに"_s,   u"読め！"_s};
+                                                u"りーど Me"_s, u"はじめに"_s,   u"読め！"_s,
+                                                u"README"_s};
+    QTest::newRow("Combo8") << 8
+                            << QStringList{u"Shift_JIS (.txt)"_s, u"UTF-8 (.txt)"_s,
+                                           u"Markdown (.md)"_s};
     QTest::newRow("no Combo0") << 0 << QStringList{};
-    QTest::newRow("no Combo8") << 8 << QStringList{};
+    QTest::newRow("no Combo9") << 9 << QStringList{};
 }
 
 void TestSettei::shouldHoldExactChoiceLists()

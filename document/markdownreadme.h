@@ -1,0 +1,74 @@
+#pragma once
+
+// The Markdown read-me: a level-1 heading with the title, a list of the nine
+// other facts, then one level-2 heading for each section. What is this
+// program's own header is decided by cmark, the CommonMark reference library,
+// reading the file as any CommonMark reader does.
+
+#include "document/readmeformat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tsuzuri {
+
+/// "Markdown (.md)": UTF-8 without a byte-order mark, LF line ends.
+const ReadmeFormat &markdownFormat();
+
+/// The Markdown text for @p s: "# " and the title, an empty line, the nine
+/// facts as "- label: value", an empty line, then for each List2 entry "## "
+/// and the entry followed by two empty lines. Every line ends in LF. Values
+/// are escaped so that a CommonMark reader shows exactly the text typed; an
+/// empty value leaves nothing after the colon (or after the "#" marks).
+QString composeMarkdown(const settei &s);
+
+/// The labels of the nine list entries, in order ("作成者" ... "MAIL").
+const QStringList &markdownLabels();
+
+/// A Markdown read-me in this program's layout, read back.
+struct MarkdownReadme
+{
+    bool bom = false; ///< the file began with a UTF-8 byte-order mark
+    /// The ten header values in row order: title, sakusya, ver, nitiji,
+    /// Combo1 to Combo4, hp, mail.
+    QStringList values;
+    /// The author's lines between the ninth entry of the list and the first
+    /// level-2 heading, byte for byte: entries added to the list, a
+    /// description, badges, pictures.
+    QList<QByteArray> afterList;
+    /// Each level-2 heading of the document with the lines below it.
+    QList<ReadmeSection> sections;
+    /// The file ends inside a block (a code fence or an HTML block not
+    /// closed) that would take in a heading written after it, so the file
+    /// cannot be updated; the line where that block starts, or 0.
+    int openBlockLine = 0;
+};
+
+/// Reads Markdown bytes, all or nothing: on success @p doc holds the file,
+/// otherwise @p doc is left as it was and @p error (when given) says where
+/// and why the layout stops. The file must be UTF-8 (a byte-order mark is
+/// allowed) and, read as CommonMark, begin on line 1 with a level-1 heading,
+/// followed (after empty lines only) by a bullet list whose first nine
+/// entries are each one line "- label: value" with the labels in order. A
+/// line that only looks like a heading (inside a code block, an HTML block,
+/// a quote or a list) starts no section. Any byte sequence ends in a result.
+bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
+                         ReadmeLayoutError *error = nullptr);
+
+/// What updating @p old for @p List2 does with the old sections List2 does
+/// not name; as for the text layout.
+ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2);
+
+/// The bytes of @p old updated to @p s: the title and the nine entries
+/// composed from @p s, the lines after the ninth entry as they stand, each
+/// List2 heading with the lines the old file held under the same heading (an
+/// old section serves once, repeated headings in order; a new heading gets
+/// two empty lines), then the old sections List2 does not name that hold more
+/// than empty lines, in their old order. Lines end in LF; a byte-order mark
+/// stays when the file had one.
+QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s);
+
+} // namespace tsuzuri

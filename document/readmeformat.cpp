@@ -1,0 +1,98 @@
+// The read-me formats and what picks one; see readmeformat.h.
+#include "document/readmeformat.h"
+
+#include "document/markdownreadme.h"
+#include "document/textreadme.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+const std::vector<const ReadmeFormat *> &readmeFormats()
+{
+    // A new format is one unit of its own and one entry here.
+    static const std::vector<const ReadmeFormat *> formats = {
+        &shiftJisTextFormat(),
+        &utf8TextFormat(),
+        &markdownFormat(),
+    };
+    return formats;
+}
+
+const ReadmeFormat &readmeFormat(const QString &combo8)
+{
+    for (const ReadmeFormat *format : readmeFormats()) {
+        if (format->name() == combo8)
+            return *format;
+    }
+    return *readmeFormats().front();
+}
+
+const ReadmeFormat *readmeFormatOfFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const ReadmeFormat *format : readmeFormats()) {
+        if (name.endsWith(format->extension(), Qt::CaseInsensitive))
+            return format;
+    }
+    return nullptr;
+}
+
+QStringList readmeNamePatterns()
+{
+    QStringList patterns;
+    for (const ReadmeFormat *format : readmeFormats()) {
+        const QString pattern = u'*' + format->extension();
+        if (!patterns.contains(pattern))
+            patterns.append(pattern);
+    }
+    return patterns;
+}
+
+platform::FileResult openReadmeFile(const QString &path, const platform::PathRules &rules,
+                                    settei &record)
+{
+    if (const ReadmeFormat *format = readmeFormatOfFile(path))
+        return format->open(path, rules, record);
+    QStringList quoted;
+    for (const QString &pattern : readmeNamePatterns())
+        quoted.append(u"「%1」"_s.arg(pattern.mid(1)));
+    return platform::FileResult::failure(
+        path, u"Read Meとして読み込めるのは%1のファイルだけです"_s.arg(quoted.join(u'と')));
+}
+
+QString fileNameForFormat(const QString &combo7, const ReadmeFormat &to)
+{
+    for (const ReadmeFormat *format : readmeFormats()) {
+        if (combo7 == format->preferredName())
+            return to.preferredName();
+    }
+    return combo7;
+}
+
+void placeOpenedReadme(const QString &path, const QString &extension,
+                       const platform::PathRules &rules, const QStringList &headings,
+                       settei &record)
+{
+    record.List2 = headings;
+    record.List1.clear();
+    for (const QString &heading : defaultHeadings()) {
+        if (!record.List2.contains(heading))
+            record.List1.append(heading);
+    }
+    // The destination in the form the rules write it (Qt gives "/" on every
+    // system), ending in their separator, as Finish would complete it.
+    const QFileInfo info(path);
+    QString folder = info.absolutePath();
+    if (rules.separator != u"/"_s)
+        folder.replace(u'/', rules.separator);
+    if (!folder.endsWith(rules.separator))
+        folder += rules.separator;
+    record.hozonsaki = folder;
+    const QString name = info.fileName();
+    record.Combo7 = name.left(name.size() - extension.size());
+}
+
+} // namespace tsuzuri

@@ -1,0 +1,174 @@
+// The aligned text layout as two read-me formats. The layout itself, its
+// reader and its update live in composer.* and readmefile.*; this unit only
+// chooses the encoding.
+#include "document/textreadme.h"
+
+#include "document/composer.h"
+#include "document/readmefile.h"
+#include "platform/cp932.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+void appendNew(QStringList *to, const QStringList &from)
+{
+    if (!to)
+        return;
+    for (const QString &c : from) {
+        if (!to->contains(c))
+            to->append(c);
+    }
+}
+
+class TextContent final : public ReadmeContent
+{
+public:
+    TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost)
+        : doc_(std::move(doc)), fileFormat_(std::move(fileFormat)), lost_(std::move(lost))
+    {
+    }
+
+    QString fileFormat() const override { return fileFormat_; }
+
+    ReadmeMergePlan plan(const QStringList &List2) const override
+    {
+        return planReadmeUpdate(doc_, List2);
+    }
+
+    QByteArray update(const settei &s, QStringList *unmappable) const override
+    {
+        appendNew(unmappable, lost_);
+        return updateReadme(doc_, s, unmappable);
+    }
+
+private:
+    ReadmeDocument doc_;
+    QString fileFormat_;
+    QStringList lost_; // characters of the author's lines that the new encoding cannot hold
+};
+
+class TextFormat final : public ReadmeFormat
+{
+public:
+    TextFormat(QString name, ReadmeEncoding encoding) : name_(std::move(name)), encoding_(encoding)
+    {
+    }
+
+    QString name() const override { return name_; }
+    QString extension() const override { return u".txt"_s; }
+    QString preferredName() const override { return u"Read Me"_s; }
+    bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
+    QString compose(const settei &s) const override { return composeReadme(s); }
+
+    QByteArray fileBytes(const QString &text, QStringList *unmappable) const override
+    {
+        QByteArray bytes;
+        if (encoding_ == ReadmeEncoding::Cp932) {
+            bytes = platform::encodeCp932(text, unmappable);
+        } else {
+            bytes = kBom;
+            bytes += text.toUtf8();
+        }
+        // Finish ends the file with one more line end than the text has.
+        bytes += "\r\n";
+        return bytes;
+    }
+
+    platform::FileResult read(const QString &path,
+                              std::unique_ptr<ReadmeContent> &content) const override
+    {
+        ReadmeDocument doc;
+        const platform::FileResult result = readReadme(path, doc);
+        if (!result)
+            return result;
+        const QString was = formatOf(doc.encoding);
+        QStringList lost;
+        convert(doc, lost);
+        content = std::make_unique<TextContent>(std::move(doc), was, std::move(lost));
+        return result;
+    }
+
+    platform::FileResult open(const QString &path, const platform::PathRules &rules,
+                              settei &record) const override
+    {
+        settei s = record;
+        const platform::FileResult result = openReadme(path, rules, s);
+        if (!result)
+            return result;
+        // The encoding decides which of the two text formats the file is.
+        QByteArray bytes;
+        if (platform::readWholeFile(path, bytes))
+            s.Combo8 = formatOf(detectReadmeEncoding(bytes));
+        record = std::move(s);
+        return result;
+    }
+
+private:
+    static QString formatOf(ReadmeEncoding encoding)
+    {
+        return encoding == ReadmeEncoding::Cp932 ? shiftJisTextFormat().name()
+                                                 : utf8TextFormat().name();
+    }
+
+    // An update writes in the chosen format, so a file read in the other
+    // encoding has the author's lines carried over into this one: the same
+    // characters, and for code page 932 the ones it cannot hold listed in
+    // @p lost. An encoding this unit does not know is left as the file has it.
+    void convert(ReadmeDocument &doc, QStringList &lost) const
+    {
+        if (doc.encoding == encoding_)
+            return;
+        const bool fromUtf8 =
+            doc.encoding == ReadmeEncoding::Utf8 || doc.encoding == ReadmeEncoding::Utf8WithBom;
+        const bool toUtf8 =
+            encoding_ == ReadmeEncoding::Utf8 || encoding_ == ReadmeEncoding::Utf8WithBom;
+        if (!fromUtf8 && doc.encoding != ReadmeEncoding::Cp932)
+            return;
+        if (fromUtf8 && toUtf8) {
+            doc.encoding = encoding_; // the same bytes; only the byte-order mark differs
+            return;
+        }
+        const auto convertLine = [&](QByteArray &line) {
+            if (fromUtf8) {
+                QStringList found;
+                line = platform::encodeCp932(QString::fromUtf8(line), &found);
+                appendNew(&lost, found);
+            } else {
+                line = platform::decodeCp932(line).toUtf8();
+            }
+        };
+        for (QByteArray &line : doc.preamble)
+            convertLine(line);
+        for (ReadmeSection &section : doc.sections) {
+            for (QByteArray &line : section.body)
+                convertLine(line);
+        }
+        doc.encoding = encoding_;
+    }
+
+    QString name_;
+    ReadmeEncoding encoding_;
+};
+
+} // namespace
+
+const ReadmeFormat &shiftJisTextFormat()
+{
+    static const TextFormat format(u"Shift_JIS (.txt)"_s, ReadmeEncoding::Cp932);
+    return format;
+}
+
+const ReadmeFormat &utf8TextFormat()
+{
+    static const TextFormat format(u"UTF-8 (.txt)"_s, ReadmeEncoding::Utf8WithBom);
+    return format;
+}
+
+} // namespace tsuzuri

@@ -1,0 +1,334 @@
+// The Markdown read-me, checked by cmark, the CommonMark reference library,
+// rather than by our own reading of it.
+#include "document/markdownreadme.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+
+#include <QTest>
+
+#include <cmark.h>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+namespace {
+
+// What cmark makes of @p markdown as HTML.
+QString toHtml(const QString &markdown)
+{
+    const QByteArray bytes = markdown.toUtf8();
+    char *html = cmark_markdown_to_html(bytes.constData(), size_t(bytes.size()), CMARK_OPT_DEFAULT);
+    const QString text = QString::fromUtf8(html);
+    std::free(html);
+    return text;
+}
+
+// The text as cmark's HTML writer escapes it.
+QString escapedHtml(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+settei withEveryValue(const QString &value)
+{
+    settei s = examples::readme();
+    for (QString *field : {&s.title, &s.sakusya, &s.ver, &s.nitiji, &s.Combo1, &s.Combo2, &s.Combo3,
+                           &s.Combo4, &s.hp, &s.mail})
+        *field = value;
+    s.List2 = {value, u"前"_s + value, value + u"後"_s};
+    return s;
+}
+
+QByteArray filledFixture()
+{
+    return examples::fixture(u"readme-filled.md"_s);
+}
+
+// The lines of @p bytes split at LF, without the empty piece after the last.
+QList<QByteArray> linesOf(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestMarkdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldComposeTheWorkedExampleExactly();
+    void shouldShowEveryValueAsTypedInCmark_data();
+    void shouldShowEveryValueAsTypedInCmark();
+    void shouldReadBackWhatItComposes_data();
+    void shouldReadBackWhatItComposes();
+    void shouldReadSectionsAsCommonMarkDoes();
+    void shouldUpdateKeepingEveryLineTheAuthorWrote();
+    void shouldUpdateAnUntouchedSkeletonToAFreshOne();
+    void shouldRefuseFilesNotInTheLayout_data();
+    void shouldRefuseFilesNotInTheLayout();
+    void shouldNotUpdateAFileEndingInAnOpenBlock();
+};
+
+void TestMarkdown::shouldComposeTheWorkedExampleExactly()
+{
+    const QByteArray expected = examples::fixture(u"readme-example.md"_s);
+    QVERIFY(expected.startsWith("# SampleApp\n\n- 作成者: sample\n"));
+    QCOMPARE(composeMarkdown(examples::readme()).toUtf8(), expected);
+    QVERIFY(!expected.contains('\r'));
+}
+
+void TestMarkdown::shouldShowEveryValueAsTypedInCmark_data()
+{
+    QTest::addColumn<QString>("value");
+    const QStringList values = {
+        u"*強調*"_s,
+        u"**太字** と _下線_ と __二重__"_s,
+        u"`コード` と ``二重``"_s,
+        u"[リンク](http://example.com) と ![画像](x.png)"_s,
+        u"<script>alert(1)</script>"_s,
+        u"<http://example.com> <a@b.jp>"_s,
+        u"#"_s,
+        u"##"_s,
+        u"見出し #"_s,
+        u"C#"_s,
+        u"a ### "_s,
+        u"1. 番号付き"_s,
+        u"1) 番号付き"_s,
+        u"- 箇条書き"_s,
+        u"+ 箇条書き"_s,
+        u"* 箇条書き"_s,
+        u"> 引用"_s,
+        u"---"_s,
+        u"==="_s,
+        u"***"_s,
+        u"    字下げ"_s,
+        u"```"_s,
+        u"~~~ 取り消し ~~"_s,
+        u"\\"_s,
+        u"末尾\\"_s,
+        u"\\*"_s,
+        u"&amp; &#35; &copy"_s,
+        u"AT&T"_s,
+        u"末尾の空白  "_s,
+        u" "_s,
+        u"  先頭の空白"_s,
+        u"タブ\tの間"_s,
+        u"| 表 | です |"_s,
+        u"[参照]: http://example.com"_s,
+        u"<!-- コメント -->"_s,
+        u"改\n行"_s,
+        u"全角　空白　"_s,
+        u"http://example.com/a_b_c"_s,
+        QString(),
+    };
+    for (const QString &value : values)
+        QTest::newRow(value.isEmpty() ? "empty" : value.toUtf8().constData()) << value;
+}
+
+void TestMarkdown::shouldShowEveryValueAsTypedInCmark()
+{
+    QFETCH(QString, value);
+    const settei s = withEveryValue(value);
+    QString expected = u"<h1>"_s + escapedHtml(value) + u"</h1>\n<ul>\n"_s;
+    for (const QString &label : markdownLabels()) {
+        const QString text = value.isEmpty() ? label + u':' : label + u": "_s + value;
+        expected += u"<li>"_s + escapedHtml(text) + u"</li>\n"_s;
+    }
+    expected += u"</ul>\n"_s;
+    for (const QString &heading : s.List2)
+        expected += u"<h2>"_s + escapedHtml(heading) + u"</h2>\n"_s;
+    QCOMPARE(toHtml(composeMarkdown(s)), expected);
+}
+
+void TestMarkdown::shouldReadBackWhatItComposes_data()
+{
+    shouldShowEveryValueAsTypedInCmark_data();
+}
+
+void TestMarkdown::shouldReadBackWhatItComposes()
+{
+    QFETCH(QString, value);
+    const settei s = withEveryValue(value);
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(composeMarkdown(s).toUtf8(), doc));
+    QCOMPARE(doc.values, QStringList(10, value));
+    QStringList headings;
+    for (const ReadmeSection &section : std::as_const(doc.sections)) {
+        headings.append(section.heading);
+        QCOMPARE(section.body, (QList<QByteArray>{QByteArray(), QByteArray()}));
+    }
+    QCOMPARE(headings, s.List2);
+    QCOMPARE(doc.afterList, QList<QByteArray>{QByteArray()});
+    QCOMPARE(doc.openBlockLine, 0);
+}
+
+void TestMarkdown::shouldReadSectionsAsCommonMarkDoes()
+{
+    MarkdownReadme doc;
+    ReadmeLayoutError error;
+    QVERIFY2(parseMarkdownReadme(filledFixture(), doc, &error), qPrintable(error.reason));
+    QCOMPARE(doc.values.first(), u"SampleApp"_s);
+    QCOMPARE(doc.values.last(), QString());
+    QVERIFY(!doc.bom);
+    // The added entry and the badge stand between the list and the first
+    // heading; the headings in a code fence, indented code, an HTML block and
+    // a quote start no section.
+    QCOMPARE(doc.afterList,
+             (QList<QByteArray>{"- ライセンス: MIT", "",
+                                "[![build](https://example.com/badge.svg)](https://example.com/ci)",
+                                ""}));
+    QStringList headings;
+    for (const ReadmeSection &section : std::as_const(doc.sections))
+        headings.append(section.heading);
+    QCOMPARE(headings, (QStringList{u"はじめに"_s, u"ソフト紹介"_s, u"謝辞"_s, u"注意事項"_s}));
+    QVERIFY(doc.sections[0].body.contains("## これは見出しではありません"));
+    QVERIFY(doc.sections[1].body.contains("> ## 引用の中"));
+    QCOMPARE(doc.sections[3].body, (QList<QByteArray>{"", "自己責任で。  "}));
+
+    // A byte-order mark and CR LF line ends read the same.
+    QByteArray windows = "\xEF\xBB\xBF" + filledFixture();
+    windows.replace("\n", "\r\n");
+    MarkdownReadme same;
+    QVERIFY(parseMarkdownReadme(windows, same));
+    QVERIFY(same.bom);
+    QCOMPARE(same.values, doc.values);
+    QCOMPARE(same.afterList, doc.afterList);
+    QCOMPARE(same.sections, doc.sections);
+}
+
+void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
+{
+    MarkdownReadme old;
+    QVERIFY(parseMarkdownReadme(filledFixture(), old));
+    settei s = examples::readme();
+    s.ver = u"1.01"_s;
+    s.mail = u"a_b@example.jp"_s;
+    s.List2 = {u"はじめに"_s, u"VerUp履歴"_s, u"注意事項"_s};
+
+    const ReadmeMergePlan plan = planMarkdownUpdate(old, s.List2);
+    QCOMPARE(plan.kept, QStringList{u"ソフト紹介"_s});
+    QCOMPARE(plan.dropped, QStringList{u"謝辞"_s});
+
+    const QByteArray updated = updateMarkdownReadme(old, s);
+    const QList<QByteArray> in = linesOf(filledFixture());
+    QCOMPARE(in.size(), 39);
+    QList<QByteArray> expected = in.mid(0, 11);
+    expected[3] = "- バージョン: 1.01";
+    expected[10] = "- MAIL: a\\_b@example.jp";
+    expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
+    expected += QList<QByteArray>{"## VerUp履歴", "", ""};
+    expected += in.mid(36);     // 注意事項 and its body
+    expected += in.mid(23, 10); // ソフト紹介, kept after the new sections
+    QCOMPARE(linesOf(updated), expected);
+    QVERIFY(updated.endsWith('\n') && !updated.contains('\r'));
+
+    // Read again, it gives the settings back and updates to itself.
+    MarkdownReadme again;
+    QVERIFY(parseMarkdownReadme(updated, again));
+    QCOMPARE(again.values.at(2), u"1.01"_s);
+    QCOMPARE(again.values.at(9), u"a_b@example.jp"_s);
+    QCOMPARE(again.afterList, old.afterList);
+    QCOMPARE(updateMarkdownReadme(again, s), updated);
+    QVERIFY(planMarkdownUpdate(again, s.List2).dropped.isEmpty());
+}
+
+void TestMarkdown::shouldUpdateAnUntouchedSkeletonToAFreshOne()
+{
+    settei before = examples::readme();
+    settei after = before;
+    after.title = u"新しい_名前"_s;
+    after.List2 = {u"注意事項"_s, u"謝辞"_s, u"注意事項"_s};
+    for (const QStringList &list2 : {before.List2, QStringList()}) {
+        before.List2 = list2;
+        MarkdownReadme old;
+        QVERIFY(parseMarkdownReadme(composeMarkdown(before).toUtf8(), old));
+        QCOMPARE(updateMarkdownReadme(old, after), composeMarkdown(after).toUtf8());
+        QVERIFY(planMarkdownUpdate(old, after.List2).kept.isEmpty());
+    }
+}
+
+void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    const QByteArray example = examples::fixture(u"readme-example.md"_s);
+    const auto with = [&](const QByteArray &from, const QByteArray &to) {
+        QByteArray bytes = example;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::newRow("only empty lines") << QByteArray("\n\n") << 1;
+    QTest::newRow("the text layout")
+        << platform::decodeCp932(examples::fixture(u"readme-example.txt"_s)).toUtf8() << 1;
+    QTest::newRow("title not on line 1") << "\n" + example << 1;
+    QTest::newRow("a level-2 title") << with("# SampleApp", "## SampleApp") << 1;
+    QTest::newRow("no list") << with("- ", "") << 3;
+    QTest::newRow("numbered list") << with("- 作成者", "1. 作成者") << 3;
+    QTest::newRow("link definition above the list")
+        << with("\n- 作成者", "[a]: http://example.com\n- 作成者") << 2;
+    QTest::newRow("entries in another order") << with("- バージョン: 1.00\n- 作成日時: 2000/04/01",
+                                                      "- 作成日時: 2000/04/01\n- バージョン: 1.00")
+                                              << 4;
+    QTest::newRow("an entry of another label") << with("- 種類:", "- 分類:") << 8;
+    QTest::newRow("an entry over two lines") << with("- MAIL:\n", "- MAIL:\n続き\n") << 11;
+    QTest::newRow("another bullet") << with("- HOMEPAGE", "* HOMEPAGE") << 10;
+    QTest::newRow("eight entries") << with("- MAIL:\n", "") << 11;
+    QTest::newRow("not UTF-8") << with("sample", "\x83\x5C") << 3;
+}
+
+void TestMarkdown::shouldRefuseFilesNotInTheLayout()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    MarkdownReadme doc;
+    doc.values = QStringList{u"untouched"_s};
+    ReadmeLayoutError error;
+    QVERIFY(!parseMarkdownReadme(bytes, doc, &error));
+    QCOMPARE(error.line, line);
+    QVERIFY(!error.reason.isEmpty());
+    QCOMPARE(doc.values, QStringList{u"untouched"_s});
+}
+
+void TestMarkdown::shouldNotUpdateAFileEndingInAnOpenBlock()
+{
+    // A heading written after an unclosed fence or an HTML line would be
+    // read as part of it.
+    for (const QByteArray &tail : {QByteArray("```\n## 中"), QByteArray("<div>\n")}) {
+        MarkdownReadme doc;
+        const QByteArray bytes = examples::fixture(u"readme-example.md"_s) + tail;
+        QVERIFY(parseMarkdownReadme(bytes, doc));
+        QCOMPARE(doc.openBlockLine, 19);
+        QCOMPARE(doc.sections.size(), 2);
+    }
+    MarkdownReadme closed;
+    QVERIFY(parseMarkdownReadme(examples::fixture(u"readme-example.md"_s) + "```\n```", closed));
+    QCOMPARE(closed.openBlockLine, 0);
+}
+
+QTEST_MAIN(TestMarkdown)
+#include "tst_markdown.moc"
