@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/programend.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -18,8 +19,9 @@ namespace {
 // surrogate at the end of one value from pairing with the next value.
 QString templateTexts(const settei &s)
 {
-    QStringList texts = {s.title,  s.sakusya, s.ver, s.nitiji, s.Combo1, s.Combo2,
-                         s.Combo3, s.Combo4,  s.hp,  s.mail,   s.Combo6, s.hozonsaki};
+    QStringList texts;
+    for (const auto field : templateSingleValues())
+        texts.append(s.*field);
     texts += s.List1;
     texts += s.List2;
     return texts.join(u'\n');
@@ -33,10 +35,29 @@ void appendNew(QStringList &to, const QStringList &from)
     }
 }
 
+// A plain file in the folder of @p path whose name differs from the
+// path's only in case; empty for none. On a system whose names ignore case
+// the file itself is found first and this is never asked.
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
+            return path.left(path.size() - name.size()) + entry;
+    }
+    return {};
+}
+
 } // namespace
 
 QString readmePath(const settei &s)
 {
+    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7)
+        return s.hozonsaki + s.opened.name;
     return s.hozonsaki + s.Combo7 + u".txt"_s;
 }
 
@@ -47,7 +68,9 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         return result;
     if (!s.hozonsaki.endsWith(rules.separator))
         s.hozonsaki += rules.separator;
-    const QString path = readmePath(s);
+    QString path = readmePath(s);
+    // Finish writes where the read-me opened into the settings was.
+    const bool atOpened = !s.opened.isNull() && path == s.opened.path;
 
     // Everything that could stop the Finish is asked before the first byte
     // is written, so a refusal never leaves a read-me without its template.
@@ -63,17 +86,32 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     // A file already there is asked about before anything is written. A
     // folder or other non-file in its place is left to the writer, which
     // fails on it with the system's reason.
+    QString askedFor;
+    if (!QFileInfo(path).isFile()) {
+        // A read-me that differs only in case is the author's own (README.TXT
+        // for "Read Me"): writing a second one beside it would leave both.
+        if (const QString other = caseVariant(path); !other.isEmpty()) {
+            askedFor = path;
+            path = other;
+        }
+    }
     ReadmeDocument old;
     bool update = false;
     if (QFileInfo(path).isFile()) {
         ExistingReadme existing;
         existing.path = path;
-        const platform::FileResult read = readReadme(path, old);
+        existing.askedFor = askedFor;
+        QByteArray bytes;
+        const platform::FileResult read = readReadme(path, old, &bytes);
         existing.updatable = bool(read);
+        if (atOpened && read)
+            existing.changedSinceOpened = readmeFingerprint(bytes) != s.opened.fingerprint;
         if (existing.updatable) {
             const ReadmeMergePlan plan = planReadmeUpdate(old, s.List2);
             existing.kept = plan.kept;
             existing.dropped = plan.dropped;
+            existing.undecodable = old.undecodable;
+            existing.headingLike = old.headingLike;
         } else {
             existing.whyNot = read.reason;
         }
@@ -85,6 +123,9 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             return result;
         }
         update = answer == ExistingAnswer::Update;
+    } else if (atOpened && hooks.confirmOpenedGone && !hooks.confirmOpenedGone(path)) {
+        result.status = FinishResult::Status::GoneBack;
+        return result;
     }
 
     // The preview is refreshed either way; an update writes the old file's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/readmefile.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
@@ -28,6 +29,22 @@ struct ExistingReadme
     /// Old headings that the settings no longer name and whose sections
     /// hold only empty lines: an update drops them.
     QStringList dropped;
+    /// The path Finish was to write when the file found differs from it
+    /// only in case (the file found is the one asked about and written);
+    /// empty otherwise.
+    QString askedFor;
+    /// The file is where the read-me opened into the settings was, but its
+    /// bytes are no longer the ones opened: another program replaced or
+    /// changed it.
+    bool changedSinceOpened = false;
+    /// The ruling, header rows and headings that hold bytes which do not
+    /// decode, with their line numbers; an update keeps them as they are
+    /// unless their text is changed.
+    QList<ReadmeLine> undecodable;
+    /// For a file in which no heading line was found: lines that look like
+    /// headings all the same. An update keeps all their text after the new
+    /// header, before the headings of the settings.
+    QList<ReadmeLine> headingLike;
 };
 
 /// The answers to that question.
@@ -58,6 +75,10 @@ struct FinishHooks
     /// written. Empty: replace the file. Update for a file that cannot be
     /// updated counts as Back.
     std::function<ExistingAnswer(const ExistingReadme &)> askExisting;
+    /// Asked, in place of askExisting, when the read-me opened into the
+    /// settings is gone from its path (moved or deleted since), with that
+    /// path; true writes a fresh read-me there, false goes back. Empty: write.
+    std::function<bool(const QString &)> confirmOpenedGone;
     /// tmpsaku. Empty: no template is written.
     std::function<platform::FileResult(const settei &)> saveTemplate;
     /// Ends the program. Empty: platform::endProgram().
@@ -85,12 +106,16 @@ struct FinishResult
     bool updated = false;
 };
 
-/// The read-me's path: the destination, the file name and ".txt", as given.
+/// The read-me's path: the destination, then the exact name of the read-me
+/// opened into @p s while Combo7 is as opening set it, otherwise Combo7 and
+/// ".txt", as given.
 QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only
-/// field it changes), asks before replacing a file at readmePath(), writes
+/// field it changes), asks before replacing a file at readmePath() or one
+/// whose name differs from it only in case (which it then writes), asks
+/// before writing afresh where the opened read-me is gone, writes
 /// the composed text in code page 932 and one more CR LF there (or, for an
 /// update, the old file updated in its own encoding), then the template when
 /// Check1 is on, then ends the program. A failure ends nothing and is
