@@ -138,7 +138,7 @@ public:
 
     // Splits at CR LF, a bare LF or a lone CR, each one code unit. A last
     // line without a line end counts only when it holds something; an odd
-    // byte at the end of UTF-16 stays in it.
+    // byte at the end of UTF-16 stays in it (parseReadme refuses such a file).
     std::vector<QByteArrayView> split(QByteArrayView bytes) const
     {
         std::vector<QByteArrayView> lines;
@@ -175,8 +175,73 @@ public:
 
     // The line as the user is shown it: what decodes as text, any byte that
     // does not as "<82 A0>". Taken a character at a time, for the few lines
-    // that need it.
+    // that need it. In UTF-8, where every byte below 80 is a character of
+    // its own, a run of other bytes holding one that does not decode is
+    // shown as bytes except for the characters that begin and end it:
+    // foreign bytes within it may by chance form a character no one typed.
     QString shown(QByteArrayView line) const
+    {
+        if (unit_ == 1 && encoding_ != ReadmeEncoding::Cp932) {
+            QString text;
+            qsizetype i = 0;
+            while (i < line.size()) {
+                qsizetype j = i;
+                while (j < line.size() && (uchar(line[j]) >= 0x80) == (uchar(line[i]) >= 0x80))
+                    ++j;
+                text += uchar(line[i]) < 0x80 ? decode(line.sliced(i, j - i))
+                                              : shownRun(line.sliced(i, j - i));
+                i = j;
+            }
+            return text;
+        }
+        return shownCharacters(line);
+    }
+
+private:
+    // A run of UTF-8 bytes of 80 and above.
+    QString shownRun(QByteArrayView run) const
+    {
+        bool clean = false;
+        const QString whole = decode(run, &clean);
+        if (clean)
+            return whole;
+        // The characters at each end, as long as they decode.
+        const auto character = [&](QByteArrayView bytes) {
+            bool ok = false;
+            const QString c = decode(bytes, &ok);
+            return ok && !c.isEmpty() ? c : QString();
+        };
+        QString head, tail;
+        qsizetype from = 0, to = run.size();
+        for (bool more = true; more;) {
+            more = false;
+            for (qsizetype n = 2; n <= 4 && from + n <= to; ++n) {
+                if (const QString c = character(run.sliced(from, n)); !c.isEmpty()) {
+                    head += c;
+                    from += n;
+                    more = true;
+                    break;
+                }
+            }
+        }
+        for (bool more = true; more;) {
+            more = false;
+            for (qsizetype n = 2; n <= 4 && to - n >= from; ++n) {
+                if (const QString c = character(run.sliced(to - n, n)); !c.isEmpty()) {
+                    tail.prepend(c);
+                    to -= n;
+                    more = true;
+                    break;
+                }
+            }
+        }
+        QStringList bytes;
+        for (qsizetype i = from; i < to; ++i)
+            bytes << u"%1"_s.arg(uint(uchar(run[i])), 2, 16, QChar(u'0')).toUpper();
+        return head + u'<' + bytes.join(u' ') + u'>' + tail;
+    }
+
+    QString shownCharacters(QByteArrayView line) const
     {
         QString text;
         QStringList bad;
@@ -208,7 +273,6 @@ public:
         return text;
     }
 
-private:
     ReadmeEncoding encoding_;
     mutable QStringDecoder decoder_;
     mutable QStringEncoder encoder_;
@@ -433,6 +497,12 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     const std::vector<QByteArrayView> lines = codec.split(bytes);
     if (lines.empty())
         return fail(1, u"ファイルが空です"_s);
+    // Half a code unit at the end could be written back only by shifting
+    // every byte after it.
+    if (bytes.size() % codec.unit() != 0)
+        return fail(
+            int(lines.size()),
+            u"文字コードを読み取れません（UTF-16のファイルが1バイト欠けて終わっています）"_s, true);
     // A line that does not fit: its encoding, when that is what is wrong.
     const auto misfit = [&](size_t index, const QString &reason) {
         const QString trouble =
