@@ -291,6 +291,29 @@ QString asWritten(const Codec &codec, const QString &text)
     return codec.decode(codec.encode(text, nullptr));
 }
 
+// asWritten() of every text, in two conversions rather than two per text:
+// a conversion call costs more than converting a heading. The texts are
+// joined at line feeds, which no conversion produces or swallows; should
+// a text hold one, or the split not come out even, each is converted alone.
+QStringList asWrittenAll(const Codec &codec, const QStringList &texts)
+{
+    const auto oneByOne = [&] {
+        QStringList out;
+        out.reserve(texts.size());
+        for (const QString &text : texts)
+            out.append(asWritten(codec, text));
+        return out;
+    };
+    for (const QString &text : texts) {
+        if (text.contains(u'\n'))
+            return oneByOne();
+    }
+    QStringList out = asWritten(codec, texts.join(u'\n')).split(u'\n');
+    if (out.size() != texts.size())
+        return oneByOne();
+    return out;
+}
+
 bool isWhiteSpace(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -401,13 +424,18 @@ Merge merge(const ReadmeDocument &old, const QStringList &List2)
         std::vector<int> sections;
         size_t next = 0;
     };
+    QStringList oldHeadings;
+    oldHeadings.reserve(old.sections.size());
+    for (const ReadmeSection &section : old.sections)
+        oldHeadings.append(section.heading);
+    const QStringList oldKeys = asWrittenAll(codec, oldHeadings);
     QHash<QString, Queue> byHeading;
     byHeading.reserve(old.sections.size());
-    for (qsizetype i = 0; i < old.sections.size(); ++i)
-        byHeading[asWritten(codec, old.sections.at(i).heading)].sections.push_back(int(i));
+    for (qsizetype i = 0; i < oldKeys.size(); ++i)
+        byHeading[oldKeys.at(i)].sections.push_back(int(i));
     m.taken.reserve(size_t(List2.size()));
-    for (const QString &heading : List2) {
-        const auto it = byHeading.find(asWritten(codec, heading));
+    for (const QString &key : asWrittenAll(codec, List2)) {
+        const auto it = byHeading.find(key);
         if (it == byHeading.end() || it->next == it->sections.size()) {
             m.taken.push_back(-1);
             continue;
