@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "platform/console.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "ui/artwork.h"
@@ -14,30 +15,76 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
-int main(int argc, char *argv[])
+namespace {
+
+void nameProgram()
 {
-    QApplication app(argc, argv);
     // The name only: a display name would be appended to every caption on
     // X11 ("… — TSUZURI"). A window without a title of its own, such as the
     // add prompt, shows the application name instead.
-    QApplication::setApplicationName(u"TSUZURI"_s);
-    QApplication::setApplicationVersion(QStringLiteral(TSUZURI_VERSION));
-    QApplication::setWindowIcon(tsuzuri::programIcon());
+    QCoreApplication::setApplicationName(u"TSUZURI"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TSUZURI_VERSION));
+}
 
-    // Qt's own dialog texts (the input prompt's buttons and the like) in
-    // Japanese, when the translation is installed; the command line's help
-    // comes after, so that it is in Japanese too where Qt has the text.
-    // The portable Windows folder keeps it in "translations" beside the
-    // program; an installed Qt keeps it where Qt says.
-    QTranslator qtbase;
+// Qt's own texts (the input prompt's buttons, the command line's help) in
+// Japanese, when the translation is installed. The portable Windows folder
+// keeps it in "translations" beside the program; an installed Qt keeps it
+// where Qt says.
+void installQtTranslation(QTranslator &qtbase)
+{
     if (qtbase.load(u"qtbase_ja"_s, tsuzuri::platform::programFolder() + u"/translations"_s) ||
         qtbase.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtbase);
+        QCoreApplication::installTranslator(&qtbase);
+}
 
-    // --help and --version print and end here; a read-me named on the
-    // command line opens once the window is up.
+// --help, --version and a command line that cannot be followed are answered
+// before the window system is touched, so that they work without a display
+// (QApplication aborts when it cannot connect to one). The text is shown by
+// the platform layer, which on Windows finds the console the program was
+// started from, or a message box when there is none.
+void answerWithoutWindows(int &argc, char **argv)
+{
+    QCoreApplication core(argc, argv);
+    nameProgram();
+    QTranslator qtbase;
+    installQtTranslation(qtbase);
+    QCommandLineParser parser;
+    tsuzuri::describeCommandLine(parser);
+    // QCommandLineParser's own texts, as its process() would show them.
+    if (!parser.parse(core.arguments())) {
+        tsuzuri::platform::showCommandLineText(
+            QCoreApplication::applicationName() + u": "_s + parser.errorText() + u'\n', true);
+        std::exit(1);
+    }
+    if (parser.isSet(u"version"_s)) {
+        tsuzuri::platform::showCommandLineText(QCoreApplication::applicationName() + u' ' +
+                                                   QCoreApplication::applicationVersion() + u'\n',
+                                               false);
+        std::exit(0);
+    }
+    if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s)) {
+        tsuzuri::platform::showCommandLineText(parser.helpText(), false);
+        std::exit(0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    answerWithoutWindows(argc, argv);
+
+    QApplication app(argc, argv);
+    nameProgram();
+    QApplication::setWindowIcon(tsuzuri::programIcon());
+    QTranslator qtbase;
+    installQtTranslation(qtbase);
+
+    // A read-me named on the command line opens once the window is up.
     QCommandLineParser parser;
     tsuzuri::describeCommandLine(parser);
     parser.process(app);

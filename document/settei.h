@@ -8,7 +8,8 @@
 
 #include <array>
 
-// Glossary. The program keeps its original romanised names:
+// Glossary (docs/glossary.md has it whole, with the windows' control names).
+// The program keeps its original romanised names:
 //   settei     settings            sakusya   author
 //   nitiji     date (of making)    hozonsaki destination folder
 //   sakusei    compose             kanryou   finish

@@ -100,6 +100,50 @@ Converter &decoder()
 
 #endif
 
+// The JIS forms of seven characters, as input methods outside Windows type
+// them, and the code page 932 character each one is: the same character
+// under the code point Windows gives it (〜 is 81 60, which Windows reads as
+// U+FF5E). Written as that character, without asking; every other character
+// the code page lacks still becomes "?".
+struct JisForm
+{
+    char16_t jis;
+    char16_t windows;
+};
+constexpr JisForm kJisForms[] = {
+    {u'\u301C', u'\uFF5E'}, // wave dash, 81 60
+    {u'\u2016', u'\u2225'}, // double vertical line, 81 61
+    {u'\u2212', u'\uFF0D'}, // minus sign, 81 7C
+    {u'\u00A2', u'\uFFE0'}, // cent sign, 81 91
+    {u'\u00A3', u'\uFFE1'}, // pound sign, 81 92
+    {u'\u00AC', u'\uFFE2'}, // not sign, 81 CA
+    {u'\u2014', u'\u2015'}, // em dash, 81 5C
+};
+
+char16_t windowsForm(char16_t c)
+{
+    for (const JisForm &f : kJisForms)
+        if (f.jis == c)
+            return f.windows;
+    return c;
+}
+
+// @p text with each JIS form replaced by its Windows code point, so that the
+// system's converter and the read-back check both see the character the code
+// page holds. Only copies when there is something to replace.
+QStringView withWindowsForms(QStringView text, QString &storage)
+{
+    qsizetype i = 0;
+    while (i < text.size() && windowsForm(text[i].unicode()) == text[i].unicode())
+        ++i;
+    if (i == text.size())
+        return text;
+    storage = text.toString();
+    for (; i < storage.size(); ++i)
+        storage[i] = QChar(windowsForm(storage[i].unicode()));
+    return storage;
+}
+
 } // namespace
 
 namespace {
@@ -141,9 +185,11 @@ int encodeChar(QStringView ch, char *buf, int size)
 
 // Character by character: each one is written only when its bytes read back
 // as that same character, so both systems agree on what "?" stands for. This
-// takes out glibc's one-way mappings (U+00A5 to 5C, U+301C to 81 60 ...) and
-// Windows' lone bytes 80, A0 and FD to FF, which read back as U+FFFD.
-QByteArray encodeEach(QStringView text, QStringList *unmappable)
+// takes out glibc's one-way mappings (U+00A5 to 5C, U+203E to 7E ...) and
+// Windows' lone bytes 80, A0 and FD to FF, which read back as U+FFFD. The
+// JIS forms have been replaced by then; @p original names what "?" stands
+// for in the user's own text.
+QByteArray encodeEach(QStringView text, QStringView original, QStringList *unmappable)
 {
     QByteArray out;
     out.reserve(text.size() * 2);
@@ -158,7 +204,7 @@ QByteArray encodeEach(QStringView text, QStringList *unmappable)
             out.append(buf, len);
         } else {
             out.append('?');
-            noteUnmappable(ch, unmappable, seen);
+            noteUnmappable(original.mid(i, n), unmappable, seen);
         }
         i += n;
     }
@@ -167,12 +213,14 @@ QByteArray encodeEach(QStringView text, QStringList *unmappable)
 
 } // namespace
 
-QByteArray encodeCp932(QStringView text, QStringList *unmappable)
+QByteArray encodeCp932(QStringView original, QStringList *unmappable)
 {
     if (unmappable)
         unmappable->clear();
-    if (text.isEmpty())
+    if (original.isEmpty())
         return {};
+    QString storage;
+    const QStringView text = withWindowsForms(original, storage);
 
 #ifndef Q_OS_WIN
     // The common case in one call: the whole text converts and reads back
@@ -193,7 +241,7 @@ QByteArray encodeCp932(QStringView text, QStringList *unmappable)
         }
     }
 #endif
-    return encodeEach(text, unmappable);
+    return encodeEach(text, original, unmappable);
 }
 
 QStringList unmappableCp932(QStringView text)

@@ -5,18 +5,41 @@
 
 namespace tsuzuri::platform {
 
+/// The common reasons why a file cannot be written, which the user is told
+/// in Japanese. Other is any other reason; the system's own text tells it.
+enum class FileFailure {
+    Other,
+    NoPermission,  ///< the user may not write there
+    ReadOnlyFile,  ///< the file is marked read-only
+    InUse,         ///< another program holds the file open
+    DiskFull,      ///< no room left on the disk (or over the quota)
+    MissingFolder, ///< the folder the file goes into does not exist
+    RefusedName,   ///< the system refuses the file's name (its length, a character)
+    ReadOnlyDrive, ///< the disk or drive takes no writes at all
+};
+
+/// Which common reason the system error @p code stands for: an errno value
+/// on POSIX systems, a GetLastError() value on Windows.
+FileFailure fileFailureOf(int code);
+
+/// The reason to show the user: the Japanese text of @p kind, or for Other
+/// the system's own @p systemText.
+QString fileFailureReason(FileFailure kind, const QString &systemText);
+
 /// The outcome of a file operation: on failure the file's path and the
-/// system's reason, for the message the user is shown.
+/// reason, for the message the user is shown.
 struct FileResult
 {
     bool ok = true;
     QString path;
     QString reason;
+    FileFailure kind = FileFailure::Other;
 
-    static FileResult success(const QString &path) { return {true, path, {}}; }
-    static FileResult failure(const QString &path, const QString &reason)
+    static FileResult success(const QString &path) { return {true, path, {}, FileFailure::Other}; }
+    static FileResult failure(const QString &path, const QString &reason,
+                              FileFailure kind = FileFailure::Other)
     {
-        return {false, path, reason};
+        return {false, path, reason, kind};
     }
     explicit operator bool() const { return ok; }
 };
@@ -24,6 +47,9 @@ struct FileResult
 /// Writes @p bytes as the whole content of @p path, all or nothing: an older
 /// file of that name stays as it was unless the new one is complete, and no
 /// cut file is ever left (a short write, such as on a full disk, is a failure).
+/// A failure's reason is in Japanese for the common cases (FileFailure),
+/// worked out from the state of the file and its folder and the system's
+/// error; otherwise it is the system's own text.
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
 /// Reads the whole content of the plain file @p path into @p bytes. A missing

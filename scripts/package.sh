@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Makes the Debian package: sets up what is missing, builds the program for
-# release in build-package/ (installed under /usr, templates in the user's
-# data folder, no tests or benchmarks) and has CPack write
-# build-package/tsuzuri_<version>_amd64.deb.
+# Makes the Debian package: installs what making it needs when missing,
+# builds the program for release in build-package/ (installed under /usr,
+# templates in the user's data folder, no tests or benchmarks) and has CPack
+# write build-package/tsuzuri_<version>_amd64.deb.
 set -euo pipefail
 . "$(dirname "$0")/setup.sh"
-tsuzuri_setup
+tsuzuri_setup build package
 
 # Debian's own compiler and linker flags (hardening: fortified functions,
 # stack protector, full RELRO, position-independent executable), as a

@@ -6,7 +6,8 @@
 #
 # The result lands in a folder of the user's cache, outside the checkout, and is
 # reused when present: running this again costs a few seconds. A run that
-# stopped half way resumes where it stopped. It prints the folder last.
+# stopped half way resumes where it stopped. It prints the folder last;
+# scripts use tsuzuri_qt_win_prefix (scripts/setup.sh) for it.
 #
 # Environment: TSUZURI_QT_WIN  the Qt prefix
 #                              (${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri/qt-<version>-mingw64)
@@ -26,17 +27,6 @@ step() {
     printf '\n== windows-qt step %d (%ss): %s\n' "$step_no" "$(($(date +%s) - started))" "$*"
 }
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        echo "windows-qt: needs root for: $*" >&2
-        return 1
-    fi
-}
-
 # Two runs at once (two checkouts, a second terminal) would build into the same
 # folder; the second waits for the first and then finds its result.
 exec 9>"$cache/qt-win.lock"
@@ -46,14 +36,10 @@ if ! flock -n 9; then
 fi
 
 step "Debian packages: MinGW-w64 cross compiler, wine, host Qt, build tools"
-tsuzuri_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    mingw-w64-x86-64-dev wine wine64 qt6-base-dev qt6-base-dev-tools cmake ninja-build perl \
-    dpkg-dev xz-utils
+tsuzuri_setup build windows
 
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-upstream=${host_version%%+*}
-upstream=${upstream%%-*}
-prefix=${TSUZURI_QT_WIN:-$cache/qt-$upstream-mingw64}
+prefix=$(tsuzuri_qt_win_prefix)
 work=$prefix-build
 toolchain=$prefix/mingw-w64-x86_64.cmake
 echo "host Qt: qt6-base-dev $host_version; Qt for Windows goes to $prefix"
@@ -122,15 +108,15 @@ else
     if [ -s "$entries" ]; then
         echo "apt has no source entries: adding $list for the suites of '$codename':"
         cat "$entries"
-        as_root install -m 644 "$entries" "$list"
+        tsuzuri_as_root install -m 644 "$entries" "$list"
     fi
     if [ -s "$entries.list" ]; then
         echo "apt has no source entries: adding ${list%.sources}.list for the suites of '$codename':"
         cat "$entries.list"
-        as_root install -m 644 "$entries.list" "${list%.sources}.list"
+        tsuzuri_as_root install -m 644 "$entries.list" "${list%.sources}.list"
     fi
     rm -f "$entries" "$entries.list"
-    as_root apt-get -o DPkg::Lock::Timeout=600 update -q
+    tsuzuri_apt update -q
 fi
 
 step "Qt's source: apt-get source qt6-base=$host_version"

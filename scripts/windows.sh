@@ -3,7 +3,7 @@
 # dist/TSUZURI-<version>-windows-x64.zip: tsuzuri.exe, the Qt and MinGW DLLs
 # it loads (worked out from the imports), the windows platform plugin and the
 # windowsvista style, Qt's Japanese translation, an empty tmp folder for the
-# templates, and a read-me made by TSUZURI's own Finish action.
+# templates, and the project's read-me updated by TSUZURI's own Finish action.
 #
 # Builds Qt for Windows first when this machine has none (scripts/windows-qt.sh,
 # about five minutes on 15 cores). The build tree is build-win; the Linux
@@ -15,32 +15,29 @@ started=$(date +%s)
 step() { printf '\n== windows %s (%ss)\n' "$*" "$(($(date +%s) - started))"; }
 
 step "Debian packages"
-tsuzuri_setup
-# icotool makes the exe's icon, zip the zip; the smoke test unzips it.
-tsuzuri_install icoutils zip unzip
+# The Linux build for the tools that run here, the fonts and Qt's translation
+# for the zip and the tests, the X server for the smoke test.
+tsuzuri_setup build run test windows
 
 step "Qt for Windows"
-qt_log=$(mktemp)
-bash "$TSUZURI_ROOT/scripts/windows-qt.sh" | tee "$qt_log"
-qt=$(tail -n 1 "$qt_log")
-rm -f "$qt_log"
+bash "$TSUZURI_ROOT/scripts/windows-qt.sh"
+qt=$(tsuzuri_qt_win_prefix)
 [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] || { echo "windows: no Qt for Windows at '$qt'" >&2; exit 1; }
 
-jobs=$(nproc 2>/dev/null || echo 2)
 host=$TSUZURI_ROOT/build
 step "the tools that run here, in $host"
-[ -f "$host/CMakeCache.txt" ] ||
-    cmake -S "$TSUZURI_ROOT" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$host" --parallel "$jobs" --target tsuzuri_zipreadme tsuzuri_cp932_dump
+# The read-me maker for the zip, the code page table to compare with and the
+# smoke test's screen grabber; a tree the tests made already holds them.
+[ -f "$host/CMakeCache.txt" ] || tsuzuri_configure build
+cmake --build "$host" --parallel --target tsuzuri_zipreadme tsuzuri_cp932_dump tsuzuri_x11_grab
 
 win=$TSUZURI_ROOT/build-win
 step "cross-build in $win"
 # Qt's toolchain file loads the project's (cmake/mingw-w64-x86_64.cmake, a copy
 # of which Qt was built with) and finds the host Qt's moc, rcc and uic.
-cmake -S "$TSUZURI_ROOT" -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+tsuzuri_build build-win -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DTSUZURI_BENCH=OFF -DTSUZURI_HOST_BUILD="$host"
-cmake --build "$win" --parallel "$jobs"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 name=TSUZURI-$version
@@ -95,7 +92,8 @@ echo "from Windows itself: ${system[*]}"
 
 # Qt's own dialog texts in Japanese: the same Qt version's translation.
 cp /usr/share/qt6/translations/qtbase_ja.qm "$stage/translations/"
-"$host/windows/tsuzuri_zipreadme" "$TSUZURI_ROOT/windows/readme.tmp" "$version" "$stage"
+"$host/windows/tsuzuri_zipreadme" "$TSUZURI_ROOT/windows/readme.txt" "$TSUZURI_ROOT/ChangeLog" \
+    "$version" "$stage"
 (cd "$stage" && find . -type f | sort | while read -r f; do
     printf '%10d  %s\n' "$(stat -c %s "$f")" "${f#./}"
 done)

@@ -157,10 +157,11 @@ lint)
 run)
     # The program as packaged (not installed: it runs from the unpacked tree
     # on the system's Qt), with a home of its own, on an X server.
+    . "$(dirname "$0")/x11_helpers.sh"
     if [ -z "${TSUZURI_RUN_INNER:-}" ]; then
-        for tool in Xvfb xdotool; do
-            command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup.sh installs it)"
-        done
+        if tool=$(x11_missing_tool Xvfb xdotool); then
+            fail "$tool is missing (scripts/setup.sh installs it)"
+        fi
         rm -rf "$work"
         TSUZURI_RUN_INNER=1 exec sh "$(dirname "$0")/with_xvfb.sh" 1024x768x24 bash "$0" "$@"
     fi
@@ -169,25 +170,18 @@ run)
     HOME=$work/home env -u XDG_DATA_HOME QT_QPA_PLATFORM=xcb \
         "$work/root/usr/bin/tsuzuri" >"$work/out.log" 2>&1 &
     pid=$!
-    wid=
-    for _ in $(seq 150); do
-        wid=$(xdotool search --onlyvisible --name '^TSUZURI\(Read Me' 2>/dev/null | sed -n 1p || true)
-        [ -n "$wid" ] && break
-        kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended at start"; }
-        sleep 0.1
-    done
+    found=0
+    x11_wait_window '^TSUZURI\(Read Me' 150 "$pid" || found=$?
+    wid=$x11_wid
+    [ $found != 2 ] || { cat "$work/out.log" >&2; fail "the program ended at start"; }
     [ -n "$wid" ] || { kill "$pid"; fail "no main window within 15 s"; }
-    click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
+    click() { x11_click "$wid" "$1" "$2" 0.3; }
     for _ in 1 2 3 4; do
         click 284 224 # Next, to the last page
     done
     click 140 168 # Check1, on the last page
     click 284 224 # 完了
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! x11_wait_exit "$pid" 100; then
         kill "$pid"
         fail "the program is still running after 完了"
     fi

@@ -16,6 +16,8 @@ private slots:
     void shouldMapLikeWindows();
     void shouldWriteNoLookAlike_data();
     void shouldWriteNoLookAlike();
+    void shouldWriteJisFormsAsTheirCodePage932Characters_data();
+    void shouldWriteJisFormsAsTheirCodePage932Characters();
     void shouldWriteQuestionMarkAndNameUnmappable_data();
     void shouldWriteQuestionMarkAndNameUnmappable();
     void shouldDecodeBrokenBytesToReplacement_data();
@@ -57,13 +59,9 @@ void TestCp932::shouldWriteNoLookAlike_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("yen sign, not 5C") << u"\u00A5"_s;
     QTest::newRow("overline, not 7E") << u"\u203E"_s;
-    QTest::newRow("wave dash, not the full-width tilde") << u"\u301C"_s;
-    QTest::newRow("minus sign, not the full-width hyphen-minus") << u"\u2212"_s;
-    QTest::newRow("em dash, not the horizontal bar") << u"\u2014"_s;
-    QTest::newRow("double vertical line, not the parallel sign") << u"\u2016"_s;
-    QTest::newRow("cent sign, not the full-width one") << u"\u00A2"_s;
-    QTest::newRow("pound sign, not the full-width one") << u"\u00A3"_s;
-    QTest::newRow("not sign, not the full-width one") << u"\u00AC"_s;
+    QTest::newRow("swung dash, not the wave dash") << u"\u2053"_s;
+    QTest::newRow("en dash, not the em dash") << u"\u2013"_s;
+    QTest::newRow("box drawing double vertical, not 81 61") << u"\u2551"_s;
     QTest::newRow("U+0080, not the lone byte 80") << u"\u0080"_s;
     QTest::newRow("U+F8F0, not the lone byte A0") << u"\uF8F0"_s;
     QTest::newRow("U+F8F3, not the lone byte FF") << u"\uF8F3"_s;
@@ -76,6 +74,40 @@ void TestCp932::shouldWriteNoLookAlike()
     QStringList lost;
     QCOMPARE(encodeCp932(u"a"_s + text + u"b"_s, &lost), QByteArray("a?b"));
     QCOMPARE(lost, QStringList{text});
+}
+
+void TestCp932::shouldWriteJisFormsAsTheirCodePage932Characters_data()
+{
+    // What Japanese input methods outside Windows type: the same characters
+    // as code page 932's, under other code points. They are written without
+    // being named, and read back as Windows' code points for them.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("wave dash") << u"\u301C"_s << QByteArray("\x81\x60") << u"\uFF5E"_s;
+    QTest::newRow("double vertical line") << u"\u2016"_s << QByteArray("\x81\x61") << u"\u2225"_s;
+    QTest::newRow("minus sign") << u"\u2212"_s << QByteArray("\x81\x7C") << u"\uFF0D"_s;
+    QTest::newRow("cent sign") << u"\u00A2"_s << QByteArray("\x81\x91") << u"\uFFE0"_s;
+    QTest::newRow("pound sign") << u"\u00A3"_s << QByteArray("\x81\x92") << u"\uFFE1"_s;
+    QTest::newRow("not sign") << u"\u00AC"_s << QByteArray("\x81\xCA") << u"\uFFE2"_s;
+    QTest::newRow("em dash") << u"\u2014"_s << QByteArray("\x81\x5C") << u"\u2015"_s;
+    QTest::newRow("among text and an unmappable one") << u"9\u301C17時\u00E9\u2014"_s
+                                                      << QByteArray("9\x81\x60"
+                                                                    "17\x8E\x9E?\x81\x5C")
+                                                      << u"9\uFF5E17時?\u2015"_s;
+}
+
+void TestCp932::shouldWriteJisFormsAsTheirCodePage932Characters()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readBack);
+    QStringList lost;
+    QCOMPARE(encodeCp932(text, &lost), bytes);
+    const QStringList others = text.contains(u'\u00E9') ? QStringList{u"\u00E9"_s} : QStringList{};
+    QCOMPARE(lost, others);
+    QCOMPARE(unmappableCp932(text), others);
+    QCOMPARE(decodeCp932(bytes), readBack);
 }
 
 void TestCp932::shouldWriteQuestionMarkAndNameUnmappable_data()

@@ -1,12 +1,11 @@
 // The main window as it opens: its controls, their places and texts, the
-// load step, the settings the controls hold, and what the keyboard and the
-// label buttons do.
+// load step, the settings the controls hold, what the keyboard does and the
+// windows that the label buttons open.
 
 #include "tst_form1_support.h"
 
 #include "document/settei.h"
 #include "template/templatefile.h"
-#include "ui/labelbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -25,14 +23,11 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-class TestForm1 : public QObject
+class TestForm1 : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldOpenAsAFixedCentredWindowWithOnlyACloseBox();
     void shouldOpenOnTheWelcomePageWithBackDisabled();
     void shouldHoldTheStartupSettings();
@@ -51,35 +46,13 @@ private slots:
     void shouldKeepTypedComboTextAsTyped();
     void shouldPressNoButtonOnEnterOrEscape_data();
     void shouldPressNoButtonOnEnterOrEscape();
-    void shouldCountOneClickPerLabelButtonGesture_data();
-    void shouldCountOneClickPerLabelButtonGesture();
-    void shouldKeepLabelButtonsOutOfTheFocus();
     void shouldGatherWhatTheControlsHoldNow();
     void shouldApplyOnlyTheFieldsATemplateCarries();
     void shouldKeepTextsLongerThanQtsDefaultLimit();
     void shouldLoadATemplateAllOrNothing();
-    void shouldOpenTheFolderChooserOnceFromTheDots();
-    void shouldOpenTheTemplateDialogOnceFromLabel24();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
+    void shouldOpenItsWindowOnceFromALabelButton_data();
+    void shouldOpenItsWindowOnceFromALabelButton();
 };
-
-void TestForm1::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->programDir.isValid() && wizard_->homeDir.isValid());
-}
-
-void TestForm1::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestForm1::shouldOpenAsAFixedCentredWindowWithOnlyACloseBox()
 {
@@ -522,105 +495,6 @@ void TestForm1::shouldPressNoButtonOnEnterOrEscape()
     QVERIFY(!wizard_->form1->form3());
 }
 
-// Sequences of mouse events on a label button and the clicks they make. A
-// double click comes as press, release, double-click, release, with or
-// without a second plain press before the double-click event, depending on
-// the system.
-enum class Mouse { Press, Release, DoubleClick, ReleaseOutside, RightPress, RightRelease };
-Q_DECLARE_METATYPE(QList<Mouse>)
-
-void TestForm1::shouldCountOneClickPerLabelButtonGesture_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QList<Mouse>>("events");
-    QTest::addColumn<int>("clicks");
-    using M = Mouse;
-    for (const QString &button : {u"Label24"_s, u"Label30"_s}) {
-        const auto row = [&](const char *name) -> QTestData & {
-            return QTest::newRow(qPrintable(button + u' ' + QLatin1String(name)));
-        };
-        row("click") << button << QList<M>{M::Press, M::Release} << 1;
-        row("double click") << button << QList<M>{M::Press, M::Release, M::DoubleClick, M::Release}
-                            << 1;
-        row("double click with second press")
-            << button << QList<M>{M::Press, M::Release, M::Press, M::DoubleClick, M::Release} << 1;
-        row("two separate clicks")
-            << button << QList<M>{M::Press, M::Release, M::Press, M::Release} << 2;
-        row("released outside") << button << QList<M>{M::Press, M::ReleaseOutside} << 0;
-        row("right button") << button << QList<M>{M::RightPress, M::RightRelease} << 0;
-        row("press only") << button << QList<M>{M::Press} << 0;
-    }
-}
-
-void TestForm1::shouldCountOneClickPerLabelButtonGesture()
-{
-    QFETCH(QString, button);
-    QFETCH(QList<Mouse>, events);
-    QFETCH(int, clicks);
-    QVERIFY(wizard_->show());
-    auto *label = wizard_->child<LabelButton>(button);
-    QVERIFY(label);
-    QSignalSpy spy(label, &LabelButton::clicked);
-    const QPoint inside = label->rect().center();
-    const QPoint outside(label->width() + 5, label->height() + 5);
-    for (Mouse m : events) {
-        switch (m) {
-        case Mouse::Press:
-            QTest::mousePress(label, Qt::LeftButton, {}, inside);
-            break;
-        case Mouse::Release:
-            QTest::mouseRelease(label, Qt::LeftButton, {}, inside);
-            break;
-        case Mouse::ReleaseOutside:
-            QTest::mouseRelease(label, Qt::LeftButton, {}, outside);
-            break;
-        case Mouse::RightPress:
-            QTest::mousePress(label, Qt::RightButton, {}, inside);
-            break;
-        case Mouse::RightRelease:
-            QTest::mouseRelease(label, Qt::RightButton, {}, inside);
-            break;
-        case Mouse::DoubleClick: {
-            QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(inside),
-                              label->mapToGlobal(QPointF(inside)), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(label, &event);
-            break;
-        }
-        }
-    }
-    QCOMPARE(spy.count(), clicks);
-    // The windows that the clicks opened are one each, however many clicks.
-    if (button == u"Label30"_s)
-        QCOMPARE(bool(wizard_->form1->form2()), clicks > 0);
-    else
-        QCOMPARE(bool(wizard_->form1->form4()), clicks > 0);
-}
-
-void TestForm1::shouldKeepLabelButtonsOutOfTheFocus()
-{
-    QVERIFY(wizard_->show());
-    const QStringList names = {u"Label24"_s, u"Label30"_s,  u"Label33"_s,  u"migi"_s,
-                               u"hidari"_s,  u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
-    for (const QString &name : names) {
-        auto *label = wizard_->child<LabelButton>(name);
-        QVERIFY2(label, qPrintable(name));
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    }
-    // Tab runs through the controls of the page without stopping at them.
-    for (int i = 0; i < 4; ++i)
-        wizard_->click(u"Command1"_s);
-    auto *hozonsaki = wizard_->child<QLineEdit>(u"hozonsaki"_s);
-    hozonsaki->setFocus();
-    QSet<QWidget *> reached;
-    for (int i = 0; i < 20; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached.insert(QApplication::focusWidget());
-    }
-    QVERIFY(reached.contains(wizard_->child(u"Check1"_s)));
-    QVERIFY(!reached.contains(wizard_->child(u"Label30"_s)));
-}
-
 void TestForm1::shouldGatherWhatTheControlsHoldNow()
 {
     QVERIFY(wizard_->show());
@@ -727,39 +601,44 @@ void TestForm1::shouldLoadATemplateAllOrNothing()
     QVERIFY(form1->gather() != before);
 }
 
-void TestForm1::shouldOpenTheFolderChooserOnceFromTheDots()
+void TestForm1::shouldOpenItsWindowOnceFromALabelButton_data()
 {
-    QVERIFY(wizard_->show());
-    for (int i = 0; i < 4; ++i)
-        wizard_->click(u"Command1"_s);
-    wizard_->click(u"Label30"_s);
-    QPointer<Form2> form2 = wizard_->form1->form2();
-    QVERIFY(form2);
-    QVERIFY(form2->isVisible());
-    QVERIFY(!form2->parentWidget());
-    QVERIFY(form2->testAttribute(Qt::WA_DeleteOnClose));
-    wizard_->click(u"Label30"_s);
-    QCOMPARE(wizard_->form1->form2(), form2.data());
-    form2->close();
-    QTRY_VERIFY(!form2);
-    wizard_->click(u"Label30"_s);
-    QVERIFY(wizard_->form1->form2());
-    QVERIFY(wizard_->form1->form2()->isVisible());
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page"); // where the button is
+    QTest::newRow("folder chooser from the dots") << u"Label30"_s << 4;
+    QTest::newRow("template dialog from Label24") << u"Label24"_s << 0;
 }
 
-void TestForm1::shouldOpenTheTemplateDialogOnceFromLabel24()
+// A second click raises the window that is open; once it is closed, a
+// click opens a fresh one.
+void TestForm1::shouldOpenItsWindowOnceFromALabelButton()
 {
+    QFETCH(QString, button);
+    QFETCH(int, page);
     QVERIFY(wizard_->show());
-    wizard_->click(u"Label24"_s);
-    QPointer<Form4> form4 = wizard_->form1->form4();
-    QVERIFY(form4);
-    QVERIFY(form4->isVisible());
-    QVERIFY(!form4->parentWidget());
-    wizard_->click(u"Label24"_s);
-    QCOMPARE(wizard_->form1->form4(), form4.data());
+    for (int i = 0; i < page; ++i)
+        wizard_->click(u"Command1"_s);
+    const auto opened = [&]() -> QWidget * {
+        if (button == u"Label30"_s)
+            return wizard_->form1->form2();
+        return wizard_->form1->form4();
+    };
+    wizard_->click(button);
+    QPointer<QWidget> window = opened();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->parentWidget());
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    wizard_->click(button);
+    QCOMPARE(opened(), window.data());
     // Page and buttons stay as they were.
-    QCOMPARE(wizard_->form1->page(), qint16(0));
-    QVERIFY(wizard_->child(u"Picture2_0"_s)->isVisible());
+    QCOMPARE(wizard_->form1->page(), qint16(page));
+    QVERIFY(wizard_->child(u"Picture2_%1"_s.arg(page))->isVisible());
+    window->close();
+    QTRY_VERIFY(!window);
+    wizard_->click(button);
+    QVERIFY(opened());
+    QVERIFY(opened()->isVisible());
 }
 
 QTEST_MAIN(TestForm1)

@@ -25,14 +25,14 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-class TestFinish : public QObject
+class TestFinish : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestFinish() : WizardTestCase(Start::ShownWizard) {}
 
+private slots:
     void shouldWriteTheWorkedExampleAndEnd();
     void shouldWriteTheTemplateBesideTheReadmeWhenTicked();
     void shouldWriteWhatTheSettingsGiveNotThePreviewEdits();
@@ -49,25 +49,7 @@ private:
     void goToLastPage();
     void setDestination(const QString &folder);
     QByteArray readFile(const QString &path);
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestFinish::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->show());
-}
-
-void TestFinish::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 // The settings of the worked example, entered as a user would: typed into
 // the text boxes of page 1 and moved across with "→" on page 3.
@@ -326,9 +308,9 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
-    QTimer::singleShot(10, qApp, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    bool asked = false;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        asked = true;
         QCOMPARE(box->objectName(), u"existingQuestion"_s);
         question = box->text();
         for (QAbstractButton *b : box->buttons())
@@ -345,6 +327,7 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
                 b->click();
     });
     wizard_->click(u"Command1"_s);
+    QVERIFY(asked);
     QVERIFY(!QApplication::activeModalWidget());
 
     // The question names the file and offers what the file allows, 戻る by

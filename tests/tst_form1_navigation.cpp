@@ -52,14 +52,11 @@ public:
 
 } // namespace
 
-class TestNavigation : public QObject
+class TestNavigation : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldFollowTheTransitionTable_data();
     void shouldFollowTheTransitionTable();
     void shouldHideEveryPageInAscendingOrderBeforeShowingOne();
@@ -71,25 +68,7 @@ private slots:
     void shouldEndWithoutWritingOnCancel_data();
     void shouldEndWithoutWritingOnCancel();
     void shouldIgnoreTheButtonsAfterTheEnd();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestNavigation::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-}
-
-void TestNavigation::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 // Each row is a run of presses from the start: N is Next (a Finish that
 // returns, as with an empty destination, once past the last page), B is

@@ -62,14 +62,14 @@ enum class Way { Button, Drop, Argument };
 
 Q_DECLARE_METATYPE(Way)
 
-class TestOpenReadme : public QObject
+class TestOpenReadme : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestOpenReadme() : WizardTestCase(Start::ShownWizard) {}
 
+private slots:
     void shouldOpenAReadmeIntoTheWindow_data();
     void shouldOpenAReadmeIntoTheWindow();
     void shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth();
@@ -82,30 +82,23 @@ private slots:
     void shouldAnswerHelpAndVersion();
 
 private:
+    void prepare() override;
+    void tidy() override;
     QString writeFile(const QString &name, const QByteArray &bytes);
     void open(Way way, const QString &path, QString *warning = nullptr);
     void drag(const QList<QUrl> &urls, bool *entered, bool drop);
 
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
     std::unique_ptr<QTemporaryDir> files_;
 };
 
-void TestOpenReadme::init()
+void TestOpenReadme::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
     files_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(wizard_->show());
 }
 
-void TestOpenReadme::cleanup()
+void TestOpenReadme::tidy()
 {
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
     files_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 QString TestOpenReadme::writeFile(const QString &name, const QByteArray &bytes)
@@ -146,9 +139,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
     switch (way) {
     case Way::Button: {
         bool answered = false;
-        QTimer::singleShot(10, qApp, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
             answered = true;
             // A failed check below must not leave the dialog waiting.
             const auto closeAnyway = qScopeGuard([dialog] {
@@ -345,13 +336,14 @@ void TestOpenReadme::shouldChangeNothingWhenTheFileDialogIsCancelled()
     const QString path =
         writeFile(u"Read Me.txt"_s, examples::fixture(u"readme-example.txt"_s) + "\r\n");
     const settei before = wizard_->form1->gather();
-    QTimer::singleShot(10, qApp, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    bool answered = false;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        answered = true;
         dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
         dialog->reject();
     });
     wizard_->click(u"Label33"_s);
+    QVERIFY(answered);
     QTest::qWait(20);
     QCOMPARE(wizard_->form1->gather(), before);
 }
@@ -400,7 +392,11 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
 {
     const auto run = [](const QString &option, QByteArray *out) {
         QProcess program;
+        // No display of any kind and no platform plugin chosen: the answer
+        // must come before the program looks for a window system.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
         environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
@@ -416,6 +412,7 @@ void TestOpenReadme::shouldAnswerHelpAndVersion()
     const QString help = QString::fromLocal8Bit(out);
     QVERIFY2(help.contains(u"--version"_s), qPrintable(help));
     QVERIFY(help.contains(u"Read Me (.txt)"_s));
+    QVERIFY2(help.contains(u"--help"_s) && help.contains(u"[file]"_s), qPrintable(help));
     // Qt's own texts are Japanese where its translation is installed.
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))
         QVERIFY2(help.contains(u"使い方"_s), qPrintable(help));

@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the main window's test programs: a Form1 on a folder of its own,
-// an end function that counts instead of quitting, prompt answering and the
-// check that no window outlives its test.
+// Shared by the test programs of the windows: a Form1 on a folder of its
+// own, an end function that counts instead of quitting, the answering of
+// modal windows, the check that no window outlives its test, and the frame
+// (WizardTestCase) that sets these up around every test function.
 
 #include "platform/programend.h"
 #include "ui/form1.h"
@@ -60,19 +61,46 @@ private:
     platform::EndHandler previous_;
 };
 
-/// Answers the next modal message box once it is open: @p answer gets the
-/// box (to read it) and returns the button to press. The box is looked for
-/// again and again, so the call may come before the box opens.
-inline void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer,
-                             QString *seenText = nullptr, int attemptsLeft = 200)
+namespace detail {
+// The object that the answers of the running test function live on; the
+// test frame below sets it for each function and destroys it after.
+inline QPointer<QObject> &answerContext()
 {
-    QTimer::singleShot(10, qApp, [answer, seenText, attemptsLeft] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
+    static QPointer<QObject> context;
+    return context;
+}
+} // namespace detail
+
+/// Runs @p answer on the next modal window of type T once it is open. The
+/// window is looked for every 10 ms, so the call may come before it opens
+/// and a late window is still answered; a single timer would find nothing
+/// and leave a late window waiting for CTest's timeout. Looking stops after
+/// @p attemptsLeft tries, or when the running test function ends (or
+/// @p context is destroyed), so that a window that never opened leaves no
+/// answer behind for the next test.
+template <typename T>
+void answerModal(std::function<void(T *)> answer, QObject *context = nullptr,
+                 int attemptsLeft = 500)
+{
+    if (!context)
+        context = detail::answerContext() ? detail::answerContext().data() : qApp;
+    QTimer::singleShot(10, context, [answer, context, attemptsLeft] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window) {
             if (attemptsLeft > 0)
-                answerMessageBox(answer, seenText, attemptsLeft - 1);
+                answerModal<T>(answer, context, attemptsLeft - 1);
             return;
         }
+        answer(window);
+    });
+}
+
+/// Answers the next modal message box once it is open (answerModal()):
+/// @p answer gets the box (to read it) and returns the button to press.
+inline void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer,
+                             QString *seenText = nullptr)
+{
+    answerModal<QMessageBox>([answer, seenText](QMessageBox *box) {
         if (seenText)
             *seenText = box->text();
         QAbstractButton *button = answer(box);
@@ -183,6 +211,65 @@ struct Wizard
     }
 
     void close() { closeWizard(form1); }
+};
+
+/// The frame of a test program whose test functions open windows. Each
+/// function runs with ending the program replaced by a counter (ends_), on a
+/// main window of its own where the program asks for one (wizard_), and fails
+/// when a window outlives it. A program adds what its functions share in
+/// prepare() and tidy().
+class WizardTestCase : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Start {
+        NoWizard,    // the program builds its own windows
+        Wizard,      // wizard_ has its folders; show() or create() makes the window
+        ShownWizard, // the main window is shown and active when a function starts
+    };
+
+protected:
+    explicit WizardTestCase(Start start = Start::Wizard) : start_(start) {}
+
+    /// Runs after the counter and the main window are in place.
+    virtual void prepare() {}
+    /// Runs once the main window is closed, before ending is restored and
+    /// the windows are counted.
+    virtual void tidy() {}
+
+    std::unique_ptr<EndCounter> ends_;
+    std::unique_ptr<Wizard> wizard_;
+
+private slots:
+    void init()
+    {
+        answers_ = std::make_unique<QObject>();
+        detail::answerContext() = answers_.get();
+        ends_ = std::make_unique<EndCounter>();
+        if (start_ != Start::NoWizard) {
+            wizard_ = std::make_unique<Wizard>();
+            QVERIFY(wizard_->programDir.isValid() && wizard_->homeDir.isValid());
+            if (start_ == Start::ShownWizard)
+                QVERIFY(wizard_->show());
+        }
+        prepare();
+    }
+
+    void cleanup()
+    {
+        answers_.reset(); // no answer waits on into the next function
+        if (wizard_)
+            wizard_->close();
+        wizard_.reset();
+        tidy();
+        ends_.reset();
+        QVERIFY(noWindowLeft());
+    }
+
+private:
+    const Start start_;
+    std::unique_ptr<QObject> answers_;
 };
 
 // Checks what the folder chooser and the template dialog share: a modeless,

@@ -73,14 +73,14 @@ void doubleClickEntry(QTreeWidget *list, QTreeWidgetItem *item)
 
 } // namespace
 
-class TestForm2 : public QObject
+class TestForm2 : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestForm2() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldOpenAsAFixedCentredModelessWindow();
     void shouldPlaceAndCaptionEveryControl_data();
     void shouldPlaceAndCaptionEveryControl();
@@ -99,10 +99,11 @@ private slots:
     void shouldRaiseTheSameChooserFromTheDots();
 
 private:
+    void prepare() override;
+    void tidy() override;
     Form2 *open();
     DirList *dir1() const { return form2_->findChild<DirList *>(u"Dir1"_s); }
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QWidget> main_;
     QPointer<QLineEdit> hozonsaki_;
@@ -111,9 +112,8 @@ private:
     QString start_; // the current folder the chooser opens at
 };
 
-void TestForm2::init()
+void TestForm2::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     const QDir dir(folder_->path());
@@ -136,15 +136,13 @@ void TestForm2::init()
     hozonsaki_ = new QLineEdit(u"C:\\"_s, main_.get());
 }
 
-void TestForm2::cleanup()
+void TestForm2::tidy()
 {
     if (form2_)
         form2_->close();
     main_.reset();
     QDir::setCurrent(previousCurrent_);
     folder_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 Form2 *TestForm2::open()

@@ -26,14 +26,11 @@ QString asShown(QString text)
 
 } // namespace
 
-class TestForm3 : public QObject
+class TestForm3 : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldOpenWithTheNamedLook();
     void shouldComposeWithoutShowingWhenThereIsNoPreview();
     void shouldPreviewTheSettingsOfThisMoment();
@@ -45,25 +42,7 @@ private slots:
     void shouldFillTheWindowAfterShowMaximiseAndRestore();
     void shouldHoldText1AtZeroInATinyWindow();
     void shouldStayOpenWhenTheMainWindowCloses();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestForm3::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-}
-
-void TestForm3::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestForm3::shouldOpenWithTheNamedLook()
 {

@@ -66,14 +66,14 @@ void doubleClickEntry(QListWidget *list, int row)
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestForm4 : public QObject
+class TestForm4 : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestForm4() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldOpenAsAFixedCentredModelessWindow();
     void shouldPlaceAndCaptionEveryControl_data();
     void shouldPlaceAndCaptionEveryControl();
@@ -81,9 +81,8 @@ private slots:
     void shouldCutTheLastFourCharacters();
     void shouldListTheTemplateFolderInFileSystemOrder();
     void shouldListNothingForAMissingFolder();
-    void shouldLoadTheSelectedNameOnOk();
-    void shouldLoadTheEmptyNameWithNothingSelected();
-    void shouldLoadOnADoubleClickAsOkDoes();
+    void shouldLoadTheChosenName_data();
+    void shouldLoadTheChosenName();
     void shouldStayOpenAndSayWhyWhenLoadingFails();
     void shouldCloseWithoutLoading_data();
     void shouldCloseWithoutLoading();
@@ -96,29 +95,27 @@ private slots:
     void shouldOnlyCloseOnceTheMainWindowIsGone();
 
 private:
+    void prepare() override;
+    void tidy() override;
     Form4 *open(const QString &folder);
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QTemporaryDir> folder_;
     FakeLoader fake_;
     QPointer<Form4> form4_;
 };
 
-void TestForm4::init()
+void TestForm4::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     fake_ = FakeLoader();
 }
 
-void TestForm4::cleanup()
+void TestForm4::tidy()
 {
     if (form4_)
         form4_->close();
     folder_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 Form4 *TestForm4::open(const QString &folder)
@@ -238,47 +235,48 @@ void TestForm4::shouldListNothingForAMissingFolder()
     QCOMPARE(fake_.asked, QStringList{QString()});
 }
 
-void TestForm4::shouldLoadTheSelectedNameOnOk()
+void TestForm4::shouldLoadTheChosenName_data()
 {
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"memo.txt"_s)));
+    QTest::addColumn<QStringList>("files"); // in the template folder
+    QTest::addColumn<QString>("entry");     // the one chosen; none: nothing selected
+    QTest::addColumn<bool>("doubleClick");  // on the entry, else OK
+
+    QTest::newRow("selected, then OK")
+        << QStringList{u"テスト.tmp"_s, u"memo.txt"_s} << u"memo"_s << false;
+    QTest::newRow("nothing selected, OK: the empty name")
+        << QStringList{u"テスト.tmp"_s} << QString() << false;
+    QTest::newRow("double click, as OK does")
+        << QStringList{u"テスト.tmp"_s, u"aa.tmp"_s} << u"テスト"_s << true;
+}
+
+void TestForm4::shouldLoadTheChosenName()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, entry);
+    QFETCH(bool, doubleClick);
+    for (const QString &name : files)
+        QVERIFY(touch(QDir(folder_->path()).filePath(name)));
     Form4 *form = open(folder_->path());
     QVERIFY(form);
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    const QList<QListWidgetItem *> memo = list->findItems(u"memo"_s, Qt::MatchExactly);
-    QCOMPARE(memo.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(memo.first()).center());
-    QVERIFY(fake_.asked.isEmpty()); // a single click only selects
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    if (entry.isEmpty()) {
+        QCOMPARE(list->selectedItems().size(), 0);
+    } else if (doubleClick) {
+        const int row = list->row(list->findItems(entry, Qt::MatchExactly).value(0));
+        QVERIFY(row >= 0);
+        doubleClickEntry(list, row);
+    } else {
+        const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+        QVERIFY(fake_.asked.isEmpty()); // a single click only selects
+    }
+    if (!doubleClick)
+        QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
-    QCOMPARE(fake_.asked, QStringList{u"memo"_s});
+    QCOMPARE(fake_.asked, QStringList{entry});
     QTRY_VERIFY(!form4_); // closed and gone
-}
-
-void TestForm4::shouldLoadTheEmptyNameWithNothingSelected()
-{
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
-    Form4 *form = open(folder_->path());
-    QVERIFY(form);
-    QCOMPARE(form->findChild<QListWidget *>(u"List1"_s)->selectedItems().size(), 0);
-    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(fake_.asked, QStringList{QString()});
-    QTRY_VERIFY(!form4_);
-}
-
-void TestForm4::shouldLoadOnADoubleClickAsOkDoes()
-{
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
-    QVERIFY(touch(QDir(folder_->path()).filePath(u"aa.tmp"_s)));
-    Form4 *form = open(folder_->path());
-    QVERIFY(form);
-    auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    const int row = list->row(list->findItems(u"テスト"_s, Qt::MatchExactly).value(0));
-    QVERIFY(row >= 0);
-    doubleClickEntry(list, row);
-    QCOMPARE(fake_.asked, QStringList{u"テスト"_s});
-    QTRY_VERIFY(!form4_);
 }
 
 void TestForm4::shouldStayOpenAndSayWhyWhenLoadingFails()

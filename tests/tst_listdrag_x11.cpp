@@ -28,19 +28,20 @@ const QString V = u"VerUp履歴"_s;
 
 } // namespace
 
-class TestListDragX11 : public QObject
+class TestListDragX11 : public WizardTestCase
 {
     Q_OBJECT
 
+public:
+    TestListDragX11() : WizardTestCase(Start::ShownWizard) {}
+
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void shouldPutTheEntryWhereTheMouseDropsIt_data();
     void shouldPutTheEntryWhereTheMouseDropsIt();
-    void shouldChangeNothingForADragThatEndsOutsideTheList();
-    void shouldChangeNothingForADragFromList1();
+    void shouldChangeNothingForADragThatIsNotTaken_data();
+    void shouldChangeNothingForADragThatIsNotTaken();
     void shouldKeepBothListsSoundWhenTheMouseDragsDuringAMove();
 
 private:
@@ -55,9 +56,8 @@ private:
     // Where a drop lands above the entry at @p row of List2 (@p row ==
     // count: below the last entry), in screen coordinates.
     QPoint dropPoint(int row) const;
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
+    // Page 3 with four headings in List2.
+    void prepare() override;
 };
 
 void TestListDragX11::initTestCase()
@@ -66,11 +66,8 @@ void TestListDragX11::initTestCase()
         QSKIP("needs the xcb platform on an X server (tests/x11_run.sh)");
 }
 
-void TestListDragX11::init()
+void TestListDragX11::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->show());
     for (int i = 0; i < 3; ++i)
         wizard_->click(u"Command1"_s);
     QCOMPARE(wizard_->form1->page(), qint16(3));
@@ -81,14 +78,6 @@ void TestListDragX11::init()
         wizard_->click(u"migi"_s);
     }
     QCOMPARE(entries(list(u"List2"_s)), (QStringList{H, C, S, V}));
-}
-
-void TestListDragX11::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestListDragX11::startMouseDrag(QProcess &xdotool, const QPoint &from, const QPoint &to)
@@ -184,30 +173,33 @@ void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt()
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
 }
 
-void TestListDragX11::shouldChangeNothingForADragThatEndsOutsideTheList()
+void TestListDragX11::shouldChangeNothingForADragThatIsNotTaken_data()
 {
-    QListWidget *list2 = list(u"List2"_s);
-    const QStringList before = entries(list2);
-    const QStringList rest = entries(list(u"List1"_s));
-    const QPoint start =
-        list2->viewport()->mapToGlobal(list2->visualItemRect(list2->item(1)).center());
-    // Onto List1, where no drop is taken.
-    QListWidget *list1 = list(u"List1"_s);
-    QVERIFY(mouseDrag(start, list1->viewport()->mapToGlobal(list1->viewport()->rect().center())));
-    QTest::qWait(300);
-    QCOMPARE(entries(list2), before);
-    QCOMPARE(entries(list1), rest);
+    QTest::addColumn<QString>("from"); // the list the drag starts in
+    QTest::addColumn<int>("row");      // at this entry
+    QTest::addColumn<QString>("onto"); // the list it ends over
+    // List1 takes no drop.
+    QTest::newRow("from List2 onto List1") << u"List2"_s << 1 << u"List1"_s;
+    // List2 takes drops from itself only.
+    QTest::newRow("from List1 onto List2") << u"List1"_s << 0 << u"List2"_s;
 }
 
-void TestListDragX11::shouldChangeNothingForADragFromList1()
+void TestListDragX11::shouldChangeNothingForADragThatIsNotTaken()
 {
+    QFETCH(QString, from);
+    QFETCH(int, row);
+    QFETCH(QString, onto);
     QListWidget *list1 = list(u"List1"_s);
     QListWidget *list2 = list(u"List2"_s);
     const QStringList before1 = entries(list1);
     const QStringList before2 = entries(list2);
+    QListWidget *source = list(from);
     const QPoint start =
-        list1->viewport()->mapToGlobal(list1->visualItemRect(list1->item(0)).center());
-    QVERIFY(mouseDrag(start, dropPoint(1)));
+        source->viewport()->mapToGlobal(source->visualItemRect(source->item(row)).center());
+    const QPoint end = onto == u"List2"_s
+                           ? dropPoint(1)
+                           : list1->viewport()->mapToGlobal(list1->viewport()->rect().center());
+    QVERIFY(mouseDrag(start, end));
     QTest::qWait(300);
     QCOMPARE(entries(list1), before1);
     QCOMPARE(entries(list2), before2);

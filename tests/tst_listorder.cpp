@@ -1,9 +1,8 @@
 // Putting List2 in order and working the section lists from the keyboard:
 // a drag of one entry within List2 and Ctrl+Up/Down reorder it, and the
 // preview, the read-me and the template follow; Return and Delete run the
-// moves of the label buttons; the label buttons are push buttons to
-// assistive technology; drags and keys that arrive while a move waits in
-// its search leave both lists sound.
+// moves of the label buttons; drags and keys that arrive while a move
+// waits in its search leave both lists sound.
 
 #include "fixtures.h"
 #include "internalmove.h"
@@ -14,7 +13,6 @@
 #include "template/templatefile.h"
 #include "ui/sectioneditor.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QDrag>
 #include <QLineEdit>
@@ -111,14 +109,11 @@ template <> char *toString(const Outcome &o)
 }
 } // namespace QTest
 
-class TestListOrder : public QObject
+class TestListOrder : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldPutTheDraggedEntryWhereItIsDropped_data();
     void shouldPutTheDraggedEntryWhereItIsDropped();
     void shouldMoveTheCurrentEntryOfList2WithCtrlUpAndDown_data();
@@ -130,14 +125,11 @@ private slots:
     void shouldMoveWithTheKeysAsWithTheLabelButtons_data();
     void shouldMoveWithTheKeysAsWithTheLabelButtons();
 
-    void shouldPresentEachLabelButtonAsAButtonNamedByItsCaption_data();
-    void shouldPresentEachLabelButtonAsAButtonNamedByItsCaption();
-    void shouldPressALabelButtonThroughAssistiveTechnology();
-
     void shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove_data();
     void shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove();
 
 private:
+    void prepare() override;
     bool openPage3(Wizard &wizard);
     QListWidget *list1() const { return wizard_->child<QListWidget>(u"List1"_s); }
     QListWidget *list2() const { return wizard_->child<QListWidget>(u"List2"_s); }
@@ -145,25 +137,11 @@ private:
     // a click on it, then "→".
     void moveRight(const QStringList &headings);
     Outcome outcome() const;
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
 
-void TestListOrder::init()
+void TestListOrder::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
     QVERIFY(openPage3(*wizard_));
-}
-
-void TestListOrder::cleanup()
-{
-    if (wizard_)
-        wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestListOrder::openPage3(Wizard &wizard)
@@ -517,61 +495,6 @@ void TestListOrder::shouldMoveWithTheKeysAsWithTheLabelButtons()
     }
     QCOMPARE(results[0], results[1]);
     QCOMPARE(ends_->count(), 0);
-}
-
-void TestListOrder::shouldPresentEachLabelButtonAsAButtonNamedByItsCaption_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("Label24") << u"Label24"_s << u"テンプレートをロードする"_s;
-    QTest::newRow("Label30") << u"Label30"_s << u"..."_s;
-    QTest::newRow("migi") << u"migi"_s << u"→"_s;
-    QTest::newRow("hidari") << u"hidari"_s << u"←"_s;
-    QTest::newRow("migimigi") << u"migimigi"_s << u"→→"_s;
-    QTest::newRow("hidahida") << u"hidahida"_s << u"←←"_s;
-    QTest::newRow("tuika") << u"tuika"_s << u"追加"_s;
-}
-
-void TestListOrder::shouldPresentEachLabelButtonAsAButtonNamedByItsCaption()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-
-    auto *button = wizard_->child<LabelButton>(name);
-    QVERIFY(button);
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
-    QVERIFY(iface);
-    QCOMPARE(iface->role(), QAccessible::Button);
-    QCOMPARE(iface->text(QAccessible::Name), caption);
-    QVERIFY(!iface->state().focusable);
-    QAccessibleActionInterface *actions = iface->actionInterface();
-    QVERIFY(actions);
-    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    // Still out of the keyboard's way.
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-}
-
-void TestListOrder::shouldPressALabelButtonThroughAssistiveTechnology()
-{
-    fill(list1(), {u"A"_s, u"B"_s, u"C"_s});
-    clickEntry(list1(), 1);
-    auto *migi = wizard_->child<LabelButton>(u"migi"_s);
-    QSignalSpy clicked(migi, &LabelButton::clicked);
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(migi);
-    QVERIFY(iface && iface->actionInterface());
-    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicked.count(), 1);
-    QCOMPARE(entries(list1()), (QStringList{u"A"_s, u"C"_s}));
-    QCOMPARE(entries(list2()), QStringList{u"B"_s});
-    QCOMPARE(wizard_->form1->editor()->idou(), u"B"_s);
-
-    // A button on a page that is not showing cannot be pressed.
-    wizard_->click(u"Command2"_s);
-    QVERIFY(!migi->isVisible());
-    clicked.clear();
-    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicked.count(), 0);
 }
 
 void TestListOrder::shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove_data()

@@ -56,47 +56,42 @@ struct PromptSeen : QObject
     bool modal = false;
 };
 
-void answerPrompt(const QString &text, const QString &button, PromptSeen *seen,
-                  int attemptsLeft = 200)
+void answerPrompt(const QString &text, const QString &button, PromptSeen *seen)
 {
-    QTimer::singleShot(10, seen, [=] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (attemptsLeft > 0)
-                answerPrompt(text, button, seen, attemptsLeft - 1);
-            return;
-        }
-        seen->opened = true;
-        seen->title = dialog->windowTitle();
-        seen->label = dialog->labelText();
-        seen->modal = dialog->isModal();
-        auto *field = dialog->findChild<QLineEdit *>();
-        seen->initialText = field ? field->text() : u"<no field>"_s;
-        QPushButton *chosen = nullptr;
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            seen->buttons.append(b->text());
-            if (b->text() == button)
-                chosen = b;
-        }
-        if (field && !text.isEmpty())
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
-        if (chosen)
-            chosen->click();
-        else
-            dialog->reject();
-    });
+    answerModal<QInputDialog>(
+        [=](QInputDialog *dialog) {
+            seen->opened = true;
+            seen->title = dialog->windowTitle();
+            seen->label = dialog->labelText();
+            seen->modal = dialog->isModal();
+            auto *field = dialog->findChild<QLineEdit *>();
+            seen->initialText = field ? field->text() : u"<no field>"_s;
+            QPushButton *chosen = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                seen->buttons.append(b->text());
+                if (b->text() == button)
+                    chosen = b;
+            }
+            if (field && !text.isEmpty())
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, {});
+            if (chosen)
+                chosen->click();
+            else
+                dialog->reject();
+        },
+        seen);
 }
 
 } // namespace
 
-class TestSectionEditor : public QObject
+class TestSectionEditor : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestSectionEditor() : WizardTestCase(Start::NoWizard) {}
 
+private slots:
     void shouldMoveAsTheClicksSay_data();
     void shouldMoveAsTheClicksSay();
     void shouldLeaveTheSourceUnselectedAtItsTopWithTheFocus();
@@ -123,11 +118,12 @@ private slots:
     void shouldSurviveTheMainWindowClosedDuringAMove();
 
 private:
+    void prepare() override;
+    void tidy() override;
     void run(const QString &step);
     QListWidget *list(const QString &name) const;
     bool showWindow();
 
-    std::unique_ptr<EndCounter> ends_;
     std::unique_ptr<QWidget> window_;
     QLineEdit *other_ = nullptr;
     QListWidget *list1_ = nullptr;
@@ -136,9 +132,8 @@ private:
     SectionEditor *editor_ = nullptr;
 };
 
-void TestSectionEditor::init()
+void TestSectionEditor::prepare()
 {
-    ends_ = std::make_unique<EndCounter>();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName(u"testWindow"_s);
     window_->resize(300, 240);
@@ -155,11 +150,9 @@ void TestSectionEditor::init()
     editor_ = new SectionEditor(list1_, list2_, list3_, window_.get(), window_.get());
 }
 
-void TestSectionEditor::cleanup()
+void TestSectionEditor::tidy()
 {
     window_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
 }
 
 bool TestSectionEditor::showWindow()

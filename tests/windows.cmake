@@ -62,8 +62,15 @@ endif()
 set_tests_properties(cp932_differential PROPERTIES
     ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 300)
 
+# --help and --version started from a terminal (commandline_wine.sh), the
+# case in which Qt's own parser would show a message box.
+add_test(NAME commandline_wine
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/commandline_wine.sh $<TARGET_FILE:tsuzuri> ${PROJECT_VERSION})
+set_tests_properties(commandline_wine PROPERTIES
+    ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 120)
+
 # The zip that scripts/windows.sh made, unpacked into a wine prefix of its own
-# and worked on an X server with the real windows platform.
+# and worked on an X server with the real windows platform (labelled slow).
 add_test(NAME windows_smoke
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_smoke.sh
             ${CMAKE_SOURCE_DIR}/dist/TSUZURI-${PROJECT_VERSION}-windows-x64.zip
@@ -71,4 +78,4 @@ add_test(NAME windows_smoke
             ${CMAKE_BINARY_DIR}/smoke
             ${TSUZURI_HOST_BUILD}/tests/tsuzuri_x11_grab
             $<TARGET_FILE:tsuzuri>)
-set_tests_properties(windows_smoke PROPERTIES TIMEOUT 600)
+set_tests_properties(windows_smoke PROPERTIES TIMEOUT 600 LABELS slow)

@@ -19,14 +19,13 @@ built=$5
 here=$(cd "$(dirname "$0")" && pwd)
 screen_w=1024
 screen_h=768
+. "$here/x11_helpers.sh"
 
 if [ -z "${TSUZURI_SMOKE_INNER:-}" ]; then
-    for tool in wine Xvfb xdotool xwininfo unzip; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "windows_smoke: $tool is missing (scripts/windows.sh installs it)" >&2
-            exit 1
-        fi
-    done
+    if tool=$(x11_missing_tool wine Xvfb xdotool xwininfo unzip); then
+        echo "windows_smoke: $tool is missing (scripts/windows.sh installs it)" >&2
+        exit 1
+    fi
     [ -f "$zip" ] || { echo "windows_smoke: no zip at $zip: run scripts/windows.sh first" >&2; exit 1; }
     [ ! "$built" -nt "$zip" ] ||
         { echo "windows_smoke: $zip is older than $built: run scripts/windows.sh" >&2; exit 1; }
@@ -69,23 +68,17 @@ start() {
     # From the program's own folder on drive C:, as a user starts it.
     (cd "$app" && exec wine ./tsuzuri.exe) >"$log" 2>&1 &
     pid=$!
-    wid=
-    i=0
     # The first start in a fresh prefix builds wine's font cache.
-    while [ $i -lt 1200 ]; do
-        wid=$(xdotool search --onlyvisible --name '^TSUZURI\(Read Me' 2>/dev/null | head -n 1 || true)
-        [ -n "$wid" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
-        sleep 0.1
-        i=$((i + 1))
-    done
+    found=0
+    x11_wait_window '^TSUZURI\(Read Me' 1200 "$pid" || found=$?
+    wid=$x11_wid
+    [ $found != 2 ] || fail "the program ended at start"
     [ -n "$wid" ] || fail "no main window within 120 s"
     # Let it paint and take input.
     sleep 1
 }
 click() { # x y inside the client area of window $3 (the main window by default)
-    xdotool mousemove --window "${3:-$wid}" "$1" "$2" click 1
-    sleep 0.3
+    x11_click "${3:-$wid}" "$1" "$2" 0.3
 }
 type_into() { # x y text: click a text box and type into it
     click "$1" "$2"
@@ -93,12 +86,7 @@ type_into() { # x y text: click a text box and type into it
     sleep 0.2
 }
 finished() { # waits for the program to end, and checks its status
-    n=0
-    while kill -0 "$pid" 2>/dev/null; do
-        n=$((n + 1))
-        [ $n -lt 300 ] || fail "the program is still running 30 s after Finish"
-        sleep 0.1
-    done
+    x11_wait_exit "$pid" 300 || fail "the program is still running 30 s after Finish"
     status=0
     wait "$pid" || status=$?
     pid=
@@ -108,10 +96,8 @@ next() { click 284 224; } # Command1: 次へ, on the last page 完了
 
 start
 [ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$wid")'"
-info=$(xwininfo -id "$wid")
-field() { echo "$info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9]*\).*/\1/p"; }
-w=$(field 'Width')
-h=$(field 'Height')
+x11_geometry "$wid"
+w=$x11_w h=$x11_h
 echo "windows_smoke: main window: $caption, client area ${w}x${h}"
 [ "$w" = 408 ] && [ "$h" = 240 ] || fail "client area is ${w}x${h}, not 408x240"
 grab() { [ -x "$grab" ] && "$grab" "$wid" 0 0 408 240 "$work/$1.png" 2>/dev/null || true; }
@@ -148,24 +134,12 @@ echo "windows_smoke: and the template tmp\\SampleApp.tmp beside the program"
 rm -f "$drive_c/Read Me.txt"
 start
 click 244 160               # Label24: load a template
-form4=
-i=0
-while [ $i -lt 100 ]; do
-    form4=$(xdotool search --onlyvisible --name '^テンプレートのロード$' 2>/dev/null | head -n 1 || true)
-    [ -n "$form4" ] && break
-    sleep 0.1
-    i=$((i + 1))
-done
-[ -n "$form4" ] || fail "the template dialog did not open"
+x11_wait_window '^テンプレートのロード$' 100 || fail "the template dialog did not open"
+form4=$x11_wid
 sleep 0.5
 click 40 8 "$form4"         # the first (only) template
 click 36 184 "$form4"       # OK
-i=0
-while xdotool search --onlyvisible --name '^テンプレートのロード$' >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -lt 100 ] || fail "the template dialog is still open after OK"
-    sleep 0.1
-done
+x11_wait_window_gone '^テンプレートのロード$' 100 || fail "the template dialog is still open after OK"
 next
 next
 next

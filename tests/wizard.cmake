@@ -6,6 +6,8 @@ tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp tst_form1
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp tst_form1_support.h readonly.h
+    LIBS tsuzuri_ui)
 # Opening a read-me into the main window, and the program's command line.
 tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_commandline)
@@ -14,10 +16,13 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
+# The texts of every question and message, without a window.
+tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 
 if(NOT TSUZURI_WINDOWS_TESTS)
     # The real program on an X server: window, two clicks of the page buttons,
-    # Cancel. Runs on xcb under Xvfb, which the script starts itself.
+    # Cancel. Runs on xcb under Xvfb, which the script starts itself; labelled
+    # slow, as every test that starts an X server.
     add_executable(tsuzuri_x11_grab x11_grab.cpp)
     target_link_libraries(tsuzuri_x11_grab PRIVATE Qt6::Gui)
     add_test(NAME x11_smoke
@@ -26,6 +31,7 @@ if(NOT TSUZURI_WINDOWS_TESTS)
     set_tests_properties(x11_smoke PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
         SKIP_RETURN_CODE 77
+        LABELS slow
         TIMEOUT 120)
 endif()
 

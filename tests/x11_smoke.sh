@@ -11,14 +11,13 @@ program=$1
 grab=$2
 screen_w=1024
 screen_h=768
+. "$(dirname "$0")/x11_helpers.sh"
 
 if [ -z "${TSUZURI_SMOKE_INNER:-}" ]; then
-    for tool in Xvfb xdotool xwininfo; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "x11_smoke: $tool is missing (scripts/setup.sh installs it); skipped"
-            exit 77
-        fi
-    done
+    if tool=$(x11_missing_tool Xvfb xdotool xwininfo); then
+        echo "x11_smoke: $tool is missing (scripts/setup.sh installs it); skipped"
+        exit 77
+    fi
     TSUZURI_SMOKE_INNER=1 exec sh "$(dirname "$0")/with_xvfb.sh" "${screen_w}x${screen_h}x24" \
         sh "$0" "$@"
 fi
@@ -45,25 +44,16 @@ HOME=$work "$program" >"$work/out.log" 2>&1 &
 pid=$!
 
 caption='TSUZURI(Read Me作れ！このボケナス！！)'
-wid=
-i=0
-while [ $i -lt 150 ]; do
-    wid=$(xdotool search --onlyvisible --name '^TSUZURI\(Read Me' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended at start"; }
-    sleep 0.1
-    i=$((i + 1))
-done
+found=0
+x11_wait_window '^TSUZURI\(Read Me' 150 "$pid" || found=$?
+wid=$x11_wid
+[ $found != 2 ] || { cat "$work/out.log" >&2; fail "the program ended at start"; }
 [ -n "$wid" ] || { cat "$work/out.log" >&2; fail "no main window within 15 s"; }
 [ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$wid")'"
 echo "x11_smoke: main window $wid: $caption"
 
-info=$(xwininfo -id "$wid")
-field() { echo "$info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9]*\).*/\1/p"; }
-x=$(field 'Absolute upper-left X')
-y=$(field 'Absolute upper-left Y')
-w=$(field 'Width')
-h=$(field 'Height')
+x11_geometry "$wid"
+x=$x11_x y=$x11_y w=$x11_w h=$x11_h
 echo "x11_smoke: client area ${w}x${h} at $x,$y on ${screen_w}x${screen_h}"
 [ "$w" = 408 ] && [ "$h" = 240 ] || fail "client area is ${w}x${h}, not 408x240"
 dx=$((2 * x + w - screen_w))
@@ -84,9 +74,7 @@ grab_page() {
     fail "the page area never settled"
 }
 
-click() { # x y inside the client area
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-}
+click() { x11_click "$wid" "$1" "$2"; } # x y inside the client area
 
 grab_page welcome
 click 284 224 # Next (Command1)
@@ -110,12 +98,7 @@ done
 echo "x11_smoke: Back showed the welcome page again"
 
 click 364 224 # Cancel (Command3)
-n=0
-while kill -0 "$pid" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -lt 100 ] || fail "the program is still running 10 s after Cancel"
-    sleep 0.1
-done
+x11_wait_exit "$pid" 100 || fail "the program is still running 10 s after Cancel"
 status=0
 wait "$pid" || status=$?
 pid=

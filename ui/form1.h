@@ -8,6 +8,7 @@
 #include "ui/form3.h"
 #include "ui/form4.h"
 #include "ui/navigation.h"
+#include "ui/wizardpages.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,18 +17,11 @@
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QMimeData;
 class QPushButton;
 
 namespace tsuzuri {
 
-class LabelButton;
 class SectionEditor;
 
 /// Where the main window keeps its templates and which path rules Finish
@@ -44,13 +38,23 @@ struct Form1Options
 /// The wizard: a banner, five stacked pages and the buttons Preview, Back,
 /// Next (Finish on the last page) and Cancel. Each input control is the
 /// field of settei that bears its name, and carries that name as its
-/// objectName.
+/// objectName; docs/glossary.md explains the names. The pages build and
+/// fill their own controls (wizardpages.h), the questions and messages are
+/// in questions.h; this class coordinates them.
+///
+/// Every handler must allow for the section editor: its moves let events
+/// run while they work, so a click, a drop or the end of the program can
+/// come in the middle of one. A handler therefore checks
+/// platform::endRequested() on entry and again after anything that may
+/// yield (an edit of the lists, a modal box or dialog, a Finish), and
+/// returns at once when the program is ending.
 class Form1 : public QWidget, private PageControls
 {
     Q_OBJECT
 
 public:
     explicit Form1(const Form1Options &options = Form1Options::native(), QWidget *parent = nullptr);
+    ~Form1() override;
 
     /// The settings as the controls hold them now.
     settei gather() const;
@@ -86,14 +90,6 @@ public:
     Form4 *form4() const { return form4_; }
     const Form1Options &options() const { return options_; }
 
-    /// The texts of the messages this window shows.
-    static QString unmappableQuestion(const QStringList &characters);
-    static QString existingQuestion(const ExistingReadme &existing);
-    static QString failureMessage(const FinishResult &result);
-
-    /// The read-me a drag carries: one local file named *.txt; else empty.
-    static QString droppedReadme(const QMimeData *data);
-
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -101,12 +97,9 @@ protected:
 
 private:
     void buildWindow();
-    void buildPage0(QWidget *page);
-    void buildPage1(QWidget *page);
-    void buildPage2(QWidget *page);
-    void buildPage3(QWidget *page);
-    void buildPage4(QWidget *page);
-    void load();
+    void buildPages();
+    void buildButtons();
+    void fill(const settei &s, Filling filling);
     void showBeginnings();
 
     // PageControls
@@ -122,25 +115,18 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
-    bool confirmUnmappable(const QStringList &characters);
-    ExistingAnswer askExisting(const ExistingReadme &existing);
 
     Form1Options options_;
     Navigation navigation_;
 
-    QWidget *pages_[Navigation::pageCount] = {};
-    QLineEdit *sakusya_ = nullptr;
-    QLineEdit *title_ = nullptr;
-    QLineEdit *ver_ = nullptr;
-    QLineEdit *nitiji_ = nullptr;
-    QComboBox *combos_[7] = {};
-    QLineEdit *hp_ = nullptr;
-    QLineEdit *mail_ = nullptr;
-    QListWidget *list1_ = nullptr;
-    QListWidget *list2_ = nullptr;
+    /// Picture2_0 to Picture2_4, the pages' widgets, and the pages on them.
+    QWidget *pictures_[Navigation::pageCount] = {};
+    std::unique_ptr<WizardPage> pages_[Navigation::pageCount];
+    WelcomePage *welcome_ = nullptr;
+    SectionsPage *sections_ = nullptr;
+    OtherSettingsPage *otherSettings_ = nullptr;
+
     QListWidget *list3_ = nullptr;
-    QLineEdit *hozonsaki_ = nullptr;
-    QCheckBox *check1_ = nullptr;
     QPushButton *command1_ = nullptr;
     QPushButton *command2_ = nullptr;
     QPushButton *command3_ = nullptr;

@@ -29,10 +29,8 @@ bool contains(const QString &root, const QString &folder)
 Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags), hozonsaki_(hozonsaki)
 {
-    setObjectName(u"Form2"_s);
+    setUpFixedWindow(this, u"Form2"_s, u"保存先指定"_s, QSize(202, 237));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(u"保存先指定"_s);
-    setFixedSize(202, 237);
 
     // Created in focus order.
     drive1_ = new QComboBox(this);
@@ -57,8 +55,6 @@ Form2::Form2(QLineEdit *hozonsaki, QWidget *parent)
     connect(command1_, &QPushButton::clicked, this, &Form2::command1Click);
     // キャンセル closes the window as its close box does.
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
-
-    centreOnScreen(this);
 }
 
 QString Form2::path() const

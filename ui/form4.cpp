@@ -1,10 +1,10 @@
 #include "ui/form4.h"
+#include "ui/questions.h"
 #include "ui/windowsupport.h"
 
 #include "platform/filelisting.h"
 
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -19,10 +19,8 @@ namespace {
 Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags), loader_(std::move(loader))
 {
-    setObjectName(u"Form4"_s);
+    setUpFixedWindow(this, u"Form4"_s, u"テンプレートのロード"_s, QSize(148, 195));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(u"テンプレートのロード"_s);
-    setFixedSize(148, 195);
 
     list1_ = new QListWidget(this);
     list1_->setObjectName(u"List1"_s);
@@ -36,8 +34,6 @@ Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
 
     fill(templateFolder);
-
-    centreOnScreen(this);
 }
 
 std::optional<QString> Form4::entryName(const QString &fileName)
@@ -51,13 +47,6 @@ std::optional<QString> Form4::entryName(const QString &fileName)
             --end;
     }
     return fileName.left(end);
-}
-
-QString Form4::failureMessage(const QString &name, const platform::FileResult &result)
-{
-    const QString file = result.path.isEmpty() ? name + u".tmp"_s : result.path;
-    return u"テンプレート「%1」を読み込めませんでした。\n\nファイル: %2\n理由: %3"_s.arg(
-        name, file, result.reason);
 }
 
 void Form4::fill(const QString &templateFolder)
@@ -87,7 +76,7 @@ void Form4::load()
         close();
         return;
     }
-    QMessageBox::warning(this, u"TSUZURI"_s, failureMessage(name, result));
+    showTemplateLoadFailure(this, name, result);
 }
 
 } // namespace tsuzuri

@@ -32,8 +32,7 @@ public:
     /// a name of fewer than four characters.
     static std::optional<QString> entryName(const QString &fileName);
 
-    /// The text shown when loading the template @p name fails.
-    static QString failureMessage(const QString &name, const platform::FileResult &result);
+    // The text shown when loading a template fails is in questions.h.
 
 private:
     void fill(const QString &templateFolder);

@@ -1,11 +1,80 @@
 #include "ui/windowsupport.h"
 
+#include "ui/labelbutton.h"
+
+#include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
 namespace tsuzuri {
+
+namespace {
+
+// Text boxes and the combos' edit fields have no length limit of their own
+// (Qt's default would cut a loaded value at 32,767 characters).
+constexpr int noLengthLimit = std::numeric_limits<int>::max();
+
+} // namespace
+
+void setUpFixedWindow(QWidget *window, const QString &name, const QString &title, const QSize &size)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(title);
+    window->setFixedSize(size);
+    centreOnScreen(window);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                                screen->availableGeometry()));
+}
+
+void bringToFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// "ＭＳ Ｐゴシック" first; then the UI faces that every Japanese Windows 10
+// and 11 has, for one without it; then the faces that stand in for it
+// elsewhere.
+QFont pGothic(qreal points, bool bold)
+{
+    QFont font;
+    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+                      u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The faces that stand in for MS PGothic run a few per cent wider, which
+// would cut the last character off the longest captions; narrowed a little
+// they fit their labels as they do in MS PGothic.
+QFont uiFont()
+{
+    QFont font = pGothic(9);
+    const QString face = QFontInfo(font).family();
+    if (face != u"ＭＳ Ｐゴシック"_s && face != u"MS PGothic"_s)
+        font.setStretch(96);
+    return font;
+}
 
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry)
@@ -18,14 +87,51 @@ QPushButton *plainButton(QWidget *parent, const QString &name, const QString &te
     return button;
 }
 
-void centreOnScreen(QWidget *window)
+QLabel *plainLabel(QWidget *page, const QString &name, const QString &text, int x, int y, int w,
+                   int h)
 {
-    const QScreen *screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                screen->availableGeometry()));
+    auto *label = place(new QLabel(text, page), name, x, y, w, h);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel *heading(QWidget *page, const QString &name, const QString &text)
+{
+    QLabel *label = plainLabel(page, name, text, 8, 8, 281, 25);
+    label->setFont(pGothic(12, true));
+    return label;
+}
+
+QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int h,
+                   const QString &text)
+{
+    auto *box = place(new QLineEdit(page), name, x, y, w, h);
+    box->setMaxLength(noLengthLimit);
+    box->setText(text);
+    return box;
+}
+
+// No completer, so typing "windows" never turns into a list entry behind
+// the user's back, and nothing typed joins the list.
+QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h)
+{
+    auto *combo = place(new QComboBox(page), name, x, y, w, h);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->setMaxLength(noLengthLimit);
+    return combo;
+}
+
+LabelButton *labelButton(QWidget *page, const QString &name, const QString &caption, int x, int y,
+                         int w, int h, qreal points)
+{
+    auto *button = place(new LabelButton(caption, page), name, x, y, w, h);
+    button->setFont(pGothic(points));
+    return button;
 }
 
 } // namespace tsuzuri

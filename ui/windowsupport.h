@@ -1,25 +1,79 @@
 #pragma once
 
+// The widget helpers every window of the program builds with: the fonts,
+// the fixed windows, and the controls placed at the layout's coordinates.
+// The control names they take are explained in docs/glossary.md.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <Qt>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
-class QRect;
-class QString;
+class QSize;
 class QWidget;
 
 namespace tsuzuri {
+
+class LabelButton;
 
 /// A window of fixed size whose title bar has the close box only.
 constexpr Qt::WindowFlags kFixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
                                               Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                               Qt::WindowCloseButtonHint;
 
+/// Names, titles and fixes the size of a window, and centres it on its
+/// screen. The window's flags are its own business (kFixedWindowFlags for
+/// every window of fixed size).
+void setUpFixedWindow(QWidget *window, const QString &name, const QString &title,
+                      const QSize &size);
+
+/// Centres @p window's current size in the available area of its screen.
+void centreOnScreen(QWidget *window);
+
+/// Shows a secondary window in front, also when the user had minimised it.
+void bringToFront(QWidget *window);
+
+/// "ＭＳ Ｐゴシック" at @p points, or the face that stands in for it.
+QFont pGothic(qreal points, bool bold = false);
+
+/// The main window's own font, for every control without a font of its own.
+QFont uiFont();
+
+/// Names @p widget and puts it at the given place of its parent.
+template <typename W> W *place(W *widget, const QString &name, int x, int y, int w, int h)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
 /// A push button at @p geometry that is never a default button, so that
 /// neither Enter in a text box nor Escape presses it.
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry);
 
-/// Centres @p window's current size in the available area of its screen.
-void centreOnScreen(QWidget *window);
+/// A caption beside a control: no border, no background of its own, text
+/// in the button-text colour, top left.
+QLabel *plainLabel(QWidget *page, const QString &name, const QString &text, int x, int y, int w,
+                   int h);
+
+/// A page's heading, in bold at the top left of the page.
+QLabel *heading(QWidget *page, const QString &name, const QString &text);
+
+/// A one-line text box without a length limit of its own.
+QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int h,
+                   const QString &text = {});
+
+/// An editable choice: the user picks an entry or types any text, which
+/// stays as typed.
+QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h);
+
+/// A label that acts as a button, in MS PGothic at @p points.
+LabelButton *labelButton(QWidget *page, const QString &name, const QString &caption, int x, int y,
+                         int w, int h, qreal points = 12);
 
 } // namespace tsuzuri

@@ -1,0 +1,185 @@
+// The texts of the questions and messages the program puts to the user, read
+// without a window: what each says for each kind of case.
+
+#include "ui/questions.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(tsuzuri::ExistingReadme)
+Q_DECLARE_METATYPE(tsuzuri::FinishResult)
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+namespace {
+
+// A path as the user's system writes it.
+QString native(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QString(path).replace(u'/', u'\\');
+#else
+    return path;
+#endif
+}
+
+} // namespace
+
+class TestQuestions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldNameEachUnmappableCharacterWithItsCodePoints_data();
+    void shouldNameEachUnmappableCharacterWithItsCodePoints();
+    void shouldOfferWhatTheExistingReadmeAllows_data();
+    void shouldOfferWhatTheExistingReadmeAllows();
+    void shouldSayWhatFinishCouldNotDo_data();
+    void shouldSayWhatFinishCouldNotDo();
+    void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
+    void shouldNameTheTemplateFileThatCouldNotBeLoaded_data();
+    void shouldNameTheTemplateFileThatCouldNotBeLoaded();
+};
+
+void TestQuestions::shouldNameEachUnmappableCharacterWithItsCodePoints_data()
+{
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<QString>("listed");
+
+    QTest::newRow("four hex digits at least") << QStringList{u"é"_s} << u"「é」(U+00E9)"_s;
+    QTest::newRow("upper-case hex") << QStringList{u"€"_s} << u"「€」(U+20AC)"_s;
+    QTest::newRow("a surrogate pair is one code point")
+        << QStringList{u"😀"_s} << u"「😀」(U+1F600)"_s;
+    QTest::newRow("a combining sequence names each point")
+        << QStringList{u"e\u0301"_s} << u"「e\u0301」(U+0065 U+0301)"_s;
+    QTest::newRow("one line each, in the order given")
+        << QStringList{u"€"_s, u"é"_s} << u"「€」(U+20AC)\n「é」(U+00E9)"_s;
+}
+
+void TestQuestions::shouldNameEachUnmappableCharacterWithItsCodePoints()
+{
+    QFETCH(QStringList, characters);
+    QFETCH(QString, listed);
+    QCOMPARE(unmappableText({characters}),
+             u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n"_s + listed +
+                 u"\n\nこのまま書き込みますか？"_s);
+}
+
+void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
+{
+    QTest::addColumn<ExistingReadme>("existing");
+    QTest::addColumn<QString>("text");
+
+    const QString path = u"/home/you/SampleApp/Read Me.txt"_s;
+    const QString exists = u"「"_s + native(path) + u"」はすでにあります。\n\n"_s;
+    const QString choices =
+        u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
+        u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
+    const QString ask = u"\nどうしますか？"_s;
+
+    ExistingReadme plain{path, true, {}, {}, {}};
+    QTest::newRow("updatable, every old heading still named") << plain << exists + choices + ask;
+
+    ExistingReadme both{path, true, {}, {u"ソフト紹介"_s, u"謝辞"_s}, {u"VerUp履歴"_s}};
+    QTest::newRow("updatable, headings kept and dropped")
+        << both
+        << exists + choices +
+               u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"
+               u"　「ソフト紹介」\n　「謝辞」\n"
+               u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"
+               u"　「VerUp履歴」\n"_s +
+               ask;
+
+    ExistingReadme dropped{path, true, {}, {}, {u"謝辞"_s}};
+    QTest::newRow("updatable, a heading dropped only")
+        << dropped
+        << exists + choices +
+               u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"
+               u"　「謝辞」\n"_s +
+               ask;
+
+    ExistingReadme foreign{path, false, u"3行目でヘッダが終わっていません。"_s, {}, {}};
+    QTest::newRow("not updatable, with the reason")
+        << foreign
+        << exists +
+               u"このファイルは更新できません。3行目でヘッダが終わっていません。\n\n"
+               u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s +
+               ask;
+}
+
+void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
+{
+    QFETCH(ExistingReadme, existing);
+    QFETCH(QString, text);
+    QCOMPARE(existingText(existing), text);
+}
+
+void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
+{
+    QTest::addColumn<FinishResult>("result");
+    QTest::addColumn<QString>("text");
+
+    const auto result = [](FinishResult::Status status) {
+        FinishResult r;
+        r.status = status;
+        r.failure = platform::FileResult::failure(u"F"_s, u"R"_s);
+        r.writtenReadme = u"W"_s;
+        return r;
+    };
+    using Status = FinishResult::Status;
+    QTest::newRow("read-me failed") << result(Status::ReadmeFailed)
+                                    << u"Read Meを書き込めませんでした。\n\nファイル: F\n理由: R"_s;
+    QTest::newRow("template failed")
+        << result(Status::TemplateFailed)
+        << u"Read Me (W) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
+           u"ファイル: F\n理由: R"_s;
+    QTest::newRow("template refused")
+        << result(Status::TemplateRefused)
+        << u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
+           u"ファイル: F\n理由: R"_s;
+    QTest::newRow("empty destination: nothing to say")
+        << result(Status::EmptyDestination) << QString();
+    QTest::newRow("gone back: nothing to say") << result(Status::GoneBack) << QString();
+    QTest::newRow("ended: nothing to say") << result(Status::Ended) << QString();
+}
+
+void TestQuestions::shouldSayWhatFinishCouldNotDo()
+{
+    QFETCH(FinishResult, result);
+    QFETCH(QString, text);
+    QCOMPARE(finishFailureText(result), text);
+}
+
+void TestQuestions::shouldSayWhichReadmeCouldNotBeOpenedAndWhy()
+{
+    const auto failure =
+        platform::FileResult::failure(u"/home/you/Read Me.txt"_s, u"ファイルがありません。"_s);
+    QCOMPARE(readmeOpenFailureText(failure),
+             u"Read Meを読み込めませんでした。何も変えていません。\n\nファイル: "_s +
+                 native(u"/home/you/Read Me.txt"_s) + u"\n理由: ファイルがありません。"_s);
+}
+
+void TestQuestions::shouldNameTheTemplateFileThatCouldNotBeLoaded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("the reader's path")
+        << u"SampleApp"_s << u"/t/tmp/SampleApp.tmp"_s << u"/t/tmp/SampleApp.tmp"_s;
+    QTest::newRow("no path: the entry's file name")
+        << u"SampleApp"_s << QString() << u"SampleApp.tmp"_s;
+}
+
+void TestQuestions::shouldNameTheTemplateFileThatCouldNotBeLoaded()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, file);
+    QCOMPARE(templateLoadFailureText(name, platform::FileResult::failure(path, u"R"_s)),
+             u"テンプレート「"_s + name + u"」を読み込めませんでした。\n\nファイル: "_s + file +
+                 u"\n理由: R"_s);
+}
+
+QTEST_APPLESS_MAIN(TestQuestions)
+#include "tst_questions.moc"

@@ -1,0 +1,155 @@
+#include "ui/questions.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+const QString boxTitle = u"TSUZURI"_s;
+
+QString codePoints(const QString &character)
+{
+    QStringList points;
+    for (char32_t c : character.toUcs4())
+        points << u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+    return points.join(u' ');
+}
+
+// A question box whose 戻る is both the default and the escape button, so
+// that neither Enter nor Escape does anything the user did not choose.
+QPushButton *addBackButton(QMessageBox &box)
+{
+    QPushButton *back = box.addButton(u"戻る"_s, QMessageBox::RejectRole);
+    back->setObjectName(u"back"_s);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    return back;
+}
+
+} // namespace
+
+QString unmappableText(const UnmappableCharacters &question)
+{
+    QStringList shown;
+    for (const QString &c : question.characters)
+        shown << u"「%1」(%2)"_s.arg(c, codePoints(c));
+    return u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n%1\n\n"
+           u"このまま書き込みますか？"_s.arg(shown.join(u"\n"_s));
+}
+
+UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, unmappableText(question),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(u"unmappableQuestion"_s);
+    QPushButton *write = box.addButton(u"書き込む"_s, QMessageBox::AcceptRole);
+    write->setObjectName(u"write"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == write ? UnmappableAnswer::Write : UnmappableAnswer::Back;
+}
+
+QString existingText(const ExistingReadme &existing)
+{
+    const auto listed = [](const QStringList &headings) {
+        QStringList lines;
+        for (const QString &h : headings)
+            lines << u"　「%1」"_s.arg(h);
+        return lines.join(u'\n');
+    };
+    QString text = u"「%1」はすでにあります。\n\n"_s.arg(QDir::toNativeSeparators(existing.path));
+    if (existing.updatable) {
+        text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
+                u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
+        if (!existing.kept.isEmpty())
+            text += u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"_s +
+                    listed(existing.kept) + u'\n';
+        if (!existing.dropped.isEmpty())
+            text += u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"_s +
+                    listed(existing.dropped) + u'\n';
+    } else {
+        text +=
+            u"このファイルは更新できません。%1\n\n"
+            u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
+    }
+    return text + u"\nどうしますか？"_s;
+}
+
+ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, existingText(existing), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(u"existingQuestion"_s);
+    QPushButton *update = nullptr;
+    if (existing.updatable) {
+        update = box.addButton(u"更新する"_s, QMessageBox::AcceptRole);
+        update->setObjectName(u"update"_s);
+    }
+    QPushButton *replace = box.addButton(u"上書きする"_s, QMessageBox::DestructiveRole);
+    replace->setObjectName(u"replace"_s);
+    addBackButton(box);
+    box.exec();
+    if (update && box.clickedButton() == update)
+        return ExistingAnswer::Update;
+    if (box.clickedButton() == replace)
+        return ExistingAnswer::Replace;
+    return ExistingAnswer::Back;
+}
+
+QString finishFailureText(const FinishResult &result)
+{
+    const platform::FileResult &f = result.failure;
+    switch (result.status) {
+    case FinishResult::Status::ReadmeFailed:
+        return u"Read Meを書き込めませんでした。\n\nファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
+    case FinishResult::Status::TemplateFailed:
+        return u"Read Me (%1) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
+               u"ファイル: %2\n理由: %3"_s.arg(result.writtenReadme, f.path, f.reason);
+    case FinishResult::Status::TemplateRefused:
+        return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
+               u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
+    case FinishResult::Status::EmptyDestination:
+    case FinishResult::Status::GoneBack:
+    case FinishResult::Status::Ended:
+        break;
+    }
+    return {};
+}
+
+void showFinishFailure(QWidget *parent, const FinishResult &result)
+{
+    const QString text = finishFailureText(result);
+    if (!text.isEmpty())
+        QMessageBox::warning(parent, boxTitle, text);
+}
+
+QString readmeOpenFailureText(const platform::FileResult &result)
+{
+    return u"Read Meを読み込めませんでした。何も変えていません。\n\n"
+           u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(result.path), result.reason);
+}
+
+void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result)
+{
+    QMessageBox::warning(parent, boxTitle, readmeOpenFailureText(result));
+}
+
+QString templateLoadFailureText(const QString &name, const platform::FileResult &result)
+{
+    const QString file = result.path.isEmpty() ? name + u".tmp"_s : result.path;
+    return u"テンプレート「%1」を読み込めませんでした。\n\nファイル: %2\n理由: %3"_s.arg(
+        name, file, result.reason);
+}
+
+void showTemplateLoadFailure(QWidget *parent, const QString &name,
+                             const platform::FileResult &result)
+{
+    QMessageBox::warning(parent, boxTitle, templateLoadFailureText(name, result));
+}
+
+} // namespace tsuzuri

@@ -1,0 +1,61 @@
+#pragma once
+
+// Every question and message the program puts to the user. Each one is a
+// pure function that builds its text (tests read them without a window) and
+// a function that shows it over a parent window and returns the answer.
+// A question takes a small struct of what it tells and answers with an enum,
+// so that a new detail or a new button is one field or one enumerator more.
+
+#include "document/kanryou.h"
+#include "platform/savefile.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tsuzuri {
+
+/// Characters of the read-me or the template that the file's code page has
+/// no place for: they would be written as "?".
+struct UnmappableCharacters
+{
+    /// The characters as Finish found them.
+    QStringList characters;
+};
+
+enum class UnmappableAnswer {
+    Write, ///< 書き込む: write them as "?"
+    Back,  ///< 戻る (also Enter and Escape): write nothing
+};
+
+/// The question's text: each character with its code points, then the
+/// question.
+QString unmappableText(const UnmappableCharacters &question);
+/// Asks it in the box "unmappableQuestion" with the buttons "write" and
+/// "back".
+UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question);
+
+/// The read-me Finish would write exists already: what it offers is
+/// ExistingReadme (update, when the file can be updated; replace; back).
+QString existingText(const ExistingReadme &existing);
+/// Asks it in the box "existingQuestion" with the buttons "update" (only
+/// for a file that can be updated), "replace" and "back".
+ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
+
+/// What went wrong in a Finish that returned; empty when nothing did (an
+/// empty destination, going back, the program ended).
+QString finishFailureText(const FinishResult &result);
+/// Shows finishFailureText() as a warning; nothing when it is empty.
+void showFinishFailure(QWidget *parent, const FinishResult &result);
+
+/// A read-me that could not be opened into the wizard.
+QString readmeOpenFailureText(const platform::FileResult &result);
+void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result);
+
+/// The template @p name of the template dialog that could not be loaded.
+QString templateLoadFailureText(const QString &name, const platform::FileResult &result);
+void showTemplateLoadFailure(QWidget *parent, const QString &name,
+                             const platform::FileResult &result);
+
+} // namespace tsuzuri

@@ -1,0 +1,251 @@
+#include "ui/wizardpages.h"
+
+#include "platform/programend.h"
+#include "ui/labelbutton.h"
+#include "ui/sectioneditor.h"
+#include "ui/windowsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    texts.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void fill(QComboBox *combo, int comboNumber)
+{
+    combo->addItems(choiceList(comboNumber));
+    combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+WelcomePage::WelcomePage(QWidget *page)
+{
+    heading(page, u"Label1"_s, u"ようこそRead Me Maker 『TSUZURI』へ"_s);
+    plainLabel(page, u"Label2"_s, u"このソフトウェアはSetUpWizerd風"_s, 48, 40, 169, 17);
+    plainLabel(page, u"Label3"_s, u"Read Me Makerです。"_s, 48, 56, 113, 17);
+    plainLabel(page, u"Label4"_s, u"指示に従ってお好みのRead Meが"_s, 48, 80, 185, 17);
+    plainLabel(page, u"Label5"_s, u"作成できます。"_s, 48, 96, 169, 17);
+    QLabel *label6 = plainLabel(
+        page, u"Label6"_s, u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s,
+        48, 120, 177, 33);
+    label6->setWordWrap(true);
+
+    label24_ =
+        place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 64, 152, 137, 17);
+    // Opening a read-me looks like loading a template, in the free corner
+    // below it and left of the credit line.
+    label33_ = place(new LabelButton(u"Read Meを読み込む"_s, page), u"Label33"_s, 24, 176, 137, 17);
+    for (LabelButton *button : {label24_, label33_}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Window, QColor(192, 192, 255));
+        button->setPalette(palette);
+        button->setAutoFillBackground(true);
+    }
+
+    plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
+}
+
+TitleSettings1Page::TitleSettings1Page(QWidget *page)
+{
+    heading(page, u"Label14"_s, u"タイトル設定１"_s);
+    plainLabel(page, u"Label8"_s, u"作成者"_s, 32, 32, 49, 17);
+    sakusya_ = textBox(page, u"sakusya"_s, 32, 48, 153, 18);
+    plainLabel(page, u"Label13"_s, u"ソフトウェアのタイトル"_s, 48, 72, 113, 17);
+    title_ = textBox(page, u"title"_s, 48, 88, 153, 18);
+    plainLabel(page, u"Label9"_s, u"バージョン"_s, 64, 112, 65, 17);
+    ver_ = textBox(page, u"ver"_s, 72, 128, 153, 18);
+    plainLabel(page, u"Label10"_s, u"作成日時"_s, 88, 152, 49, 17);
+    nitiji_ = textBox(page, u"nitiji"_s, 88, 168, 153, 18);
+}
+
+void TitleSettings1Page::gather(settei &s) const
+{
+    s.sakusya = sakusya_->text();
+    s.title = title_->text();
+    s.ver = ver_->text();
+    s.nitiji = nitiji_->text();
+}
+
+void TitleSettings1Page::apply(const settei &s, Filling)
+{
+    sakusya_->setText(s.sakusya);
+    title_->setText(s.title);
+    ver_->setText(s.ver);
+    nitiji_->setText(s.nitiji);
+}
+
+TitleSettings2Page::TitleSettings2Page(QWidget *page)
+{
+    heading(page, u"Label16"_s, u"タイトル設定２"_s);
+    plainLabel(page, u"Label15"_s, u"動作確認環境"_s, 32, 32, 73, 17);
+    combos_[0] = comboBox(page, u"Combo1"_s, 32, 48, 97, 20);
+    plainLabel(page, u"Label17"_s, u"必須環境"_s, 152, 32, 57, 17);
+    combos_[1] = comboBox(page, u"Combo2"_s, 152, 48, 105, 20);
+    plainLabel(page, u"Label12"_s, u"種類"_s, 32, 72, 33, 17);
+    combos_[2] = comboBox(page, u"Combo3"_s, 32, 88, 97, 20);
+    plainLabel(page, u"Label11"_s, u"転載"_s, 152, 72, 33, 17);
+    combos_[3] = comboBox(page, u"Combo4"_s, 152, 88, 105, 20);
+    plainLabel(page, u"Label22"_s, u"HOMEPAGHEアドレス"_s, 32, 112, 121, 17);
+    hp_ = textBox(page, u"hp"_s, 32, 128, 217, 18, u"http://"_s);
+    plainLabel(page, u"Label23"_s, u"Mailアドレス"_s, 32, 152, 73, 17);
+    mail_ = textBox(page, u"mail"_s, 32, 168, 217, 18);
+}
+
+void TitleSettings2Page::fillChoices()
+{
+    for (int n = 1; n <= 4; ++n)
+        fill(combos_[n - 1], n);
+}
+
+void TitleSettings2Page::gather(settei &s) const
+{
+    s.Combo1 = combos_[0]->currentText();
+    s.Combo2 = combos_[1]->currentText();
+    s.Combo3 = combos_[2]->currentText();
+    s.Combo4 = combos_[3]->currentText();
+    s.hp = hp_->text();
+    s.mail = mail_->text();
+}
+
+void TitleSettings2Page::apply(const settei &s, Filling)
+{
+    combos_[0]->setEditText(s.Combo1);
+    combos_[1]->setEditText(s.Combo2);
+    combos_[2]->setEditText(s.Combo3);
+    combos_[3]->setEditText(s.Combo4);
+    hp_->setText(s.hp);
+    mail_->setText(s.mail);
+}
+
+SectionsPage::SectionsPage(QWidget *page) : page_(page)
+{
+    heading(page, u"Label19"_s, u"項目の追加"_s);
+    plainLabel(page, u"Label20"_s, u"追加できる項目"_s, 32, 32, 81, 17);
+    list1_ = place(new QListWidget(page), u"List1"_s, 8, 48, 113, 134);
+    plainLabel(page, u"Label18"_s, u"書き込む項目"_s, 184, 32, 81, 17);
+    list2_ = place(new QListWidget(page), u"List2"_s, 168, 48, 113, 134);
+    for (QListWidget *list : {list1_, list2_}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every row is one line in the same font; with this a list of tens
+        // of thousands of headings lays out in milliseconds, not a quarter
+        // of a second after each move.
+        list->setUniformItemSizes(true);
+    }
+
+    labelButton(page, u"migi"_s, u"→"_s, 128, 56, 33, 17);
+    labelButton(page, u"hidari"_s, u"←"_s, 128, 80, 33, 17);
+    labelButton(page, u"migimigi"_s, u"→→"_s, 128, 104, 33, 17);
+    labelButton(page, u"hidahida"_s, u"←←"_s, 128, 128, 33, 17)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labelButton(page, u"tuika"_s, u"追加"_s, 128, 152, 33, 17, 11.25);
+
+    plainLabel(page, u"Label21"_s, u"注：並べたい順番に上から並べてください。"_s, 32, 184, 233, 17);
+}
+
+void SectionsPage::fillChoices()
+{
+    list1_->addItems(defaultHeadings());
+    list1_->setCurrentRow(-1);
+    list1_->clearSelection();
+}
+
+void SectionsPage::gather(settei &s) const
+{
+    s.List1 = entries(list1_);
+    s.List2 = entries(list2_);
+}
+
+void SectionsPage::apply(const settei &s, Filling)
+{
+    for (auto [list, texts] : {std::pair{list1_, &s.List1}, std::pair{list2_, &s.List2}}) {
+        list->clear();
+        list->addItems(*texts);
+    }
+}
+
+void SectionsPage::connectEditor(SectionEditor *editor)
+{
+    using Edit = void (SectionEditor::*)();
+    const std::pair<const char *, Edit> edits[] = {
+        {"migi", &SectionEditor::migi},         {"hidari", &SectionEditor::hidari},
+        {"migimigi", &SectionEditor::migimigi}, {"hidahida", &SectionEditor::hidahida},
+        {"tuika", &SectionEditor::tuika},
+    };
+    for (const auto &edit : edits) {
+        auto *button = page_->findChild<LabelButton *>(QLatin1String(edit.first));
+        const Edit run = edit.second;
+        QObject::connect(button, &LabelButton::clicked, editor, [editor, run] {
+            if (!platform::endRequested())
+                (editor->*run)();
+        });
+    }
+}
+
+OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestination)
+{
+    heading(page, u"Label27"_s, u"その他"_s);
+    plainLabel(page, u"Label28"_s, u"カッコの種類"_s, 16, 32, 73, 17);
+    combo5_ = comboBox(page, u"Combo5"_s, 16, 48, 121, 20);
+    plainLabel(page, u"Label26"_s, u"線の種類"_s, 152, 32, 57, 17);
+    combo6_ = comboBox(page, u"Combo6"_s, 152, 48, 121, 20);
+    plainLabel(page, u"Label32"_s, u"ファイル名"_s, 16, 80, 73, 17);
+    combo7_ = comboBox(page, u"Combo7"_s, 16, 96, 121, 20);
+    plainLabel(page, u"Label29"_s, u"保存先"_s, 16, 120, 41, 17);
+    hozonsaki_ = textBox(page, u"hozonsaki"_s, 16, 136, 153, 18, defaultDestination);
+    label30_ = labelButton(page, u"Label30"_s, u"..."_s, 176, 136, 17, 17);
+
+    check1_ = place(new QCheckBox(u"この設定をテンプレートとして保存"_s, page), u"Check1"_s, 16,
+                    160, 193, 17);
+    // Buttons fill with the button face; this one stands on the page's colour.
+    check1_->setBackgroundRole(QPalette::Window);
+    check1_->setAutoFillBackground(true);
+
+    plainLabel(page, u"Label31"_s, u"お疲れ様でした。完了を押すと作成されます。"_s, 64, 184, 233,
+               17);
+}
+
+void OtherSettingsPage::fillChoices()
+{
+    fill(combo5_, 5);
+    fill(combo6_, 6);
+    fill(combo7_, 7);
+}
+
+void OtherSettingsPage::gather(settei &s) const
+{
+    s.Combo5 = combo5_->currentText();
+    s.Combo6 = combo6_->currentText();
+    s.Combo7 = combo7_->currentText();
+    s.hozonsaki = hozonsaki_->text();
+    s.Check1 = check1_->isChecked();
+}
+
+void OtherSettingsPage::apply(const settei &s, Filling filling)
+{
+    combo6_->setEditText(s.Combo6);
+    hozonsaki_->setText(s.hozonsaki);
+    if (filling == Filling::Readme) {
+        combo5_->setEditText(s.Combo5);
+        combo7_->setEditText(s.Combo7);
+    }
+}
+
+} // namespace tsuzuri
