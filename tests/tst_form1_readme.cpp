@@ -201,8 +201,8 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
 {
     QFETCH(Way, way);
     const settei r = written();
-    const QString path =
-        writeFile(u"リードミー.txt"_s, platform::encodeCp932(composeReadme(r)) + "\r\n");
+    const QByteArray bytes = platform::encodeCp932(composeReadme(r)) + "\r\n";
+    const QString path = writeFile(u"リードミー.txt"_s, bytes);
     QVERIFY(!path.isEmpty());
     QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
     settei expected = wizard_->form1->gather();
@@ -220,6 +220,13 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
                       defaultHeadings().at(4), u"謝辞"_s,       u"VerUp履歴"_s};
     expected.hozonsaki = files_->path() + u'/';
     expected.Combo7 = u"リードミー"_s;
+    // The window carries the file it opened, for Finish to write back to.
+    expected.opened = {expected.hozonsaki + u"リードミー.txt"_s,
+                       u"リードミー.txt"_s,
+                       u"リードミー"_s,
+                       r.Combo6.repeated(4),
+                       r.Combo6,
+                       readmeFingerprint(bytes)};
     QTRY_COMPARE(wizard_->form1->gather(), expected);
     // The controls themselves show it.
     QCOMPARE(wizard_->child<QLineEdit>(u"title"_s)->text(), u"ツヅリ【改】"_s);

@@ -128,6 +128,7 @@ settei Form1::gather() const
     settei s;
     for (const auto &page : pages_)
         page->gather(s);
+    s.opened = opened_;
     return s;
 }
 
@@ -165,8 +166,10 @@ platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
     const platform::FileResult result = tsuzuri::openReadme(path, options_.rules, s);
-    if (result)
+    if (result) {
+        opened_ = s.opened;
         fill(s, Filling::Readme);
+    }
     return result;
 }
 
@@ -306,6 +309,7 @@ bool Form1::finish()
     hooks.askExisting = [this](const ExistingReadme &existing) {
         return tsuzuri::askExisting(this, existing);
     };
+    hooks.confirmOpenedGone = [this](const QString &path) { return askOpenedGone(this, path); };
     hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
         return tmpsaku(record, folder);
     };
