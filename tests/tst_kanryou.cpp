@@ -866,14 +866,19 @@ void TestKanryou::shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme()
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::Ended);
     QCOMPARE(probe.existing.size(), 1);
-    const QString found = work_->filePath(u"README.TXT"_s);
-    QCOMPARE(probe.existing.first().path, found);
-    QCOMPARE(result.writtenReadme, found);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
     // A system that ignores case finds the file under the name asked for.
+    const QString found = work_->filePath(u"readme.txt"_s);
+    QVERIFY(probe.existing.first().askedFor.isEmpty());
+#else
+    const QString found = work_->filePath(u"README.TXT"_s);
     QCOMPARE(probe.existing.first().askedFor, work_->filePath(u"readme.txt"_s));
 #endif
-    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"README.TXT"_s});
+    QCOMPARE(probe.existing.first().path, found);
+    QCOMPARE(result.writtenReadme, found);
+    const QStringList entries = examples::entriesUnder(work_->path());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().compare(u"README.TXT"_s, Qt::CaseInsensitive), 0);
     ReadmeDocument old;
     QVERIFY(parseReadme(filled, old));
     QCOMPARE(examples::readAll(found), updateReadme(old, s));
