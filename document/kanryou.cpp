@@ -22,8 +22,9 @@ namespace {
 // surrogate at the end of one value from pairing with the next value.
 QString templateTexts(const settei &s)
 {
-    QStringList texts = {s.title,  s.sakusya, s.ver, s.nitiji, s.Combo1, s.Combo2,
-                         s.Combo3, s.Combo4,  s.hp,  s.mail,   s.Combo6, s.hozonsaki};
+    QStringList texts;
+    for (const auto field : templateSingleValues())
+        texts.append(s.*field);
     texts += s.List1;
     texts += s.List2;
     return texts.join(u'\n');
@@ -46,6 +47,23 @@ QStringList foldersToCreate(const QString &folder)
     if (!QFileInfo(at).isDir())
         return {};
     return created;
+}
+
+// A plain file in the folder of @p path whose name differs from the
+// path's only in case; empty for none. On a system whose names ignore case
+// the file itself is found first and this is never asked.
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
+            return path.left(path.size() - name.size()) + entry;
+    }
+    return {};
 }
 
 } // namespace
@@ -115,7 +133,13 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
 
 QString readmePath(const settei &s)
 {
-    return s.hozonsaki + s.Combo7 + readmeFormat(s.Combo8).extension();
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
+    // The opened read-me's own name (README.TXT, say) while Combo7 is as
+    // opening set it and the format still writes its kind of file.
+    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7 &&
+        s.opened.name.endsWith(format.extension(), Qt::CaseInsensitive))
+        return s.hozonsaki + s.opened.name;
+    return s.hozonsaki + s.Combo7 + format.extension();
 }
 
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks)
@@ -126,7 +150,9 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     if (!s.hozonsaki.endsWith(rules.separator))
         s.hozonsaki += rules.separator;
     const ReadmeFormat &format = readmeFormat(s.Combo8);
-    const QString path = readmePath(s);
+    QString path = readmePath(s);
+    // Finish writes where the read-me opened into the settings was.
+    const bool atOpened = !s.opened.isNull() && path == s.opened.path;
 
     // A destination that is not there yet is the first thing to settle:
     // every later question is about writing into it.
@@ -168,18 +194,32 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     // A file already there is asked about before anything is written. A
     // folder or other non-file in its place is left to the writer, which
     // fails on it with the system's reason.
+    QString askedFor;
+    if (!QFileInfo(path).isFile()) {
+        // A read-me that differs only in case is the author's own (README.TXT
+        // for "Read Me"): writing a second one beside it would leave both.
+        if (const QString other = caseVariant(path); !other.isEmpty()) {
+            askedFor = path;
+            path = other;
+        }
+    }
     std::unique_ptr<ReadmeContent> old;
     bool update = false;
     if (QFileInfo(path).isFile()) {
         ExistingReadme existing;
         existing.path = path;
+        existing.askedFor = askedFor;
         const platform::FileResult read = format.read(path, old);
         existing.updatable = bool(read);
+        if (atOpened && read)
+            existing.changedSinceOpened = old->fingerprint() != s.opened.fingerprint;
         if (existing.updatable) {
             existing.fileFormat = old->fileFormat();
             const ReadmeMergePlan plan = old->plan(s.List2);
             existing.kept = plan.kept;
             existing.dropped = plan.dropped;
+            existing.undecodable = old->undecodable();
+            existing.headingLike = old->headingLike();
         } else {
             existing.whyNot = read.reason;
         }
@@ -191,6 +231,9 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             return result;
         }
         update = answer == ExistingAnswer::Update;
+    } else if (atOpened && hooks.confirmOpenedGone && !hooks.confirmOpenedGone(path)) {
+        result.status = FinishResult::Status::GoneBack;
+        return result;
     }
 
     // The preview is refreshed either way; an update writes the old file's

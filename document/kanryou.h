@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/readmefile.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
@@ -31,6 +32,22 @@ struct ExistingReadme
     /// The Combo8 entry of the format the file is in now; an update writes
     /// it in the chosen format (for text, the chosen encoding).
     QString fileFormat;
+    /// The path Finish was to write when the file found differs from it
+    /// only in case (the file found is the one asked about and written);
+    /// empty otherwise.
+    QString askedFor;
+    /// The file is where the read-me opened into the settings was, but its
+    /// bytes are no longer the ones opened: another program replaced or
+    /// changed it.
+    bool changedSinceOpened = false;
+    /// The ruling, header rows and headings that hold bytes which do not
+    /// decode, with their line numbers; an update keeps them as they are
+    /// unless their text is changed.
+    QList<ReadmeLine> undecodable;
+    /// For a file in which no heading line was found: lines that look like
+    /// headings all the same. An update keeps all their text after the new
+    /// header, before the headings of the settings.
+    QList<ReadmeLine> headingLike;
 };
 
 /// The answers to that question.
@@ -110,6 +127,10 @@ struct FinishHooks
     /// written. Empty: replace the file. Update for a file that cannot be
     /// updated counts as Back.
     std::function<ExistingAnswer(const ExistingReadme &)> askExisting;
+    /// Asked, in place of askExisting, when the read-me opened into the
+    /// settings is gone from its path (moved or deleted since), with that
+    /// path; true writes a fresh read-me there, false goes back. Empty: write.
+    std::function<bool(const QString &)> confirmOpenedGone;
     /// tmpsaku. Empty: no template is written.
     std::function<platform::FileResult(const settei &)> saveTemplate;
     /// Ends the program. Empty: platform::endProgram().
@@ -139,17 +160,20 @@ struct FinishResult
     bool updated = false;
 };
 
-/// The read-me's path: the destination, the file name and the extension of
-/// the format Combo8 names (".txt", ".md"), as given.
+/// The read-me's path: the destination, then the exact name of the read-me
+/// opened into @p s while Combo7 is as opening set it, otherwise Combo7 and
+/// the extension of the format Combo8 names (".txt", ".md"), as given.
 QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only
 /// field it changes), offers to create it when it does not exist, asks
-/// before replacing a file at readmePath(), writes the composed text in the
-/// format Combo8 names (or, for an update, the old file updated into that
-/// format), then the template when Check1 is on, then ends the program. A
-/// failure ends nothing and is returned for the window to show.
+/// before replacing a file at readmePath() or one whose name differs from it
+/// only in case (which it then writes), asks before writing afresh where the
+/// opened read-me is gone, writes the composed text in the format Combo8
+/// names (or, for an update, the old file updated into that format), then the
+/// template when Check1 is on, then ends the program. A failure ends nothing
+/// and is returned for the window to show.
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks);
 
 } // namespace tsuzuri

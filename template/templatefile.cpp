@@ -17,11 +17,7 @@ namespace tsuzuri {
 namespace {
 
 // The twelve single values in the order of the file's first twelve lines.
-constexpr QString settei::*kSingleValues[] = {
-    &settei::title,  &settei::sakusya, &settei::ver,    &settei::nitiji,
-    &settei::Combo1, &settei::Combo2,  &settei::Combo3, &settei::Combo4,
-    &settei::hp,     &settei::mail,    &settei::Combo6, &settei::hozonsaki,
-};
+const std::array<QString settei::*, 12> &kSingleValues = templateSingleValues();
 
 const QString kSeparator = u"999"_s;
 

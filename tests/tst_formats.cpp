@@ -322,6 +322,12 @@ void TestFormats::shouldOpenEachFormatSettingTheCombo()
     // The brackets are the text layout's, which Markdown does not carry.
     expected.Combo5 = combo8 == kMarkdown ? u"≪ ≫"_s : u"【 】"_s;
     expected.Check1 = true;
+    // Finish is to write back to this very file.
+    QCOMPARE(record.opened.name, name);
+    QCOMPARE(record.opened.path, expected.hozonsaki + name);
+    QCOMPARE(record.opened.Combo7, combo7);
+    QVERIFY(!record.opened.fingerprint.isEmpty());
+    expected.opened = record.opened;
     QCOMPARE(record, expected);
 }
 

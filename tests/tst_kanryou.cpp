@@ -114,6 +114,8 @@ struct Probe
     bool refuse = false;
     ExistingAnswer existingAnswer = ExistingAnswer::Replace;
     QList<ExistingReadme> existing;
+    bool writeAfterGone = true;
+    QStringList gone;
 
     FinishHooks hooks()
     {
@@ -145,6 +147,11 @@ struct Probe
             events << u"existing"_s;
             existing << e;
             return existingAnswer;
+        };
+        h.confirmOpenedGone = [this](const QString &path) {
+            events << u"gone"_s;
+            gone << path;
+            return writeAfterGone;
         };
         h.saveTemplate = [this](const settei &s) {
             events << u"template"_s;
@@ -193,6 +200,12 @@ private slots:
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data();
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold();
     void shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten();
+    void shouldKeepAReadmeAsEditorsLeaveIt_data();
+    void shouldKeepAReadmeAsEditorsLeaveIt();
+    void shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme();
+    void shouldSayWhenTheOpenedReadmeWentAwayOrChanged();
+    void shouldListAndKeepBytesThatDoNotDecode();
+    void shouldSayWhenLinesLookLikeHeadingsButNoneIsOne();
 
 private:
     // Each test writes into a fresh folder that is also the current folder,
@@ -889,7 +902,10 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
     } else {
         QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"end"_s}));
         const QByteArray written = examples::readAll(u"Read Me.txt"_s);
-        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+        // A fresh UTF-8 read-me has a byte-order mark, and so has a code page
+        // 932 file carried over into UTF-8; an update of a UTF-8 file keeps
+        // it as its editor saved it, here without one.
+        QCOMPARE(written.startsWith("\xEF\xBB\xBF"), answer == ExistingAnswer::Replace || !utf8);
         QVERIFY(written.contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
     }
     QCOMPARE(probe.existing.first().fileFormat, utf8 ? u"UTF-8 (.txt)"_s : u"Shift_JIS (.txt)"_s);
@@ -941,6 +957,248 @@ void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
     const QByteArray updated = examples::readAll(u"Read Me.txt"_s);
     QCOMPARE(updated.count(line), 300);
 #endif
+}
+
+namespace {
+
+// The lines of cp932 bytes that look like headings in 【 】 or header rows
+// that end at their closing bracket, given back their one trailing space:
+// TSUZURI's own form of a file an editor trimmed.
+QByteArray untrimmed(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &line : lines) {
+        const bool cr = line.endsWith('\r');
+        if (cr)
+            line.chop(1);
+        if (line.startsWith(" \x81\x79") && line.endsWith("\x81\x7A"))
+            line += ' ';
+        if (cr)
+            line += '\r';
+    }
+    return lines.join('\n');
+}
+
+// The fixture read-me with its ruling lines (68 hyphens) replaced.
+QByteArray withRuling(const QString &ruling)
+{
+    return examples::fixture(u"readme-filled.txt"_s)
+        .replace(QByteArray(68, '-'), platform::encodeCp932(ruling));
+}
+
+} // namespace
+
+void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("unchanged"); // what Finish without a change writes
+    const auto same = [](const char *row, const QString &name, const QByteArray &b) {
+        QTest::newRow(row) << name << b << b;
+    };
+    const QString readme = u"Read Me.txt"_s;
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    same("capital extension, 70 hyphens", u"README.TXT"_s, examples::fixture(u"README.TXT"_s));
+    same("extension in mixed case", u"Read Me.Txt"_s, filled);
+    same("a repeated two-character motif", readme, withRuling(u"◆◇"_s.repeated(34)));
+    same("a ruling with a trailing space", readme, withRuling(QString(68, u'-') + u' '));
+    const QByteArray trimmed = examples::fixture(u"readme-trimmed.txt"_s);
+    QTest::newRow("trailing white space trimmed") << readme << trimmed << untrimmed(trimmed);
+    QByteArray twoSpaces = filled;
+    twoSpaces.replace(platform::encodeCp932(u" 【ソフト紹介】 \r\n"_s),
+                      platform::encodeCp932(u" 【ソフト紹介】  \r\n"_s));
+    QVERIFY(twoSpaces != filled);
+    QTest::newRow("a heading with two trailing spaces") << readme << twoSpaces << filled;
+    same("UTF-16 little-endian", readme, examples::fixture(u"readme-utf16le.txt"_s));
+    same("UTF-16 big-endian", readme, examples::fixture(u"readme-utf16be.txt"_s));
+    same("UTF-8 with a code page 932 line", readme,
+         examples::fixture(u"readme-utf8-cp932-line.txt"_s));
+}
+
+// Opened, finished unchanged and then updated with a new version: the file
+// keeps its name, its ruling, every heading and every body line, and no
+// second file appears.
+void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, unchanged);
+    const QString path = work_->filePath(name);
+    writeFile(path, bytes);
+    ReadmeDocument before;
+    QVERIFY(parseReadme(bytes, before));
+    QVERIFY(!before.sections.isEmpty());
+
+    const platform::PathRules rules = platform::PathRules::posix(u"/home/user"_s);
+    settei s = startupSettei(rules);
+    const platform::FileResult opened = openReadmeFile(path, rules, s);
+    QVERIFY2(opened, qPrintable(opened.reason));
+    QCOMPARE(readmePath(s), path);
+    // The preview shows the ruling that will be written.
+    QCOMPARE(composeReadme(s).section(u"\r\n"_s, 0, 0), before.ruling);
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    FinishResult result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QVERIFY(result.updated);
+    QCOMPARE(result.writtenReadme, path);
+    QCOMPARE(probe.existing.size(), 1);
+    QCOMPARE(probe.existing.first().path, path);
+    QVERIFY(!probe.existing.first().changedSinceOpened);
+    QVERIFY(probe.existing.first().undecodable.isEmpty());
+    QCOMPARE(examples::readAll(path), unchanged);
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
+
+    s.ver = u"1.01"_s;
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
+    ReadmeDocument after;
+    QVERIFY(parseReadme(examples::readAll(path), after));
+    QCOMPARE(after.encoding, before.encoding);
+    QCOMPARE(after.ruling, before.ruling);
+    QCOMPARE(after.values.at(2), u"1.01"_s);
+    QCOMPARE(after.preamble, before.preamble);
+    QCOMPARE(after.sections, before.sections);
+}
+
+void TestKanryou::shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme()
+{
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    writeFile(u"README.TXT"_s, filled);
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    s.Combo7 = u"readme"_s; // typed, not opened
+    s.List2 = {u"はじめに"_s};
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(probe.existing.size(), 1);
+#ifdef Q_OS_WIN
+    // A system that ignores case finds the file under the name asked for.
+    const QString found = work_->filePath(u"readme.txt"_s);
+    QVERIFY(probe.existing.first().askedFor.isEmpty());
+#else
+    const QString found = work_->filePath(u"README.TXT"_s);
+    QCOMPARE(probe.existing.first().askedFor, work_->filePath(u"readme.txt"_s));
+#endif
+    QCOMPARE(probe.existing.first().path, found);
+    QCOMPARE(result.writtenReadme, found);
+    const QStringList entries = examples::entriesUnder(work_->path());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().compare(u"README.TXT"_s, Qt::CaseInsensitive), 0);
+    ReadmeDocument old;
+    QVERIFY(parseReadme(filled, old));
+    QCOMPARE(examples::readAll(found), updateReadme(old, s));
+}
+
+void TestKanryou::shouldSayWhenTheOpenedReadmeWentAwayOrChanged()
+{
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, filled);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+
+    // Gone: asked before a fresh one is written; going back writes nothing.
+    QVERIFY(QFile::remove(path));
+    Probe probe;
+    probe.writeAfterGone = false;
+    FinishResult result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::GoneBack);
+    QCOMPARE(probe.gone, QStringList{path});
+    QVERIFY(probe.existing.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
+    probe = Probe();
+    result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(probe.events.first(), u"gone"_s);
+    QCOMPARE(examples::readAll(path), platform::encodeCp932(composeReadme(s)) + "\r\n");
+
+    // Replaced by another file: the question says so.
+    writeFile(path, examples::fixture(u"readme-example.txt"_s));
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Back;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::GoneBack);
+    QVERIFY(probe.gone.isEmpty());
+    QCOMPARE(probe.existing.size(), 1);
+    QVERIFY(probe.existing.first().changedSinceOpened);
+
+    // A destination of the user's choosing is not the opened file's place.
+    settei elsewhere = s;
+    elsewhere.hozonsaki = work_->filePath(u"other"_s) + u'/';
+    QVERIFY(QDir(work_->path()).mkdir(u"other"_s));
+    probe = Probe();
+    QCOMPARE(kanryou(elsewhere, rules, probe.hooks()).status, Status::Ended);
+    QVERIFY(probe.gone.isEmpty() && probe.existing.isEmpty());
+}
+
+void TestKanryou::shouldListAndKeepBytesThatDoNotDecode()
+{
+    // A UTF-8 read-me whose author and one heading came from a code page
+    // 932 file.
+    QString text = platform::decodeCp932(examples::fixture(u"readme-filled.txt"_s));
+    QByteArray bytes = text.toUtf8();
+    bytes.replace(u" 】 sample"_s.toUtf8(),
+                  u" 】 "_s.toUtf8() + platform::encodeCp932(u"さんぷる"_s));
+    bytes.replace(u"【メモ】"_s.toUtf8(),
+                  u"【"_s.toUtf8() + platform::encodeCp932(u"メモ"_s) + u"】"_s.toUtf8());
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, bytes);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    const QList<ReadmeLine> &bad = probe.existing.first().undecodable;
+    QCOMPARE(bad.size(), 3); // the author's row and the two メモ headings
+    QCOMPARE(bad.at(0).line, 3);
+    QCOMPARE(bad.at(0).text, u" 【   作成者   】 <82 B3 82 F1 82 D5 82 E9>"_s);
+    QCOMPARE(bad.at(1).text, u" 【<83 81 83 82>】 "_s);
+    QVERIFY(bad.at(1).line > 12 && bad.at(2).line > bad.at(1).line);
+    for (const ReadmeLine &line : bad)
+        QVERIFY(!line.text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(examples::readAll(path), bytes);
+
+    // A value the user changed is written in the file's encoding.
+    s.sakusya = u"さんぷる"_s;
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    const QByteArray updated = examples::readAll(path);
+    QVERIFY(updated.contains(u" 】 さんぷる\r\n"_s.toUtf8()));
+    QCOMPARE(updated.count(platform::encodeCp932(u"メモ"_s)), 2);
+}
+
+void TestKanryou::shouldSayWhenLinesLookLikeHeadingsButNoneIsOne()
+{
+    // Headings that lost their leading space.
+    QList<QByteArray> lines = examples::fixture(u"readme-filled.txt"_s).split('\n');
+    for (qsizetype i = 12; i < lines.size(); ++i) {
+        if (lines[i].startsWith(" \x81\x79"))
+            lines[i].remove(0, 1);
+    }
+    const QByteArray bytes = lines.join('\n');
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    writeFile(readmePath(s), bytes);
+    ReadmeDocument doc;
+    QVERIFY(parseReadme(bytes, doc));
+    QVERIFY(doc.sections.isEmpty());
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Back;
+    kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    const QList<ReadmeLine> &like = probe.existing.first().headingLike;
+    QVERIFY(!like.isEmpty());
+    QCOMPARE(like.first().line, 13);
+    QCOMPARE(like.first().text, u"【はじめに】 "_s);
 }
 
 QTEST_MAIN(TestKanryou)

@@ -25,6 +25,18 @@ QString native(const QString &path)
 #endif
 }
 
+ExistingReadme existingReadme(const QString &path, bool updatable, const QString &whyNot,
+                              const QStringList &kept, const QStringList &dropped)
+{
+    ExistingReadme e;
+    e.path = path;
+    e.updatable = updatable;
+    e.whyNot = whyNot;
+    e.kept = kept;
+    e.dropped = dropped;
+    return e;
+}
+
 } // namespace
 
 class TestQuestions : public QObject
@@ -40,6 +52,7 @@ private slots:
     void shouldNameTheFoldersAMissingDestinationNeeds();
     void shouldOfferWhatTheExistingReadmeAllows_data();
     void shouldOfferWhatTheExistingReadmeAllows();
+    void shouldSayTheOpenedReadmeIsGone();
     void shouldSayWhatFinishCouldNotDo_data();
     void shouldSayWhatFinishCouldNotDo();
     void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
@@ -187,10 +200,11 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
         u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
     const QString ask = u"\nどうしますか？"_s;
 
-    ExistingReadme plain{path, true, {}, {}, {}};
+    ExistingReadme plain = existingReadme(path, true, {}, {}, {});
     QTest::newRow("updatable, every old heading still named") << plain << exists + choices + ask;
 
-    ExistingReadme both{path, true, {}, {u"ソフト紹介"_s, u"謝辞"_s}, {u"VerUp履歴"_s}};
+    ExistingReadme both =
+        existingReadme(path, true, {}, {u"ソフト紹介"_s, u"謝辞"_s}, {u"VerUp履歴"_s});
     QTest::newRow("updatable, headings kept and dropped")
         << both
         << exists + choices +
@@ -200,7 +214,7 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　「VerUp履歴」\n"_s +
                ask;
 
-    ExistingReadme dropped{path, true, {}, {}, {u"謝辞"_s}};
+    ExistingReadme dropped = existingReadme(path, true, {}, {}, {u"謝辞"_s});
     QTest::newRow("updatable, a heading dropped only")
         << dropped
         << exists + choices +
@@ -208,13 +222,59 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　「謝辞」\n"_s +
                ask;
 
-    ExistingReadme foreign{path, false, u"3行目でヘッダが終わっていません。"_s, {}, {}};
+    ExistingReadme foreign =
+        existingReadme(path, false, u"3行目でヘッダが終わっていません。"_s, {}, {});
     QTest::newRow("not updatable, with the reason")
         << foreign
         << exists +
                u"このファイルは更新できません。3行目でヘッダが終わっていません。\n\n"
                u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s +
                ask;
+
+    ExistingReadme otherCase = plain;
+    otherCase.path = u"/home/you/SampleApp/README.TXT"_s;
+    otherCase.askedFor = path;
+    QTest::newRow("a name that differs only in case")
+        << otherCase
+        << u"「"_s + native(otherCase.path) + u"」はすでにあります。\n\n"_s + u"書こうとした「"_s +
+               native(path) +
+               u"」とは大文字と小文字だけが違うので、これをRead Meとして扱います。\n\n"_s +
+               choices + ask;
+
+    ExistingReadme changed = plain;
+    changed.changedSinceOpened = true;
+    QTest::newRow("replaced since it was opened")
+        << changed
+        << exists +
+               u"このファイルは、読み込んだ後でほかのプログラムが置き換えたか書き換えています。"
+               u"更新では今のファイルの文章を残します。\n\n"_s +
+               choices + ask;
+
+    ExistingReadme undecodable = plain;
+    undecodable.undecodable = {{3, u" 【   作成者   】 <82 B3 82 F1>"_s}, {20, u" 【<83 81>】 "_s}};
+    QTest::newRow("bytes that do not decode, with their lines")
+        << undecodable
+        << exists + choices +
+               u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値です）。"
+               u"変えなければ、更新してもそのまま残します:\n"
+               u"　3行目:  【   作成者   】 <82 B3 82 F1>\n"
+               u"　20行目:  【<83 81>】 \n"_s +
+               ask;
+
+    ExistingReadme noHeading = plain;
+    for (int line = 13; line < 25; ++line)
+        noHeading.headingLike.append({line, u"【見出し】"_s});
+    const QString eachLine = u"　%1行目: 【見出し】\n"_s;
+    QString ten;
+    for (int line = 13; line < 23; ++line)
+        ten += eachLine.arg(line);
+    QTest::newRow("lines that look like headings, ten listed")
+        << noHeading
+        << exists + choices +
+               u"\n見出しとして読める行がありません。次の行は見出しに見えますが、今の括弧の形と"
+               u"違います。更新すると、ヘッダの後の文章はすべて見出しの前にそのまま残り、"
+               u"見出しは新しく作ります:\n"_s +
+               ten + u"　ほか2行\n"_s + ask;
 }
 
 void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
@@ -222,6 +282,15 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
     QFETCH(ExistingReadme, existing);
     QFETCH(QString, text);
     QCOMPARE(existingText(existing), text);
+}
+
+void TestQuestions::shouldSayTheOpenedReadmeIsGone()
+{
+    const QString path = u"/home/you/SampleApp/README.TXT"_s;
+    QCOMPARE(openedGoneText(path),
+             u"読み込んだRead Me「"_s + native(path) +
+                 u"」がなくなっています。ほかのプログラムが移したか消したようです。\n\n"
+                 u"新しく作る: 今の設定で新しいRead Meをそこに作ります。\n\nどうしますか？"_s);
 }
 
 void TestQuestions::shouldSayWhatFinishCouldNotDo_data()

@@ -2,6 +2,7 @@
 
 #include "document/composer.h"
 #include "document/readmefile.h"
+#include "document/readmeformat.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -136,6 +137,7 @@ settei Form1::gather() const
     settei s;
     for (const auto &page : pages_)
         page->gather(s);
+    s.opened = opened_;
     return s;
 }
 
@@ -172,9 +174,11 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
-    const platform::FileResult result = tsuzuri::openReadme(path, options_.rules, s);
-    if (result)
+    const platform::FileResult result = openReadmeFile(path, options_.rules, s);
+    if (result) {
+        opened_ = s.opened;
         fill(s, Filling::Readme);
+    }
     return result;
 }
 
@@ -317,6 +321,7 @@ bool Form1::finish()
     hooks.askExisting = [this](const ExistingReadme &existing) {
         return tsuzuri::askExisting(this, existing);
     };
+    hooks.confirmOpenedGone = [this](const QString &path) { return askOpenedGone(this, path); };
     hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
         return tmpsaku(record, folder);
     };

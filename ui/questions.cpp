@@ -81,6 +81,20 @@ QString placeText(const UnmappablePlace &place)
 // so that a character in thousands of headings still fits on the screen.
 constexpr qsizetype kPlacesShown = 5;
 
+// At most this many lines of a file are listed in a question, so that the
+// box still fits on the screen.
+constexpr qsizetype kListedLines = 10;
+
+QString listedLines(const QList<ReadmeLine> &lines)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < kListedLines; ++i)
+        shown << u"　%1行目: %2"_s.arg(lines.at(i).line).arg(lines.at(i).text);
+    if (lines.size() > kListedLines)
+        shown << u"　ほか%1行"_s.arg(lines.size() - kListedLines);
+    return shown.join(u'\n') + u'\n';
+}
+
 } // namespace
 
 QString missingDestinationText(const MissingDestination &missing)
@@ -149,6 +163,12 @@ QString existingText(const ExistingReadme &existing)
         return lines.join(u'\n');
     };
     QString text = u"「%1」はすでにあります。\n\n"_s.arg(QDir::toNativeSeparators(existing.path));
+    if (!existing.askedFor.isEmpty())
+        text += u"書こうとした「%1」とは大文字と小文字だけが違うので、これをRead Meとして"
+                u"扱います。\n\n"_s.arg(QDir::toNativeSeparators(existing.askedFor));
+    if (existing.changedSinceOpened)
+        text += u"このファイルは、読み込んだ後でほかのプログラムが置き換えたか書き換えています。"
+                u"更新では今のファイルの文章を残します。\n\n"_s;
     if (existing.updatable) {
         text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
                 u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
@@ -158,6 +178,15 @@ QString existingText(const ExistingReadme &existing)
         if (!existing.dropped.isEmpty())
             text += u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"_s +
                     listed(existing.dropped) + u'\n';
+        if (!existing.headingLike.isEmpty())
+            text += u"\n見出しとして読める行がありません。次の行は見出しに見えますが、今の括弧の"
+                    u"形と違います。更新すると、ヘッダの後の文章はすべて見出しの前にそのまま残り、"
+                    u"見出しは新しく作ります:\n"_s +
+                    listedLines(existing.headingLike);
+        if (!existing.undecodable.isEmpty())
+            text += u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値"
+                    u"です）。変えなければ、更新してもそのまま残します:\n"_s +
+                    listedLines(existing.undecodable);
     } else {
         text +=
             u"このファイルは更新できません。%1\n\n"
@@ -185,6 +214,25 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
     if (box.clickedButton() == replace)
         return ExistingAnswer::Replace;
     return ExistingAnswer::Back;
+}
+
+QString openedGoneText(const QString &path)
+{
+    return u"読み込んだRead Me「%1」がなくなっています。ほかのプログラムが移したか"
+           u"消したようです。\n\n新しく作る: 今の設定で新しいRead Meをそこに作ります。\n\n"
+           u"どうしますか？"_s.arg(QDir::toNativeSeparators(path));
+}
+
+bool askOpenedGone(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, openedGoneText(path), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(u"openedGoneQuestion"_s);
+    QPushButton *write = box.addButton(u"新しく作る"_s, QMessageBox::AcceptRole);
+    write->setObjectName(u"write"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == write;
 }
 
 QString finishFailureText(const FinishResult &result)

@@ -56,6 +56,13 @@ QString existingText(const ExistingReadme &existing);
 /// for a file that can be updated), "replace" and "back".
 ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
 
+/// The read-me opened into the wizard is no longer at @p path (another
+/// program moved or deleted it): Finish would write a fresh one there.
+QString openedGoneText(const QString &path);
+/// Asks it in the box "openedGoneQuestion" with the buttons "write" and
+/// "back"; true writes.
+bool askOpenedGone(QWidget *parent, const QString &path);
+
 /// What went wrong in a Finish that returned; empty when nothing did (an
 /// empty destination, going back, the program ended).
 QString finishFailureText(const FinishResult &result);
