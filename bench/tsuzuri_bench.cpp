@@ -5,10 +5,13 @@
 // divided by its limit shows how much overhead the real code adds.
 
 #include "document/composer.h"
+#include "document/kanryou.h"
 #include "document/markdownreadme.h"
+#include "document/readmefile.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
+#include "platform/savefile.h"
 #include "template/templatefile.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
@@ -262,6 +265,112 @@ void BM_ReadDecodeLimit(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * folder.fileSize());
 }
 
+// A read-me of n headings as its author leaves it: written by Finish, then
+// one line of text under every heading, in code page 932 or UTF-8.
+QByteArray filledReadme(int n, bool utf8)
+{
+    tsuzuri::settei s = recordWithList2(n);
+    s.title = u"ベンチマーク"_s;
+    QString text = tsuzuri::composeReadme(s);
+    text.replace(u"】 \r\n\r\n"_s, u"】 \r\nこの項目の説明です。\r\n"_s);
+    text += u"\r\n"_s;
+    return utf8 ? text.toUtf8() : tsuzuri::platform::encodeCp932(text);
+}
+
+// Telling the encoding of a UTF-8 read-me: every byte has to be looked at,
+// as a single multi-byte mistake makes it code page 932.
+void BM_DetectUtf8(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QByteArray bytes = filledReadme(n, true);
+    for (auto _ : state) {
+        const auto encoding = tsuzuri::detectReadmeEncoding(bytes);
+        benchmark::DoNotOptimize(encoding);
+    }
+    if (tsuzuri::detectReadmeEncoding(bytes) != tsuzuri::ReadmeEncoding::Utf8)
+        state.SkipWithError("the read-me was not taken for UTF-8");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// A folder holding the filled read-me of n headings in code page 932.
+class ReadmeFolder
+{
+public:
+    explicit ReadmeFolder(int n) : bytes_(filledReadme(n, false))
+    {
+        ok_ = folder_.isValid() && tsuzuri::platform::writeWholeFile(path(), bytes_).ok;
+    }
+
+    bool ok() const { return ok_; }
+    QString path() const { return folder_.filePath(u"Read Me.txt"_s); }
+    const QByteArray &bytes() const { return bytes_; }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray bytes_;
+    bool ok_ = false;
+};
+
+// Opening the read-me into the settings and finishing it unchanged with
+// "更新する", as the window does: the file is read and parsed twice, the
+// preview composed, the update merged and the file written, giving the
+// same bytes.
+void BM_OpenAndUpdate(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ReadmeFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the read-me");
+        return;
+    }
+    const auto rules = tsuzuri::platform::PathRules::native();
+    tsuzuri::FinishHooks hooks;
+    hooks.askExisting = [](const tsuzuri::ExistingReadme &) {
+        return tsuzuri::ExistingAnswer::Update;
+    };
+    hooks.endProgram = [] {};
+    for (auto _ : state) {
+        tsuzuri::settei s = tsuzuri::startupSettei(rules);
+        if (!tsuzuri::openReadme(folder.path(), rules, s)) {
+            state.SkipWithError("cannot open the read-me");
+            return;
+        }
+        const tsuzuri::FinishResult result = tsuzuri::kanryou(s, rules, hooks);
+        if (result.status != tsuzuri::FinishResult::Status::Ended || !result.updated) {
+            state.SkipWithError("the read-me was not updated");
+            return;
+        }
+    }
+    QByteArray written;
+    if (!tsuzuri::platform::readWholeFile(folder.path(), written).ok || written != folder.bytes())
+        state.SkipWithError("an unchanged update changed the bytes");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.bytes().size());
+}
+
+// The floor under an update: the file has to be read and written at least
+// once, so read it whole and write the same bytes back.
+void BM_UpdateLimit(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ReadmeFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the read-me");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray bytes;
+        if (!tsuzuri::platform::readWholeFile(folder.path(), bytes).ok ||
+            !tsuzuri::platform::writeWholeFile(folder.path(), bytes).ok) {
+            state.SkipWithError("cannot read or write the read-me");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.bytes().size());
+}
+
 // The main window as the user sees it, on a program folder of its own.
 class Window
 {
@@ -456,6 +565,9 @@ BENCHMARK(BM_Encode932)->Apply(sizes);
 BENCHMARK(BM_TemplateWrite)->Apply(sizes);
 BENCHMARK(BM_TemplateRead)->Apply(sizes);
 BENCHMARK(BM_ReadDecodeLimit)->Apply(sizes);
+BENCHMARK(BM_DetectUtf8)->Apply(sizes);
+BENCHMARK(BM_OpenAndUpdate)->Apply(sizes);
+BENCHMARK(BM_UpdateLimit)->Apply(sizes);
 BENCHMARK(BM_MoveAllRight)->Apply(sizes);
 BENCHMARK(BM_LoadTemplateIntoWindow)->Apply(sizes);
 

@@ -79,6 +79,23 @@ constexpr qsizetype kSpare = 8;
 
 } // namespace
 
+const std::array<HeaderRow, 10> &headerRows()
+{
+    static const std::array<HeaderRow, 10> rows = {{
+        {u"  ソフト名  "_s, &settei::title},
+        {u"   作成者   "_s, &settei::sakusya},
+        {u" バージョン "_s, &settei::ver},
+        {u"  作成日時  "_s, &settei::nitiji},
+        {u"動作確認環境"_s, &settei::Combo1},
+        {u"  必須環境  "_s, &settei::Combo2},
+        {u"    種類    "_s, &settei::Combo3},
+        {u"    転載    "_s, &settei::Combo4},
+        {u"  HOMEPAGE  "_s, &settei::hp},
+        {u"    MAIL    "_s, &settei::mail},
+    }};
+    return rows;
+}
+
 BracketPair bracketPair(const QString &combo5)
 {
     // Each choice is "opening, space, closing"; only an exact match counts.
@@ -89,20 +106,19 @@ BracketPair bracketPair(const QString &combo5)
     return {};
 }
 
+QString rulingLine(const settei &s)
+{
+    if (!s.opened.isNull() && s.Combo6 == s.opened.Combo6)
+        return s.opened.ruling;
+    return s.Combo6.repeated(4);
+}
+
 QString composeReadme(const settei &s)
 {
     const BracketPair b = bracketPair(s.Combo5);
-    const QString ruling = s.Combo6.repeated(4) + crlf;
+    const QString ruling = rulingLine(s) + crlf;
 
-    // Each label is twelve columns wide in code page 932, so the values of
-    // the ten rows line up in a fixed-width font.
-    const std::pair<QString, const QString *> rows[] = {
-        {u"  ソフト名  "_s, &s.title},  {u"   作成者   "_s, &s.sakusya},
-        {u" バージョン "_s, &s.ver},    {u"  作成日時  "_s, &s.nitiji},
-        {u"動作確認環境"_s, &s.Combo1}, {u"  必須環境  "_s, &s.Combo2},
-        {u"    種類    "_s, &s.Combo3}, {u"    転載    "_s, &s.Combo4},
-        {u"  HOMEPAGE  "_s, &s.hp},     {u"    MAIL    "_s, &s.mail},
-    };
+    const std::array<HeaderRow, 10> &rows = headerRows();
 
     const QString before = u' ' + b.opening;
     const QString rowAfter = b.closing + u' ';
@@ -110,8 +126,8 @@ QString composeReadme(const settei &s)
 
     qsizetype size = 2 * ruling.size();
     for (const auto &row : rows)
-        size +=
-            before.size() + row.first.size() + rowAfter.size() + row.second->size() + crlf.size();
+        size += before.size() + row.label.size() + rowAfter.size() + (s.*row.field).size() +
+                crlf.size();
     size += s.List2.size() * (before.size() + headingAfter.size());
     for (const QString &heading : s.List2)
         size += heading.size();
@@ -120,9 +136,9 @@ QString composeReadme(const settei &s)
     QChar *to = put(text.data(), ruling);
     for (const auto &row : rows) {
         to = put(to, before);
-        to = put(to, row.first);
+        to = put(to, row.label);
         to = put(to, rowAfter);
-        to = put(to, *row.second);
+        to = put(to, s.*row.field);
         to = put(to, crlf);
     }
     to = put(to, ruling);

@@ -5,7 +5,12 @@
 #include "platform/cp932.h"
 #include "platform/programend.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -17,26 +22,124 @@ namespace {
 // surrogate at the end of one value from pairing with the next value.
 QString templateTexts(const settei &s)
 {
-    QStringList texts = {s.title,  s.sakusya, s.ver, s.nitiji, s.Combo1, s.Combo2,
-                         s.Combo3, s.Combo4,  s.hp,  s.mail,   s.Combo6, s.hozonsaki};
+    QStringList texts;
+    for (const auto field : templateSingleValues())
+        texts.append(s.*field);
     texts += s.List1;
     texts += s.List2;
     return texts.join(u'\n');
 }
 
-void appendNew(QStringList &to, const QStringList &from)
+// The folders that creating @p folder makes, outermost first; empty when
+// what stands in the way is a file, which no creating can get past (the
+// writer then fails on it with the system's reason).
+QStringList foldersToCreate(const QString &folder)
 {
-    for (const QString &c : from) {
-        if (!to.contains(c))
-            to.append(c);
+    QStringList created;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(at)) {
+        created.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            return created; // a drive that is not there
+        at = parent;
     }
+    if (!QFileInfo(at).isDir())
+        return {};
+    return created;
+}
+
+// A plain file in the folder of @p path whose name differs from the
+// path's only in case; empty for none. On a system whose names ignore case
+// the file itself is found first and this is never asked.
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
+            return path.left(path.size() - name.size()) + entry;
+    }
+    return {};
 }
 
 } // namespace
 
+QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
+                                            bool templateWritten)
+{
+    QList<UnmappableCharacter> result;
+    QHash<QString, qsizetype> index;
+    for (const QString &c : readmeLoses) {
+        index.insert(c, result.size());
+        result.append({c, {}});
+    }
+    const QSet<QString> lostByReadme(readmeLoses.cbegin(), readmeLoses.cend());
+
+    const auto note = [&](const QString &field, const QString &heading, const QString &text,
+                          bool inReadme, bool inTemplate) {
+        inTemplate = inTemplate && templateWritten;
+        if ((!inReadme && !inTemplate) || text.isEmpty())
+            return;
+        for (const QString &c : platform::unmappableCp932(text)) {
+            const bool readme = inReadme && lostByReadme.contains(c);
+            if (!readme && !inTemplate)
+                continue;
+            auto at = index.constFind(c);
+            if (at == index.cend()) {
+                at = index.insert(c, result.size());
+                result.append({c, {}});
+            }
+            result[*at].places.append({field, heading, readme, inTemplate});
+        }
+    };
+    const auto single = [&](const char *field, const QString &text, bool inReadme) {
+        note(QLatin1String(field), {}, text, inReadme, true);
+    };
+    const auto list = [&](const char *field, const QStringList &headings, bool inReadme) {
+        for (const QString &heading : headings)
+            note(QLatin1String(field), heading, heading, inReadme, true);
+    };
+
+    single("sakusya", s.sakusya, true);
+    single("title", s.title, true);
+    single("ver", s.ver, true);
+    single("nitiji", s.nitiji, true);
+    single("Combo1", s.Combo1, true);
+    single("Combo2", s.Combo2, true);
+    single("Combo3", s.Combo3, true);
+    single("Combo4", s.Combo4, true);
+    single("hp", s.hp, true);
+    single("mail", s.mail, true);
+    list("List1", s.List1, false);
+    list("List2", s.List2, true);
+    single("Combo6", s.Combo6, true);
+    single("hozonsaki", s.hozonsaki, false);
+
+    // What the read-me loses outside the fields: text an update keeps.
+    for (UnmappableCharacter &c : result) {
+        if (!lostByReadme.contains(c.character))
+            continue;
+        const bool named = std::any_of(c.places.cbegin(), c.places.cend(),
+                                       [](const UnmappablePlace &p) { return p.readme; });
+        if (!named)
+            c.places.append({QString(), QString(), true, false});
+    }
+    return result;
+}
+
 QString readmePath(const settei &s)
 {
-    return s.hozonsaki + s.Combo7 + readmeFormat(s.Combo8).extension();
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
+    // The opened read-me's own name (README.TXT, say) while Combo7 is as
+    // opening set it and the format still writes its kind of file.
+    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7 &&
+        s.opened.name.endsWith(format.extension(), Qt::CaseInsensitive))
+        return s.hozonsaki + s.opened.name;
+    return s.hozonsaki + s.Combo7 + format.extension();
 }
 
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks)
@@ -47,7 +150,35 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     if (!s.hozonsaki.endsWith(rules.separator))
         s.hozonsaki += rules.separator;
     const ReadmeFormat &format = readmeFormat(s.Combo8);
-    const QString path = readmePath(s);
+    QString path = readmePath(s);
+    // Finish writes where the read-me opened into the settings was.
+    const bool atOpened = !s.opened.isNull() && path == s.opened.path;
+
+    // A destination that is not there yet is the first thing to settle:
+    // every later question is about writing into it.
+    if (hooks.createDestination && !QFileInfo::exists(s.hozonsaki)) {
+        const QStringList created = foldersToCreate(s.hozonsaki);
+        if (!created.isEmpty()) {
+            if (!hooks.createDestination({s.hozonsaki, created})) {
+                result.status = FinishResult::Status::GoneBack;
+                return result;
+            }
+            if (!QDir().mkpath(s.hozonsaki)) {
+                QString failed = created.constLast();
+                for (const QString &folder : created) {
+                    if (!QFileInfo(folder).isDir()) {
+                        failed = folder;
+                        break;
+                    }
+                }
+                result.status = FinishResult::Status::DestinationFailed;
+                result.failure = platform::FileResult::failure(
+                    s.hozonsaki,
+                    u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
+                return result;
+            }
+        }
+    }
 
     // Everything that could stop the Finish is asked before the first byte
     // is written, so a refusal never leaves a read-me without its template.
@@ -63,18 +194,32 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     // A file already there is asked about before anything is written. A
     // folder or other non-file in its place is left to the writer, which
     // fails on it with the system's reason.
+    QString askedFor;
+    if (!QFileInfo(path).isFile()) {
+        // A read-me that differs only in case is the author's own (README.TXT
+        // for "Read Me"): writing a second one beside it would leave both.
+        if (const QString other = caseVariant(path); !other.isEmpty()) {
+            askedFor = path;
+            path = other;
+        }
+    }
     std::unique_ptr<ReadmeContent> old;
     bool update = false;
     if (QFileInfo(path).isFile()) {
         ExistingReadme existing;
         existing.path = path;
+        existing.askedFor = askedFor;
         const platform::FileResult read = format.read(path, old);
         existing.updatable = bool(read);
+        if (atOpened && read)
+            existing.changedSinceOpened = old->fingerprint() != s.opened.fingerprint;
         if (existing.updatable) {
             existing.fileFormat = old->fileFormat();
             const ReadmeMergePlan plan = old->plan(s.List2);
             existing.kept = plan.kept;
             existing.dropped = plan.dropped;
+            existing.undecodable = old->undecodable();
+            existing.headingLike = old->headingLike();
         } else {
             existing.whyNot = read.reason;
         }
@@ -86,6 +231,9 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             return result;
         }
         update = answer == ExistingAnswer::Update;
+    } else if (atOpened && hooks.confirmOpenedGone && !hooks.confirmOpenedGone(path)) {
+        result.status = FinishResult::Status::GoneBack;
+        return result;
     }
 
     // The preview is refreshed either way; an update writes the old file's
@@ -93,11 +241,11 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     const QString text = hooks.compose ? hooks.compose(s) : format.compose(s);
     QStringList unmappable;
     QByteArray bytes = update ? old->update(s, &unmappable) : format.fileBytes(text, &unmappable);
-    if (s.Check1)
-        appendNew(unmappable, platform::unmappableCp932(templateTexts(s)));
+    // Where each character stands is worked out only when one is lost.
+    const bool templateLoses = s.Check1 && !platform::unmappableCp932(templateTexts(s)).isEmpty();
     UnmappableDecision decision;
-    if (!unmappable.isEmpty() && hooks.confirmUnmappable)
-        decision = hooks.confirmUnmappable(unmappable);
+    if ((!unmappable.isEmpty() || templateLoses) && hooks.confirmUnmappable)
+        decision = hooks.confirmUnmappable(unmappablePlaces(s, unmappable, s.Check1));
     if (!decision.write) {
         result.status = FinishResult::Status::GoneBack;
         return result;

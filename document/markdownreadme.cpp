@@ -1,6 +1,8 @@
 // The Markdown read-me; see markdownreadme.h.
 #include "document/markdownreadme.h"
 
+#include "document/composer.h"
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -241,18 +243,24 @@ constexpr char kProbe[] = "## \xE2\x80\x8B\n";
 
 } // namespace
 
+// The labels of the nine list entries: the text layout's header rows after
+// the title, without the padding that aligns them there.
 const QStringList &markdownLabels()
 {
-    static const QStringList labels = {u"作成者"_s,       u"バージョン"_s, u"作成日時"_s,
-                                       u"動作確認環境"_s, u"必須環境"_s,   u"種類"_s,
-                                       u"転載"_s,         u"HOMEPAGE"_s,   u"MAIL"_s};
+    static const QStringList labels = [] {
+        QStringList texts;
+        for (size_t i = 1; i < headerRows().size(); ++i)
+            texts.append(headerRows()[i].label.trimmed());
+        return texts;
+    }();
     return labels;
 }
 
 QString composeMarkdown(const settei &s)
 {
-    const QString *const values[9] = {&s.sakusya, &s.ver,    &s.nitiji, &s.Combo1, &s.Combo2,
-                                      &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
+    const QString *values[9];
+    for (size_t i = 1; i < headerRows().size(); ++i)
+        values[i - 1] = &(s.*headerRows()[i].field);
     QString text;
     qsizetype size = 64 + s.title.size();
     for (const QString *value : values)
@@ -453,7 +461,10 @@ namespace {
 class MarkdownContent final : public ReadmeContent
 {
 public:
-    explicit MarkdownContent(MarkdownReadme doc) : doc_(std::move(doc)) {}
+    MarkdownContent(MarkdownReadme doc, QByteArray fingerprint)
+        : doc_(std::move(doc)), fingerprint_(std::move(fingerprint))
+    {
+    }
     QString fileFormat() const override { return markdownFormat().name(); }
     ReadmeMergePlan plan(const QStringList &List2) const override
     {
@@ -463,12 +474,15 @@ public:
     {
         return updateMarkdownReadme(doc_, s);
     }
+    QByteArray fingerprint() const override { return fingerprint_; }
 
 private:
     MarkdownReadme doc_;
+    QByteArray fingerprint_;
 };
 
-platform::FileResult readMarkdown(const QString &path, MarkdownReadme &doc)
+platform::FileResult readMarkdown(const QString &path, MarkdownReadme &doc,
+                                  QByteArray *fingerprint = nullptr)
 {
     QByteArray bytes;
     if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
@@ -479,6 +493,8 @@ platform::FileResult readMarkdown(const QString &path, MarkdownReadme &doc)
             path,
             u"TSUZURIで作ったMarkdownのRead Meの形ではありません（%1行目: %2）"_s.arg(error.line)
                 .arg(error.reason));
+    if (fingerprint)
+        *fingerprint = readmeFingerprint(bytes);
     return platform::FileResult::success(path);
 }
 
@@ -504,14 +520,15 @@ public:
                               std::unique_ptr<ReadmeContent> &content) const override
     {
         MarkdownReadme doc;
-        const platform::FileResult result = readMarkdown(path, doc);
+        QByteArray fingerprint;
+        const platform::FileResult result = readMarkdown(path, doc, &fingerprint);
         if (!result)
             return result;
         if (doc.openBlockLine > 0)
             return platform::FileResult::failure(
                 path, u"%1行目からのコードブロックかHTMLがファイルの終わりまで閉じていないため、"
                       u"後ろに見出しを書けません"_s.arg(doc.openBlockLine));
-        content = std::make_unique<MarkdownContent>(std::move(doc));
+        content = std::make_unique<MarkdownContent>(std::move(doc), std::move(fingerprint));
         return result;
     }
 
@@ -522,19 +539,28 @@ public:
             return platform::FileResult::failure(
                 path, u"Markdownとして読み込めるのは「.md」のファイルだけです"_s);
         MarkdownReadme doc;
-        const platform::FileResult result = readMarkdown(path, doc);
+        QByteArray fingerprint;
+        const platform::FileResult result = readMarkdown(path, doc, &fingerprint);
         if (!result)
             return result;
         settei s = record;
-        QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                     &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-        for (int i = 0; i < 10; ++i)
-            *fields[i] = doc.values.at(i);
+        for (size_t i = 0; i < headerRows().size(); ++i)
+            s.*headerRows()[i].field = doc.values.at(qsizetype(i));
         QStringList headings;
         for (const ReadmeSection &section : std::as_const(doc.sections))
             headings.append(section.heading);
         placeOpenedReadme(path, extension(), rules, headings, s);
         s.Combo8 = name();
+        // Finish writes back to this very file, in its own name (README.MD
+        // too), while Combo7 stays. Markdown has no ruling: a text read-me
+        // made from these settings draws the one Combo6 names.
+        const QString fileName = QFileInfo(path).fileName();
+        s.opened.path = s.hozonsaki + fileName;
+        s.opened.name = fileName;
+        s.opened.Combo7 = s.Combo7;
+        s.opened.Combo6 = s.Combo6;
+        s.opened.ruling = s.Combo6.repeated(4);
+        s.opened.fingerprint = std::move(fingerprint);
         record = std::move(s);
         return result;
     }

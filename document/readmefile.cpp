@@ -4,9 +4,13 @@
 #include "document/composer.h"
 #include "platform/cp932.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -17,110 +21,309 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-// The labels of the ten header rows, as the composer writes them.
-const QString kLabels[10] = {
-    u"  ソフト名  "_s, u"   作成者   "_s, u" バージョン "_s, u"  作成日時  "_s, u"動作確認環境"_s,
-    u"  必須環境  "_s, u"    種類    "_s, u"    転載    "_s, u"  HOMEPAGE  "_s, u"    MAIL    "_s,
-};
-
-// Lengths of a UTF-8 sequence by its first byte, and the range its second
-// byte must lie in so that it is neither overlong, a surrogate nor beyond
-// U+10FFFF.
+// Valid UTF-8 that holds at least one multi-byte sequence. Qt's check
+// makes no copy and costs the same as a table of sequence lengths did.
 bool validUtf8WithMultiByte(QByteArrayView bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    bool multiByte = false;
-    while (p != end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
+    if (!bytes.isValidUtf8())
+        return false;
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+bool isUtf32Bom(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+           bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+}
+
+// The bytes' second line, up to its line end.
+QByteArrayView secondLine(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    const auto lineEnd = [&] {
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+    };
+    lineEnd();
+    if (i == bytes.size())
+        return {};
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        ++i;
+    const qsizetype start = ++i;
+    lineEnd();
+    return bytes.sliced(start, i - start);
+}
+
+// The bytes of one encoding: its byte-order mark, its line ends, how its
+// lines split, and text in and out. Decoding says whether every byte was
+// read; a byte-order mark inside a line is a character like any other.
+class Codec
+{
+public:
+    explicit Codec(ReadmeEncoding encoding) : encoding_(encoding)
+    {
+        const auto flags =
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+        switch (encoding) {
+        case ReadmeEncoding::Cp932:
+            break;
+        case ReadmeEncoding::Utf8:
+        case ReadmeEncoding::Utf8WithBom:
+            decoder_ = QStringDecoder(QStringConverter::Utf8, flags);
+            break;
+        case ReadmeEncoding::Utf16LE:
+            decoder_ = QStringDecoder(QStringConverter::Utf16LE, flags);
+            encoder_ = QStringEncoder(QStringConverter::Utf16LE, flags);
+            bom_ = QByteArray("\xFF\xFE", 2);
+            unit_ = 2;
+            break;
+        case ReadmeEncoding::Utf16BE:
+            decoder_ = QStringDecoder(QStringConverter::Utf16BE, flags);
+            encoder_ = QStringEncoder(QStringConverter::Utf16BE, flags);
+            bom_ = QByteArray("\xFE\xFF", 2);
+            unit_ = 2;
+            break;
         }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        if (p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i < length; ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        }
-        p += length;
-        multiByte = true;
+        if (encoding == ReadmeEncoding::Utf8WithBom)
+            bom_ = kBom;
+        crlf_ = encode(u"\r\n", nullptr);
+        space_ = encode(u" ", nullptr);
+        tab_ = encode(u"\t", nullptr);
     }
-    return multiByte;
-}
 
-QString decode(ReadmeEncoding encoding, QByteArrayView bytes)
-{
-    if (encoding == ReadmeEncoding::Cp932)
-        return platform::decodeCp932(bytes);
-    return QString::fromUtf8(bytes);
-}
+    const QByteArray &bom() const { return bom_; }
+    const QByteArray &crlf() const { return crlf_; }
+    int unit() const { return unit_; }
 
-QByteArray encode(ReadmeEncoding encoding, QStringView text, QStringList *unmappable)
-{
-    if (encoding != ReadmeEncoding::Cp932)
-        return text.toUtf8();
-    if (!unmappable)
-        return platform::encodeCp932(text);
-    QStringList found;
-    QByteArray bytes = platform::encodeCp932(text, &found);
-    for (const QString &c : found) {
-        if (!unmappable->contains(c))
-            unmappable->append(c);
-    }
-    return bytes;
-}
-
-// The text a heading has once written in @p encoding and read again: what
-// an old heading is compared with, so that a heading that code page 932
-// cannot hold still finds the section it was written as.
-QString asWritten(ReadmeEncoding encoding, const QString &text)
-{
-    return decode(encoding, encode(encoding, text, nullptr));
-}
-
-// Splits at CR LF, a bare LF or a lone CR. A last line without a line end
-// counts only when it holds something.
-std::vector<QByteArrayView> splitLines(QByteArrayView bytes)
-{
-    std::vector<QByteArrayView> lines;
-    const char *p = bytes.data();
-    const char *end = p + bytes.size();
-    const char *start = p;
-    while (p != end) {
-        if (*p == '\r' || *p == '\n') {
-            lines.emplace_back(start, p - start);
-            if (*p == '\r' && p + 1 != end && p[1] == '\n')
-                ++p;
-            start = ++p;
-        } else {
-            ++p;
+    QString decode(QByteArrayView bytes, bool *clean = nullptr) const
+    {
+        if (encoding_ == ReadmeEncoding::Cp932) {
+            QString text = platform::decodeCp932(bytes);
+            // Code page 932 holds no U+FFFD: one in the text is a byte that
+            // did not decode.
+            if (clean)
+                *clean = !text.contains(QChar::ReplacementCharacter);
+            return text;
         }
+        decoder_.resetState();
+        QString text = decoder_.decode(bytes);
+        if (clean)
+            *clean = !decoder_.hasError();
+        return text;
     }
-    if (start != end)
-        lines.emplace_back(start, end - start);
-    return lines;
+
+    QByteArray encode(QStringView text, QStringList *unmappable) const
+    {
+        switch (encoding_) {
+        case ReadmeEncoding::Cp932:
+            break;
+        case ReadmeEncoding::Utf8:
+        case ReadmeEncoding::Utf8WithBom:
+            return text.toUtf8();
+        case ReadmeEncoding::Utf16LE:
+        case ReadmeEncoding::Utf16BE:
+            encoder_.resetState();
+            return encoder_.encode(text);
+        }
+        if (!unmappable)
+            return platform::encodeCp932(text);
+        QStringList found;
+        QByteArray bytes = platform::encodeCp932(text, &found);
+        for (const QString &c : found) {
+            if (!unmappable->contains(c))
+                unmappable->append(c);
+        }
+        return bytes;
+    }
+
+    // Splits at CR LF, a bare LF or a lone CR, each one code unit. A last
+    // line without a line end counts only when it holds something; an odd
+    // byte at the end of UTF-16 stays in it (parseReadme refuses such a file).
+    std::vector<QByteArrayView> split(QByteArrayView bytes) const
+    {
+        std::vector<QByteArrayView> lines;
+        const qsizetype units = bytes.size() / unit_;
+        const auto at = [&](qsizetype u) -> char16_t {
+            if (unit_ == 1)
+                return char16_t(uchar(bytes[u]));
+            const uchar a = uchar(bytes[2 * u]), b = uchar(bytes[2 * u + 1]);
+            return encoding_ == ReadmeEncoding::Utf16LE ? char16_t(a | b << 8)
+                                                        : char16_t(a << 8 | b);
+        };
+        qsizetype start = 0;
+        for (qsizetype u = 0; u < units; ++u) {
+            const char16_t c = at(u);
+            if (c != u'\r' && c != u'\n')
+                continue;
+            lines.push_back(bytes.sliced(start * unit_, (u - start) * unit_));
+            if (c == u'\r' && u + 1 < units && at(u + 1) == u'\n')
+                ++u;
+            start = u + 1;
+        }
+        if (start * unit_ != bytes.size())
+            lines.push_back(bytes.sliced(start * unit_));
+        return lines;
+    }
+
+    // @p line without the spaces and tabs at its end.
+    QByteArrayView chopWhiteSpace(QByteArrayView line) const
+    {
+        while (line.endsWith(space_) || line.endsWith(tab_))
+            line.chop(unit_);
+        return line;
+    }
+
+    // The line as the user is shown it: what decodes as text, any byte that
+    // does not as "<82 A0>". Taken a character at a time, for the few lines
+    // that need it. In UTF-8, where every byte below 80 is a character of
+    // its own, a run of other bytes holding one that does not decode is
+    // shown as bytes except for the characters that begin and end it:
+    // foreign bytes within it may by chance form a character no one typed.
+    QString shown(QByteArrayView line) const
+    {
+        if (unit_ == 1 && encoding_ != ReadmeEncoding::Cp932) {
+            QString text;
+            qsizetype i = 0;
+            while (i < line.size()) {
+                qsizetype j = i;
+                while (j < line.size() && (uchar(line[j]) >= 0x80) == (uchar(line[i]) >= 0x80))
+                    ++j;
+                text += uchar(line[i]) < 0x80 ? decode(line.sliced(i, j - i))
+                                              : shownRun(line.sliced(i, j - i));
+                i = j;
+            }
+            return text;
+        }
+        return shownCharacters(line);
+    }
+
+private:
+    // A run of UTF-8 bytes of 80 and above.
+    QString shownRun(QByteArrayView run) const
+    {
+        bool clean = false;
+        const QString whole = decode(run, &clean);
+        if (clean)
+            return whole;
+        // The characters at each end, as long as they decode.
+        const auto character = [&](QByteArrayView bytes) {
+            bool ok = false;
+            const QString c = decode(bytes, &ok);
+            return ok && !c.isEmpty() ? c : QString();
+        };
+        QString head, tail;
+        qsizetype from = 0, to = run.size();
+        for (bool more = true; more;) {
+            more = false;
+            for (qsizetype n = 2; n <= 4 && from + n <= to; ++n) {
+                if (const QString c = character(run.sliced(from, n)); !c.isEmpty()) {
+                    head += c;
+                    from += n;
+                    more = true;
+                    break;
+                }
+            }
+        }
+        for (bool more = true; more;) {
+            more = false;
+            for (qsizetype n = 2; n <= 4 && to - n >= from; ++n) {
+                if (const QString c = character(run.sliced(to - n, n)); !c.isEmpty()) {
+                    tail.prepend(c);
+                    to -= n;
+                    more = true;
+                    break;
+                }
+            }
+        }
+        QStringList bytes;
+        for (qsizetype i = from; i < to; ++i)
+            bytes << u"%1"_s.arg(uint(uchar(run[i])), 2, 16, QChar(u'0')).toUpper();
+        return head + u'<' + bytes.join(u' ') + u'>' + tail;
+    }
+
+    QString shownCharacters(QByteArrayView line) const
+    {
+        QString text;
+        QStringList bad;
+        const auto flush = [&] {
+            if (!bad.isEmpty())
+                text += u'<' + bad.join(u' ') + u'>';
+            bad.clear();
+        };
+        qsizetype i = 0;
+        while (i < line.size()) {
+            bool taken = false;
+            for (qsizetype n = unit_; n <= 4 * unit_ && i + n <= line.size(); n += unit_) {
+                bool clean = false;
+                const QString c = decode(line.sliced(i, n), &clean);
+                if (clean && !c.isEmpty()) {
+                    flush();
+                    text += c;
+                    i += n;
+                    taken = true;
+                    break;
+                }
+            }
+            if (!taken) {
+                bad << u"%1"_s.arg(uint(uchar(line[i])), 2, 16, QChar(u'0')).toUpper();
+                ++i;
+            }
+        }
+        flush();
+        return text;
+    }
+
+    ReadmeEncoding encoding_;
+    mutable QStringDecoder decoder_;
+    mutable QStringEncoder encoder_;
+    QByteArray bom_;
+    QByteArray crlf_;
+    QByteArray space_;
+    QByteArray tab_;
+    int unit_ = 1;
+};
+
+// The text a heading has once written in @p codec's encoding and read
+// again: what an old heading is compared with, so that a heading that code
+// page 932 cannot hold still finds the section it was written as.
+QString asWritten(const Codec &codec, const QString &text)
+{
+    return codec.decode(codec.encode(text, nullptr));
+}
+
+// asWritten() of every text, in two conversions rather than two per text:
+// a conversion call costs more than converting a heading. The texts are
+// joined at line feeds, which no conversion produces or swallows; should
+// a text hold one, or the split not come out even, each is converted alone.
+QStringList asWrittenAll(const Codec &codec, const QStringList &texts)
+{
+    const auto oneByOne = [&] {
+        QStringList out;
+        out.reserve(texts.size());
+        for (const QString &text : texts)
+            out.append(asWritten(codec, text));
+        return out;
+    };
+    for (const QString &text : texts) {
+        if (text.contains(u'\n'))
+            return oneByOne();
+    }
+    QStringList out = asWritten(codec, texts.join(u'\n')).split(u'\n');
+    if (out.size() != texts.size())
+        return oneByOne();
+    return out;
+}
+
+bool isWhiteSpace(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView chopWhiteSpace(QStringView text)
+{
+    while (!text.isEmpty() && isWhiteSpace(text.back()))
+        text.chop(1);
+    return text;
 }
 
 // One bracket style, in text and in the file's bytes, for telling heading
@@ -128,35 +331,68 @@ std::vector<QByteArrayView> splitLines(QByteArrayView bytes)
 class HeadingForm
 {
 public:
-    HeadingForm(ReadmeEncoding encoding, const BracketPair &brackets)
-        : encoding_(encoding), before_(u' ' + brackets.opening), after_(brackets.closing + u' '),
-          beforeBytes_(encode(encoding, before_, nullptr)),
-          afterBytes_(encode(encoding, after_, nullptr))
+    HeadingForm(const Codec &codec, const BracketPair &brackets)
+        : codec_(codec), before_(u' ' + brackets.opening), closing_(brackets.closing),
+          beforeBytes_(codec.encode(before_, nullptr)),
+          closingBytes_(codec.encode(closing_, nullptr))
     {
     }
 
-    // The heading of a heading line; false for a body line. The raw bytes are
-    // looked at first, so that most body lines are never decoded.
-    bool headingOf(QByteArrayView line, QString &heading) const
+    // The heading of a heading line, its bytes and whether they all
+    // decoded; false for a body line. The raw bytes are looked at first, so
+    // that most body lines are never decoded.
+    bool headingOf(QByteArrayView line, QString &heading, QByteArray &bytes, bool &clean) const
     {
-        if (line.size() < beforeBytes_.size() + afterBytes_.size() ||
-            !line.startsWith(beforeBytes_) || !line.endsWith(afterBytes_))
+        if (!line.startsWith(beforeBytes_))
             return false;
-        const QString text = decode(encoding_, line);
-        if (text.size() < before_.size() + after_.size() || !text.startsWith(before_) ||
-            !text.endsWith(after_))
+        const QString text = codec_.decode(line, &clean);
+        if (!text.startsWith(before_))
             return false;
-        heading = text.mid(before_.size(), text.size() - before_.size() - after_.size());
+        const QStringView rest = QStringView(text).sliced(before_.size());
+        if (closing_.isEmpty()) {
+            // Without brackets only the two spaces around it tell a heading,
+            // and a heading that ends in a space must read back as written.
+            if (!rest.endsWith(u' '))
+                return false;
+            heading = rest.chopped(1).toString();
+            bytes = line.sliced(beforeBytes_.size()).chopped(codec_.unit()).toByteArray();
+            return true;
+        }
+        const QStringView inner = chopWhiteSpace(rest);
+        if (!inner.endsWith(closing_))
+            return false;
+        heading = inner.chopped(closing_.size()).toString();
+        QByteArrayView raw = codec_.chopWhiteSpace(line.sliced(beforeBytes_.size()));
+        if (raw.endsWith(closingBytes_)) {
+            raw.chop(closingBytes_.size());
+            bytes = raw.toByteArray();
+        } else {
+            bytes = codec_.encode(heading, nullptr);
+        }
         return true;
     }
 
 private:
-    ReadmeEncoding encoding_;
+    const Codec &codec_;
     QString before_;
-    QString after_;
+    QString closing_;
     QByteArray beforeBytes_;
-    QByteArray afterBytes_;
+    QByteArray closingBytes_;
 };
+
+// A line that a reader would take for a heading in one of the four bracket
+// pairs, spaces aside.
+bool looksLikeHeading(QStringView text)
+{
+    text = text.trimmed();
+    for (const QString &style : choiceList(5)) {
+        const BracketPair b = bracketPair(style);
+        if (text.size() > b.opening.size() + b.closing.size() && text.startsWith(b.opening) &&
+            text.endsWith(b.closing))
+            return true;
+    }
+    return false;
+}
 
 bool onlyEmptyLines(const QList<QByteArray> &lines)
 {
@@ -177,42 +413,77 @@ struct Merge
 
 Merge merge(const ReadmeDocument &old, const QStringList &List2)
 {
+    const Codec codec(old.encoding);
     Merge m;
     m.used.assign(size_t(old.sections.size()), false);
-    std::vector<QString> oldKeys;
-    oldKeys.reserve(size_t(old.sections.size()));
+    // The old sections of each heading in file order, and how many of them
+    // are taken: each List2 heading takes the first one left, so the whole
+    // merge is one pass over each list.
+    struct Queue
+    {
+        std::vector<int> sections;
+        size_t next = 0;
+    };
+    QStringList oldHeadings;
+    oldHeadings.reserve(old.sections.size());
     for (const ReadmeSection &section : old.sections)
-        oldKeys.push_back(asWritten(old.encoding, section.heading));
-    // Where the search for each heading goes on from, so that a long list of
-    // one repeated heading costs no more than one pass.
-    QHash<QString, size_t> resume;
+        oldHeadings.append(section.heading);
+    const QStringList oldKeys = asWrittenAll(codec, oldHeadings);
+    QHash<QString, Queue> byHeading;
+    byHeading.reserve(old.sections.size());
+    for (qsizetype i = 0; i < oldKeys.size(); ++i)
+        byHeading[oldKeys.at(i)].sections.push_back(int(i));
     m.taken.reserve(size_t(List2.size()));
-    for (const QString &heading : List2) {
-        const QString key = asWritten(old.encoding, heading);
-        size_t i = resume.value(key, 0);
-        while (i < oldKeys.size() && (m.used[i] || oldKeys[i] != key))
-            ++i;
-        if (i < oldKeys.size()) {
-            m.used[i] = true;
-            m.taken.push_back(int(i));
-            resume.insert(key, i + 1);
-        } else {
+    for (const QString &key : asWrittenAll(codec, List2)) {
+        const auto it = byHeading.find(key);
+        if (it == byHeading.end() || it->next == it->sections.size()) {
             m.taken.push_back(-1);
-            resume.insert(key, i);
+            continue;
         }
+        const int i = it->sections[it->next++];
+        m.used[size_t(i)] = true;
+        m.taken.push_back(i);
     }
     return m;
 }
 
-void putLine(QByteArray &out, QByteArrayView line)
-{
-    out += line;
-    out += "\r\n";
-}
-
 QString layoutReason(int row)
 {
-    return u"「%1」の行ではありません"_s.arg(kLabels[row].trimmed());
+    return u"「%1」の行ではありません"_s.arg(headerRows()[size_t(row)].label.trimmed());
+}
+
+// Why a line that does not fit the layout is not read at all: bytes that no
+// encoding this program reads can hold; empty when it reads.
+QString encodingTrouble(const Codec &codec, QByteArrayView line)
+{
+    if (codec.unit() == 1 && line.contains('\0'))
+        return u"文字コードを読み取れません（UTF-16やUTF-32でバイト順マークのないファイルは"
+               u"読めません）"_s;
+    bool clean = true;
+    codec.decode(line, &clean);
+    if (!clean)
+        return u"文字コードを読み取れません（シフトJIS、UTF-8、UTF-16のどれとしても読めない"
+               u"バイトがあります）"_s;
+    return {};
+}
+
+// The value of header row @p row in @p text, for the brackets @p b: after
+// the label, the closing bracket and one space; or empty when only white
+// space, or nothing, follows the closing bracket.
+bool rowValue(const QString &text, const BracketPair &b, int row, QString &value)
+{
+    const QString prefix = u' ' + b.opening + headerRows()[size_t(row)].label + b.closing;
+    if (!text.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(text).sliced(prefix.size());
+    if (rest.startsWith(u' ')) {
+        value = rest.sliced(1).toString();
+        return true;
+    }
+    if (!chopWhiteSpace(rest).isEmpty())
+        return false;
+    value.clear();
+    return true;
 }
 
 } // namespace
@@ -221,38 +492,74 @@ ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
 {
     if (bytes.startsWith(QByteArrayView(kBom)))
         return ReadmeEncoding::Utf8WithBom;
-    return validUtf8WithMultiByte(bytes) ? ReadmeEncoding::Utf8 : ReadmeEncoding::Cp932;
+    if (!isUtf32Bom(bytes)) {
+        if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
+            return ReadmeEncoding::Utf16LE;
+        if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+            return ReadmeEncoding::Utf16BE;
+    }
+    if (validUtf8WithMultiByte(bytes))
+        return ReadmeEncoding::Utf8;
+    // The labels are full-width, and in code page 932 never valid UTF-8:
+    // the first row tells a UTF-8 read-me that holds other bytes elsewhere.
+    if (QString::fromUtf8(secondLine(bytes)).contains(headerRows()[0].label))
+        return ReadmeEncoding::Utf8;
+    return ReadmeEncoding::Cp932;
 }
 
 bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *error)
 {
-    const auto fail = [error](int line, const QString &reason) {
+    const auto fail = [error](int line, const QString &reason, bool encoding = false) {
         if (error)
-            *error = {line, reason};
+            *error = {line, reason, encoding};
         return false;
     };
+    if (isUtf32Bom(bytes))
+        return fail(1, u"文字コードを読み取れません（UTF-32のファイルは読めません）"_s, true);
 
     ReadmeDocument read;
+    read.fromFile = true;
     read.encoding = detectReadmeEncoding(bytes);
-    if (read.encoding == ReadmeEncoding::Utf8WithBom)
-        bytes = bytes.sliced(3);
-    const std::vector<QByteArrayView> lines = splitLines(bytes);
+    const Codec codec(read.encoding);
+    bytes = bytes.sliced(codec.bom().size());
+    const std::vector<QByteArrayView> lines = codec.split(bytes);
     if (lines.empty())
         return fail(1, u"ファイルが空です"_s);
+    // Half a code unit at the end could be written back only by shifting
+    // every byte after it.
+    if (bytes.size() % codec.unit() != 0)
+        return fail(
+            int(lines.size()),
+            u"文字コードを読み取れません（UTF-16のファイルが1バイト欠けて終わっています）"_s, true);
+    // A line that does not fit: its encoding, when that is what is wrong.
+    const auto misfit = [&](size_t index, const QString &reason) {
+        const QString trouble =
+            index < lines.size() ? encodingTrouble(codec, lines[index]) : QString();
+        return trouble.isEmpty() ? fail(int(index) + 1, reason)
+                                 : fail(int(index) + 1, trouble, true);
+    };
+    const auto note = [&](size_t index, bool clean) {
+        if (!clean)
+            read.undecodable.append({int(index) + 1, codec.shown(lines[index])});
+    };
 
-    read.ruling = decode(read.encoding, lines[0]);
+    bool clean = true;
+    read.ruling = codec.decode(lines[0], &clean);
+    read.rulingBytes = lines[0].toByteArray();
+    note(0, clean);
     if (lines.size() < 2)
-        return fail(2, u"ヘッダがありません"_s);
+        return misfit(1, u"ヘッダがありません"_s);
 
     // The first row tells the bracket style; every row must then follow it.
-    const QString row1 = decode(read.encoding, lines[1]);
+    const QString row1 = codec.decode(lines[1], &clean);
     BracketPair brackets;
     bool found = false;
     QStringList styles = choiceList(5);
     styles.append(QString()); // no brackets
+    QString value;
     for (const QString &style : std::as_const(styles)) {
         const BracketPair b = bracketPair(style);
-        if (row1.startsWith(u' ' + b.opening + kLabels[0] + b.closing + u' ')) {
+        if (rowValue(row1, b, 0, value)) {
             read.combo5 = style;
             brackets = b;
             found = true;
@@ -260,36 +567,50 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
         }
     }
     if (!found)
-        return fail(2, layoutReason(0));
+        return misfit(1, layoutReason(0));
 
     for (int row = 0; row < 10; ++row) {
         const size_t index = size_t(row) + 1;
         if (index >= lines.size())
             return fail(int(index) + 1, u"ヘッダが途中で終わっています"_s);
-        const QString text = row == 0 ? row1 : decode(read.encoding, lines[index]);
-        const QString prefix = u' ' + brackets.opening + kLabels[row] + brackets.closing + u' ';
-        if (!text.startsWith(prefix))
-            return fail(int(index) + 1, layoutReason(row));
-        read.values.append(text.mid(prefix.size()));
+        const QString text = row == 0 ? row1 : codec.decode(lines[index], &clean);
+        if (!rowValue(text, brackets, row, value))
+            return misfit(index, layoutReason(row));
+        note(index, clean);
+        const QByteArray prefix = codec.encode(
+            u' ' + brackets.opening + headerRows()[size_t(row)].label + brackets.closing + u' ',
+            nullptr);
+        read.valueBytes.append(lines[index].startsWith(prefix)
+                                   ? lines[index].sliced(prefix.size()).toByteArray()
+                                   : codec.encode(value, nullptr));
+        read.values.append(value);
     }
     if (lines.size() < 12)
         return fail(12, u"ヘッダの後の区切り線がありません"_s);
-    if (decode(read.encoding, lines[11]) != read.ruling)
-        return fail(12, u"1行目と同じ区切り線ではありません"_s);
+    if (codec.decode(lines[11]) != read.ruling)
+        return misfit(11, u"1行目と同じ区切り線ではありません"_s);
 
     size_t end = lines.size();
     // The extra line end that Finish writes after the text.
     if (end > 12 && lines[end - 1].isEmpty())
         --end;
-    const HeadingForm form(read.encoding, brackets);
+    const HeadingForm form(codec, brackets);
     QString heading;
+    QByteArray headingBytes;
     for (size_t i = 12; i < end; ++i) {
-        if (form.headingOf(lines[i], heading)) {
-            read.sections.append({heading, {}});
+        if (form.headingOf(lines[i], heading, headingBytes, clean)) {
+            read.sections.append({heading, {}, headingBytes, int(i) + 1});
+            note(i, clean);
         } else if (read.sections.isEmpty()) {
             read.preamble.append(lines[i].toByteArray());
         } else {
             read.sections.last().body.append(lines[i].toByteArray());
+        }
+    }
+    if (read.sections.isEmpty()) {
+        for (size_t i = 12; i < end && read.headingLike.size() < 10; ++i) {
+            if (looksLikeHeading(codec.decode(lines[i])))
+                read.headingLike.append({int(i) + 1, codec.shown(lines[i])});
         }
     }
     doc = std::move(read);
@@ -311,57 +632,94 @@ ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &L
 
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
 {
-    const ReadmeEncoding encoding = old.encoding;
-    QByteArray out;
-    if (encoding == ReadmeEncoding::Utf8WithBom)
-        out += kBom;
+    const Codec codec(old.encoding);
+    const QByteArray &crlf = codec.crlf();
+    QByteArray out = codec.bom();
+    const auto putLine = [&](QByteArrayView line) {
+        out += line;
+        out += crlf;
+    };
 
-    // The header exactly as a fresh Finish composes it.
-    settei header = s;
-    header.List2.clear();
-    out += encode(encoding, composeReadme(header), unmappable);
+    // The header as a fresh Finish composes it, except that a text the
+    // file already held keeps the file's bytes.
+    const QString ruling = rulingLine(s);
+    const QByteArray rulingBytes =
+        old.fromFile && ruling == old.ruling ? old.rulingBytes : codec.encode(ruling, unmappable);
+    const BracketPair b = bracketPair(s.Combo5);
+    putLine(rulingBytes);
+    for (size_t row = 0; row < headerRows().size(); ++row) {
+        const QString &value = s.*headerRows()[row].field;
+        out +=
+            codec.encode(u' ' + b.opening + headerRows()[row].label + b.closing + u' ', unmappable);
+        const qsizetype i = qsizetype(row);
+        if (old.fromFile && i < old.values.size() && value == old.values.at(i))
+            out += old.valueBytes.at(i);
+        else
+            out += codec.encode(value, unmappable);
+        out += crlf;
+    }
+    putLine(rulingBytes);
 
     for (const QByteArray &line : old.preamble)
-        putLine(out, line);
+        putLine(line);
 
-    const BracketPair b = bracketPair(s.Combo5);
-    const auto putHeading = [&](const QString &heading) {
-        putLine(out, encode(encoding, u' ' + b.opening + heading + b.closing + u' ', unmappable));
+    const QByteArray before = codec.encode(u' ' + b.opening, unmappable);
+    const QByteArray after = codec.encode(b.closing + u' ', unmappable);
+    const auto putHeading = [&](const QString &heading, const ReadmeSection *from) {
+        out += before;
+        if (from && old.fromFile && from->heading == heading)
+            out += from->headingBytes;
+        else
+            out += codec.encode(heading, unmappable);
+        out += after;
+        out += crlf;
     };
     const Merge m = merge(old, s.List2);
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
-        putHeading(s.List2.at(i));
         const int from = m.taken[size_t(i)];
         if (from < 0) {
-            out += "\r\n\r\n";
+            putHeading(s.List2.at(i), nullptr);
+            out += crlf;
+            out += crlf;
             continue;
         }
-        for (const QByteArray &line : old.sections.at(from).body)
-            putLine(out, line);
+        const ReadmeSection &section = old.sections.at(from);
+        putHeading(s.List2.at(i), &section);
+        for (const QByteArray &line : section.body)
+            putLine(line);
     }
     for (qsizetype i = 0; i < old.sections.size(); ++i) {
         const ReadmeSection &section = old.sections.at(i);
         if (m.used[size_t(i)] || onlyEmptyLines(section.body))
             continue;
-        putHeading(section.heading);
+        putHeading(section.heading, &section);
         for (const QByteArray &line : section.body)
-            putLine(out, line);
+            putLine(line);
     }
-    out += "\r\n";
+    out += crlf;
     return out;
 }
 
-platform::FileResult readReadme(const QString &path, ReadmeDocument &doc)
+platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteArray *bytesRead)
 {
     QByteArray bytes;
     if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
         return read;
     ReadmeLayoutError error;
-    if (!parseReadme(bytes, doc, &error))
-        return platform::FileResult::failure(
-            path, u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s.arg(error.line)
-                      .arg(error.reason));
+    if (!parseReadme(bytes, doc, &error)) {
+        const QString reason = error.encoding
+                                   ? u"%2（%1行目）"_s
+                                   : u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s;
+        return platform::FileResult::failure(path, reason.arg(error.line).arg(error.reason));
+    }
+    if (bytesRead)
+        *bytesRead = std::move(bytes);
     return platform::FileResult::success(path);
+}
+
+QByteArray readmeFingerprint(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 platform::FileResult openReadme(const QString &path, const platform::PathRules &rules,
@@ -373,15 +731,14 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         return platform::FileResult::failure(
             path, u"Read Meとして読み込めるのは「.txt」のファイルだけです"_s);
     ReadmeDocument doc;
-    const platform::FileResult read = readReadme(path, doc);
+    QByteArray bytes;
+    const platform::FileResult read = readReadme(path, doc, &bytes);
     if (!read)
         return read;
 
     settei s = record;
-    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < 10; ++i)
-        *fields[i] = doc.values.at(i);
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.Combo5 = doc.combo5;
     const qsizetype quarter = doc.ruling.size() / 4;
     if (doc.ruling.size() % 4 == 0 && doc.ruling == doc.ruling.left(quarter).repeated(4))
@@ -403,6 +760,14 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         folder += rules.separator;
     s.hozonsaki = folder;
     s.Combo7 = name.left(name.size() - 4);
+    // Finish writes back to this very file, in its own name, while Combo7
+    // stays; and keeps the author's ruling while Combo6 stays.
+    s.opened.path = folder + name;
+    s.opened.name = name;
+    s.opened.Combo7 = s.Combo7;
+    s.opened.ruling = doc.ruling;
+    s.opened.Combo6 = s.Combo6;
+    s.opened.fingerprint = readmeFingerprint(bytes);
     record = std::move(s);
     return platform::FileResult::success(path);
 }

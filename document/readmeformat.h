@@ -34,6 +34,16 @@ public:
     /// the author's lines kept byte for byte. Characters the format cannot
     /// hold are listed in @p unmappable when it is given.
     virtual QByteArray update(const settei &s, QStringList *unmappable) const = 0;
+    /// A digest of the bytes read (readmeFingerprint()), to tell whether the
+    /// file is still the one opened into the settings.
+    virtual QByteArray fingerprint() const = 0;
+    /// The ruling, header rows and headings that hold bytes which do not
+    /// decode, with their line numbers; none for a format that reads only
+    /// valid text.
+    virtual QList<ReadmeLine> undecodable() const { return {}; }
+    /// For a file in which no heading was found: lines that look like
+    /// headings all the same.
+    virtual QList<ReadmeLine> headingLike() const { return {}; }
 };
 
 /// A read-me format: a member of the Combo8 list.

@@ -12,7 +12,7 @@ bool settei::operator==(const settei &o) const
            Combo1 == o.Combo1 && Combo2 == o.Combo2 && Combo3 == o.Combo3 && Combo4 == o.Combo4 &&
            hp == o.hp && mail == o.mail && List1 == o.List1 && List2 == o.List2 &&
            Combo5 == o.Combo5 && Combo6 == o.Combo6 && Combo7 == o.Combo7 && Combo8 == o.Combo8 &&
-           hozonsaki == o.hozonsaki && Check1 == o.Check1;
+           hozonsaki == o.hozonsaki && Check1 == o.Check1 && opened == o.opened;
 }
 
 const QStringList &choiceList(int comboNumber)
@@ -47,6 +47,16 @@ const QStringList &choiceList(int comboNumber)
     if (comboNumber < 1 || comboNumber > 7)
         return none;
     return lists[comboNumber - 1];
+}
+
+const std::array<QString settei::*, 12> &templateSingleValues()
+{
+    static constexpr std::array<QString settei::*, 12> fields = {
+        &settei::title,  &settei::sakusya, &settei::ver,    &settei::nitiji,
+        &settei::Combo1, &settei::Combo2,  &settei::Combo3, &settei::Combo4,
+        &settei::hp,     &settei::mail,    &settei::Combo6, &settei::hozonsaki,
+    };
+    return fields;
 }
 
 const QStringList &defaultHeadings()

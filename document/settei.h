@@ -2,8 +2,11 @@
 
 #include "platform/pathrules.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 // Glossary (docs/glossary.md has it whole, with the windows' control names).
 // The program keeps its original romanised names:
@@ -24,6 +27,27 @@ namespace tsuzuri {
 /// the order the box offers it. Any other number gives an empty list. Combo8
 /// lists the read-me formats (readmeformat.h).
 const QStringList &choiceList(int comboNumber);
+
+/// The read-me that was opened into the record, so that Finish writes back
+/// to that very file and keeps the author's ruling line. Opening fills it;
+/// templates do not store it, and no control edits it.
+struct OpenedReadme
+{
+    QString path;   ///< hozonsaki and name as opening set them; empty: none opened
+    QString name;   ///< the file's exact name, extension included
+    QString Combo7; ///< Combo7 as opening set it: the name stays while Combo7 does
+    QString ruling; ///< the file's ruling line
+    QString Combo6; ///< Combo6 as opening left it: the ruling stays while Combo6 does
+    /// A digest of the bytes opened, to tell a file replaced since.
+    QByteArray fingerprint;
+
+    bool isNull() const { return path.isEmpty(); }
+    bool operator==(const OpenedReadme &o) const
+    {
+        return path == o.path && name == o.name && Combo7 == o.Combo7 && ruling == o.ruling &&
+               Combo6 == o.Combo6 && fingerprint == o.fingerprint;
+    }
+};
 
 /// Everything the user decides about one read-me. Each field is edited by
 /// the control of the same name in the main window. Nothing trims or
@@ -54,10 +78,16 @@ struct settei
     QString Combo8 = choiceList(8).value(0);
     QString hozonsaki;   ///< destination folder
     bool Check1 = false; ///< also save these settings as a template
+    OpenedReadme opened; ///< the read-me opened into these settings, if any
 
     bool operator==(const settei &o) const;
     bool operator!=(const settei &o) const { return !(*this == o); }
 };
+
+/// The twelve single values a template stores, in the order of its first
+/// twelve lines: title, sakusya, ver, nitiji, Combo1 to Combo4, hp, mail,
+/// Combo6, hozonsaki.
+const std::array<QString settei::*, 12> &templateSingleValues();
 
 /// The eight default section headings, the start-up contents of List1.
 const QStringList &defaultHeadings();

@@ -30,8 +30,9 @@ void appendNew(QStringList *to, const QStringList &from)
 class TextContent final : public ReadmeContent
 {
 public:
-    TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost)
-        : doc_(std::move(doc)), fileFormat_(std::move(fileFormat)), lost_(std::move(lost))
+    TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost, QByteArray fingerprint)
+        : doc_(std::move(doc)), fileFormat_(std::move(fileFormat)), lost_(std::move(lost)),
+          fingerprint_(std::move(fingerprint))
     {
     }
 
@@ -47,11 +48,15 @@ public:
         appendNew(unmappable, lost_);
         return updateReadme(doc_, s, unmappable);
     }
+    QByteArray fingerprint() const override { return fingerprint_; }
+    QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
+    QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }
 
 private:
     ReadmeDocument doc_;
     QString fileFormat_;
     QStringList lost_; // characters of the author's lines that the new encoding cannot hold
+    QByteArray fingerprint_;
 };
 
 class TextFormat final : public ReadmeFormat
@@ -92,13 +97,15 @@ public:
                               std::unique_ptr<ReadmeContent> &content) const override
     {
         ReadmeDocument doc;
-        const platform::FileResult result = readReadme(path, doc);
+        QByteArray bytes;
+        const platform::FileResult result = readReadme(path, doc, &bytes);
         if (!result)
             return result;
         const QString was = formatOf(doc.encoding);
         QStringList lost;
         convert(doc, lost);
-        content = std::make_unique<TextContent>(std::move(doc), was, std::move(lost));
+        content = std::make_unique<TextContent>(std::move(doc), was, std::move(lost),
+                                                readmeFingerprint(bytes));
         return result;
     }
 
@@ -138,10 +145,13 @@ private:
             encoding_ == ReadmeEncoding::Utf8 || encoding_ == ReadmeEncoding::Utf8WithBom;
         if (!fromUtf8 && doc.encoding != ReadmeEncoding::Cp932)
             return;
-        if (fromUtf8 && toUtf8) {
-            doc.encoding = encoding_; // the same bytes; only the byte-order mark differs
+        // UTF-8 with or without a byte-order mark is the same format: the
+        // update keeps the file as its editor saved it.
+        if (fromUtf8 && toUtf8)
             return;
-        }
+        // The file's own bytes of the ruling, the values and the headings are
+        // in the old encoding: from here on they are written from their text.
+        doc.fromFile = false;
         const auto convertLine = [&](QByteArray &line) {
             if (fromUtf8) {
                 QStringList found;

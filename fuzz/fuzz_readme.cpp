@@ -18,27 +18,71 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 
 namespace {
 
-QHash<QByteArray, int> lineCounts(const QByteArray &bytes)
+bool isUtf16(ReadmeEncoding encoding)
+{
+    return encoding == ReadmeEncoding::Utf16LE || encoding == ReadmeEncoding::Utf16BE;
+}
+
+// The code units of @p bytes: bytes, or UTF-16 units after the byte-order
+// mark.
+std::vector<char16_t> unitsOf(const QByteArray &bytes, ReadmeEncoding encoding)
+{
+    std::vector<char16_t> units;
+    if (!isUtf16(encoding)) {
+        for (char c : bytes)
+            units.push_back(char16_t(uchar(c)));
+        return units;
+    }
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        const uchar a = uchar(bytes[i]), b = uchar(bytes[i + 1]);
+        units.push_back(encoding == ReadmeEncoding::Utf16LE ? char16_t(a | b << 8)
+                                                            : char16_t(a << 8 | b));
+    }
+    return units;
+}
+
+// Every line end is CR LF, counted in code units.
+bool onlyCrLf(const QByteArray &bytes, ReadmeEncoding encoding)
+{
+    const std::vector<char16_t> u = unitsOf(bytes, encoding);
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (u[i] == u'\n' && (i == 0 || u[i - 1] != u'\r'))
+            return false;
+        if (u[i] == u'\r' && (i + 1 == u.size() || u[i + 1] != u'\n'))
+            return false;
+    }
+    return true;
+}
+
+// How often each line stands in @p bytes, split at CR LF in code units and
+// kept as the bytes of the encoding.
+QHash<QByteArray, int> lineCounts(const QByteArray &bytes, ReadmeEncoding encoding)
 {
     QHash<QByteArray, int> counts;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ++counts[line];
+    const int unit = isUtf16(encoding) ? 2 : 1;
+    const std::vector<char16_t> u = unitsOf(bytes, encoding);
+    const qsizetype offset = isUtf16(encoding) ? 2 : 0;
+    size_t start = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (u[i] == u'\r' && i + 1 < u.size() && u[i + 1] == u'\n') {
+            ++counts[bytes.mid(offset + qsizetype(start) * unit, qsizetype(i - start) * unit)];
+            start = ++i + 1;
+        }
     }
+    ++counts[bytes.mid(offset + qsizetype(start) * unit)];
     return counts;
 }
 
 // Every non-empty line before the first heading and under the headings of
 // @p old stands in @p updated at least as often.
-bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated)
+bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated, ReadmeEncoding encoding)
 {
     QHash<QByteArray, int> wanted;
     for (const QByteArray &line : old.preamble)
@@ -48,7 +92,7 @@ bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated)
             ++wanted[line];
     }
     wanted.remove(QByteArray());
-    const QHash<QByteArray, int> found = lineCounts(updated);
+    const QHash<QByteArray, int> found = lineCounts(updated, encoding);
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         if (found.value(it.key()) < it.value())
             return false;
@@ -61,10 +105,8 @@ bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated)
 settei settingsFor(const ReadmeDocument &doc)
 {
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
-    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < 10; ++i)
-        *fields[i] = doc.values.at(i);
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.ver += u".1"_s;
     s.Combo5 = doc.combo5;
     s.List2.clear();
@@ -94,7 +136,8 @@ void checkTextLayout(QByteArrayView bytes)
         FUZZ_CHECK(doc.ruling == u"\uE000untouched"_s && doc.values.isEmpty() &&
                        doc.sections.isEmpty() && doc.preamble.isEmpty(),
                    "a refused file leaves the document as it was");
-        FUZZ_CHECK(error.line >= 1 && error.line <= 12, "the layout stops within the header");
+        FUZZ_CHECK(error.line >= 1 && (error.line <= 12 || error.encoding),
+                   "the layout stops within the header");
         FUZZ_CHECK(!error.reason.isEmpty(), "a refusal says why");
         return;
     }
@@ -103,10 +146,15 @@ void checkTextLayout(QByteArrayView bytes)
 
     const settei s = settingsFor(doc);
     const QByteArray updated = updateReadme(doc, s);
-    FUZZ_CHECK(keepsEveryLine(doc, updated), "an update keeps every line the author wrote");
-    FUZZ_CHECK(updated.endsWith("\r\n\r\n"), "an update ends as Finish ends a read-me");
-    FUZZ_CHECK(!updated.contains("\r\r") && updated.count('\n') == updated.count("\r\n"),
-               "every line end is CR LF");
+    const ReadmeEncoding encoding = doc.encoding;
+    FUZZ_CHECK(keepsEveryLine(doc, updated, encoding),
+               "an update keeps every line the author wrote");
+    const std::vector<char16_t> units = unitsOf(updated, encoding);
+    FUZZ_CHECK(units.size() >= 4 && units[units.size() - 4] == u'\r' &&
+                   units[units.size() - 3] == u'\n' && units[units.size() - 2] == u'\r' &&
+                   units.back() == u'\n',
+               "an update ends as Finish ends a read-me");
+    FUZZ_CHECK(onlyCrLf(updated, encoding), "every line end is CR LF");
 
     ReadmeDocument again;
     FUZZ_CHECK(parseReadme(updated, again), "an update reads back");
@@ -118,7 +166,7 @@ void checkTextLayout(QByteArrayView bytes)
     settei other = s;
     const QStringList styles = choiceList(5);
     other.Combo5 = styles.value((styles.indexOf(doc.combo5) + 2) % (styles.size() + 1));
-    FUZZ_CHECK(keepsEveryLine(doc, updateReadme(doc, other)),
+    FUZZ_CHECK(keepsEveryLine(doc, updateReadme(doc, other), encoding),
                "an update in other brackets keeps every line");
 
     // A skeleton Finish makes from these settings reads back to them and
@@ -127,10 +175,9 @@ void checkTextLayout(QByteArrayView bytes)
     ReadmeDocument fresh;
     FUZZ_CHECK(parseReadme(skeleton, fresh), "a skeleton reads back");
     FUZZ_CHECK(fresh.encoding == ReadmeEncoding::Cp932, "a skeleton is code page 932");
-    const QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                       &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < 10; ++i)
-        FUZZ_CHECK(fresh.values.at(i) == asWritten932(*fields[i]), "a skeleton's values read back");
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        FUZZ_CHECK(fresh.values.at(qsizetype(i)) == asWritten932(s.*headerRows()[i].field),
+                   "a skeleton's values read back");
     FUZZ_CHECK(fresh.sections.size() == s.List2.size(), "a skeleton's headings read back");
     for (qsizetype i = 0; i < s.List2.size(); ++i)
         FUZZ_CHECK(fresh.sections.at(i).heading == asWritten932(s.List2.at(i)),

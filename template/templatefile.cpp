@@ -17,11 +17,7 @@ namespace tsuzuri {
 namespace {
 
 // The twelve single values in the order of the file's first twelve lines.
-constexpr QString settei::*kSingleValues[] = {
-    &settei::title,  &settei::sakusya, &settei::ver,    &settei::nitiji,
-    &settei::Combo1, &settei::Combo2,  &settei::Combo3, &settei::Combo4,
-    &settei::hp,     &settei::mail,    &settei::Combo6, &settei::hozonsaki,
-};
+const std::array<QString settei::*, 12> &kSingleValues = templateSingleValues();
 
 const QString kSeparator = u"999"_s;
 
@@ -280,29 +276,40 @@ bool parseTemplate(QByteArrayView bytes, settei &record, QString *reason)
 
 QString templateNameRefusal(const QString &title)
 {
-    if (title.contains(u'/') || title.contains(u'\\'))
-        return u"タイトルに「/」か「\\」が含まれているため、テンプレートのファイル名にできません。"_s;
+    // Every reason at once, so that one correction is enough, after the fact
+    // that the title names the template, which the user may not know.
+    QStringList reasons;
     if (title == u"."_s || title == u".."_s)
-        return u"タイトル「%1」はテンプレートのファイル名にできません。"_s.arg(title);
+        reasons << u"タイトル「%1」はファイル名にできません。"_s.arg(title);
+
+    static const QString forbidden = u"/\\:*?\"<>|"_s;
+    QStringList refused;
     for (const QChar c : title) {
+        QString shown;
         if (c.unicode() < 0x20)
-            return u"タイトルに制御文字が含まれているため、テンプレートのファイル名にできません。"_s;
+            shown = u"制御文字(U+%1)"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
+        else if (forbidden.contains(c))
+            shown = u"「%1」"_s.arg(c);
+        if (!shown.isEmpty() && !refused.contains(shown))
+            refused << shown;
     }
-    static const QString forbidden = u":*?\"<>|"_s;
-    for (const QChar c : title) {
-        if (forbidden.contains(c))
-            return u"タイトルにファイル名に使えない文字「%1」が含まれているため、テンプレートのファイル名にできません。"_s
-                .arg(c);
-    }
+    if (!refused.isEmpty())
+        reasons << u"タイトルに、ファイル名に使えない文字があります: %1"_s.arg(
+            refused.join(QString()));
+
     // Windows takes at most 255 UTF-16 units in one name, and the template
     // is first written under its name plus ".XXXXXX" and then renamed; a
     // longer name would fail there, or (under wine) be silently shortened.
     if (title.size() + int(sizeof(".tmp.XXXXXX")) - 1 > 255)
-        return u"タイトルが長すぎるため、テンプレートのファイル名にできません。"_s;
+        reasons << u"タイトルが長すぎます。"_s;
     if (isDeviceName(title))
-        return u"タイトル「%1」はWindowsの装置名にあたるため、テンプレートのファイル名にできません。"_s
-            .arg(title);
-    return {};
+        reasons << u"タイトル「%1」はWindowsの装置名にあたります。"_s.arg(title);
+
+    if (reasons.isEmpty())
+        return {};
+    return u"テンプレートのファイル名はタイトル（「ソフトウェアのタイトル」欄）から作るため、"
+           u"このタイトルでは作れません。\n"_s +
+           reasons.join(u'\n');
 }
 
 QString templatePath(const QString &programFolder, const QString &name)

@@ -62,6 +62,8 @@ private slots:
     void shouldShowTheBeginningOfAChosenText();
     void shouldLeaveTypingAtTheCursor();
     void shouldWidenAgainWhenTheEntriesChange();
+    void shouldFitEveryComboOfTheMainWindow_data();
+    void shouldFitEveryComboOfTheMainWindow();
 
 private:
     // A combo as the main window makes them, on a window of its own.
@@ -239,6 +241,52 @@ void TestComboWidth::shouldWidenAgainWhenTheEntriesChange()
     box->addItem(u"転載は作者の許可を得てからにしてください"_s);
     QVERIFY(box->view()->minimumWidth() > before);
     QCOMPARE(box->view()->minimumWidth(), popupWidthForEntries(box));
+}
+
+void TestComboWidth::shouldFitEveryComboOfTheMainWindow_data()
+{
+    QTest::addColumn<QString>("way"); // popup: chosen from the list; loaded: from a template
+    QTest::newRow("chosen from the list") << u"popup"_s;
+    QTest::newRow("loaded from a template") << u"loaded"_s;
+}
+
+void TestComboWidth::shouldFitEveryComboOfTheMainWindow()
+{
+    QFETCH(QString, way);
+    Wizard wizard;
+    QVERIFY(wizard.show());
+    for (int n = 1; n <= 7; ++n) {
+        auto *combo = wizard.child<QComboBox>(u"Combo%1"_s.arg(n));
+        QVERIFY(combo);
+        QCOMPARE(combo->view()->minimumWidth(), popupWidthForEntries(combo));
+    }
+
+    wizard.click(u"Command1"_s);
+    wizard.click(u"Command1"_s);
+    auto *combo2 = wizard.child<QComboBox>(u"Combo2"_s);
+    const QString chosen = u"Windows 11以降"_s;
+    QLineEdit *edit = combo2->lineEdit();
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(chosen) > edit->width(),
+             "the text fits the box: nothing to show");
+    if (way == u"popup"_s) {
+        combo2->showPopup();
+        QAbstractItemView *view = combo2->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex index = combo2->model()->index(combo2->findText(chosen), 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_VERIFY(!view->isVisible());
+    } else {
+        settei s = wizard.form1->gather();
+        s.Combo2 = chosen;
+        wizard.form1->apply(s);
+    }
+    QCOMPARE(combo2->currentText(), chosen);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->cursorPosition(), 0);
+    QVERIFY2(cursorLeft(edit) <= edit->contentsRect().left() + 8,
+             qPrintable(u"the text cursor is at %1"_s.arg(cursorLeft(edit))));
+    wizard.close();
 }
 
 QTEST_MAIN(TestComboWidth)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -41,6 +42,8 @@ private slots:
     void shouldRefuseATitleThatCannotNameATemplate();
     void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks_data();
     void shouldAskBeforeWritingCharactersThatBecomeQuestionMarks();
+    void shouldOfferToCreateAMissingDestinationFirst_data();
+    void shouldOfferToCreateAMissingDestinationFirst();
     void shouldAskBeforeReplacingAReadme_data();
     void shouldAskBeforeReplacingAReadme();
 
@@ -165,7 +168,8 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("asFolder"); // a folder stands where the file would go
-    QTest::newRow("missing folder") << u"missing/deeper"_s << u"Read Me"_s << false;
+    // (A missing folder is offered to be created: shouldOfferToCreate...)
+    QTest::newRow("a file in a folder's place") << u"plain/deeper"_s << u"Read Me"_s << false;
     QTest::newRow("folder in the file's place") << QString() << u"Read Me"_s << true;
 }
 
@@ -178,6 +182,8 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
     const QString destination = folder.isEmpty() ? out.path() : out.path() + u'/' + folder;
     if (asFolder)
         QVERIFY(QDir(out.path()).mkpath(fileName + u".txt"_s));
+    else
+        QVERIFY(QFile(out.filePath(folder.section(u'/', 0, 0))).open(QIODevice::WriteOnly));
     goToLastPage();
     QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
     setDestination(destination);
@@ -260,6 +266,8 @@ void TestFinish::shouldAskBeforeWritingCharactersThatBecomeQuestionMarks()
     QVERIFY(question.contains(u"U+20BB7"_s));
     QVERIFY(question.contains(u"€"_s));
     QVERIFY(question.contains(u"「?」"_s));
+    // Where they stand: the title, which without a template only the read-me holds.
+    QVERIFY(question.contains(u"「ソフトウェアのタイトル」欄: Read Meだけ"_s));
     const QString path = out.path() + u"/Read Me.txt"_s;
     if (written) {
         QCOMPARE(ends_->count(), 1);
@@ -271,6 +279,78 @@ void TestFinish::shouldAskBeforeWritingCharactersThatBecomeQuestionMarks()
         QVERIFY(!QFile::exists(path));
         QCOMPARE(wizard_->form1->gather(), before);
         QCOMPARE(wizard_->form1->page(), qint16(5));
+    }
+}
+
+void TestFinish::shouldOfferToCreateAMissingDestinationFirst_data()
+{
+    QTest::addColumn<QString>("answer"); // a button's objectName, or "Escape"
+    QTest::addColumn<bool>("refusedTitle");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("作成する: made with its parent and written") << u"create"_s << false << true;
+    QTest::newRow("戻る: nothing made or written") << u"back"_s << false << false;
+    QTest::newRow("Escape is 戻る") << u"Escape"_s << false << false;
+    QTest::newRow("first, before the title and the characters") << u"back"_s << true << false;
+}
+
+void TestFinish::shouldOfferToCreateAMissingDestinationFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, refusedTitle);
+    QFETCH(bool, written);
+    if (refusedTitle) {
+        // Refused as a template name, and holding a character that becomes "?".
+        wizard_->click(u"Command1"_s);
+        wizard_->child<QLineEdit>(u"title"_s)->setText(u"a/b€"_s);
+    }
+    goToLastPage();
+    if (refusedTitle)
+        QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    QTemporaryDir out;
+    const QString destination = out.path() + u"/new/deeper/"_s;
+    setDestination(destination);
+    const settei before = wizard_->form1->gather();
+
+    // Every box that opens is noted; the question is answered, any other
+    // box closed with its default button.
+    QStringList boxes;
+    QString question;
+    QString defaultButton;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << box->objectName();
+        if (box->objectName() != u"missingDestinationQuestion"_s) {
+            box->reject();
+            return;
+        }
+        question = box->text();
+        defaultButton = box->defaultButton()->objectName();
+        if (answer == u"Escape"_s)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->findChild<QPushButton *>(answer)->click();
+    });
+    poll.start();
+    wizard_->click(u"Command1"_s);
+    poll.stop();
+
+    QCOMPARE(defaultButton, u"back"_s);
+    QCOMPARE(boxes, QStringList{u"missingDestinationQuestion"_s});
+    QVERIFY2(question.contains(QDir::toNativeSeparators(out.path() + u"/new"_s)),
+             qPrintable(question));
+    const QString path = destination + u"Read Me.txt"_s;
+    if (written) {
+        QCOMPARE(ends_->count(), 1);
+        QCOMPARE(readFile(path), platform::encodeCp932(composeReadme(before)) + "\r\n");
+    } else {
+        QCOMPARE(ends_->count(), 0);
+        QVERIFY(!QFileInfo::exists(out.path() + u"/new"_s));
+        QCOMPARE(wizard_->form1->gather(), before);
+        QVERIFY(wizard_->form1->isVisible());
     }
 }
 

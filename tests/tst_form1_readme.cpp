@@ -6,8 +6,10 @@
 
 #include "app/commandline.h"
 #include "document/composer.h"
+#include "document/readmefile.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
+#include "ui/form3.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -73,6 +76,7 @@ private slots:
     void shouldOpenAReadmeIntoTheWindow_data();
     void shouldOpenAReadmeIntoTheWindow();
     void shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowth();
+    void shouldWriteBackToTheFileOpenedWithItsOwnNameAndRuling();
     void shouldRefuseAForeignFileAndChangeNothing_data();
     void shouldRefuseAForeignFileAndChangeNothing();
     void shouldChangeNothingWhenTheFileDialogIsCancelled();
@@ -201,8 +205,8 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
 {
     QFETCH(Way, way);
     const settei r = written();
-    const QString path =
-        writeFile(u"リードミー.txt"_s, platform::encodeCp932(composeReadme(r)) + "\r\n");
+    const QByteArray bytes = platform::encodeCp932(composeReadme(r)) + "\r\n";
+    const QString path = writeFile(u"リードミー.txt"_s, bytes);
     QVERIFY(!path.isEmpty());
     QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
     settei expected = wizard_->form1->gather();
@@ -220,6 +224,13 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
                       defaultHeadings().at(4), u"謝辞"_s,       u"VerUp履歴"_s};
     expected.hozonsaki = files_->path() + u'/';
     expected.Combo7 = u"リードミー"_s;
+    // The window carries the file it opened, for Finish to write back to.
+    expected.opened = {expected.hozonsaki + u"リードミー.txt"_s,
+                       u"リードミー.txt"_s,
+                       u"リードミー"_s,
+                       r.Combo6.repeated(4),
+                       r.Combo6,
+                       readmeFingerprint(bytes)};
     QTRY_COMPARE(wizard_->form1->gather(), expected);
     // The controls themselves show it.
     QCOMPARE(wizard_->child<QLineEdit>(u"title"_s)->text(), u"ツヅリ【改】"_s);
@@ -290,6 +301,45 @@ void TestOpenReadme::shouldUpdateAFilledReadmeForANewVersionAndAgainWithoutGrowt
     wizard_->click(u"Command1"_s);
     QCOMPARE(ends_->count(), 2);
     QCOMPARE(examples::readAll(path), updated);
+}
+
+// README.TXT with a ruling of 70 hyphens: the preview shows that ruling,
+// Finish updates that very file unchanged, and when it has gone away asks
+// before writing a fresh one.
+void TestOpenReadme::shouldWriteBackToTheFileOpenedWithItsOwnNameAndRuling()
+{
+    const QByteArray bytes = examples::fixture(u"README.TXT"_s);
+    const QString path = writeFile(u"README.TXT"_s, bytes);
+    QVERIFY(!path.isEmpty());
+    open(Way::Argument, path);
+    QCOMPARE(wizard_->child<QComboBox>(u"Combo7"_s)->currentText(), u"README"_s);
+    wizard_->click(u"Command4"_s);
+    QVERIFY(wizard_->form1->form3());
+    QVERIFY(wizard_->form1->form3()->text1()->toPlainText().startsWith(QString(70, u'-') + u'\n'));
+
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+    QString question;
+    answerMessageBox(pressButton(u"更新する"_s), &question);
+    wizard_->click(u"Command1"_s);
+    QVERIFY2(question.contains(QDir::toNativeSeparators(path)), qPrintable(question));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(examples::readAll(path), bytes);
+    QCOMPARE(examples::entriesUnder(files_->path()), QStringList{u"README.TXT"_s});
+
+    // Opened again and moved away by another program before Finish.
+    wizard_->close();
+    platform::resetEndRequest();
+    QVERIFY(wizard_->show());
+    open(Way::Argument, path);
+    QVERIFY(QFile::remove(path));
+    while (wizard_->form1->page() < 4)
+        wizard_->click(u"Command1"_s);
+    answerMessageBox(pressButton(u"戻る"_s), &question);
+    wizard_->click(u"Command1"_s);
+    QVERIFY2(question.contains(u"なくなっています"_s), qPrintable(question));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(examples::entriesUnder(files_->path()), QStringList());
 }
 
 void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing_data()

@@ -51,7 +51,10 @@ void TestFailureReasons::shouldTellTheReasonInJapanese_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << u"missing folder"_s << u"保存先のフォルダが見つかりません"_s;
+    // A folder that is simply missing is offered to be created instead
+    // (tst_form1_finish); a file where a folder belongs cannot be.
+    QTest::newRow("a file where a folder belongs")
+        << u"missing folder"_s << u"保存先のフォルダが見つかりません"_s;
     QTest::newRow("read-only file") << u"read-only"_s << u"ファイルが読み取り専用になっています"_s;
 #ifdef Q_OS_WIN
     QTest::newRow("held open by another program")
@@ -76,7 +79,8 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
     HANDLE held = INVALID_HANDLE_VALUE;
 #endif
     if (setup == u"missing folder"_s) {
-        folder = out.filePath(u"missing/deeper"_s);
+        QVERIFY(QFile(out.filePath(u"plain"_s)).open(QIODevice::WriteOnly));
+        folder = out.filePath(u"plain/deeper"_s);
     } else if (setup == u"read-only"_s) {
         QVERIFY(writeOld());
         if (!makeReadOnly(existing))

@@ -94,8 +94,11 @@ struct Finish
             asked << e;
             return answer;
         };
-        hooks.confirmUnmappable = [this](const QStringList &c) {
-            characters << c;
+        hooks.confirmUnmappable = [this](const QList<UnmappableCharacter> &c) {
+            QStringList shown;
+            for (const UnmappableCharacter &one : c)
+                shown << one.character;
+            characters << shown;
             return true;
         };
         hooks.endProgram = [this] { ++ends; };
@@ -319,6 +322,12 @@ void TestFormats::shouldOpenEachFormatSettingTheCombo()
     // The brackets are the text layout's, which Markdown does not carry.
     expected.Combo5 = combo8 == kMarkdown ? u"≪ ≫"_s : u"【 】"_s;
     expected.Check1 = true;
+    // Finish is to write back to this very file.
+    QCOMPARE(record.opened.name, name);
+    QCOMPARE(record.opened.path, expected.hozonsaki + name);
+    QCOMPARE(record.opened.Combo7, combo7);
+    QVERIFY(!record.opened.fingerprint.isEmpty());
+    expected.opened = record.opened;
     QCOMPARE(record, expected);
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include <csignal>
 #ifndef Q_OS_WIN
@@ -105,12 +106,18 @@ struct Probe
 {
     QStringList events;
     QList<QStringList> asked;
+    QList<QList<UnmappableCharacter>> places;
+    /// When set, a missing destination is asked about and this is the answer.
+    std::optional<bool> create;
+    QList<MissingDestination> missing;
     UnmappableDecision answer = true;
     int ends = 0;
     std::function<platform::FileResult(const settei &)> save;
     bool refuse = false;
     ExistingAnswer existingAnswer = ExistingAnswer::Replace;
     QList<ExistingReadme> existing;
+    bool writeAfterGone = true;
+    QStringList gone;
 
     FinishHooks hooks()
     {
@@ -119,11 +126,22 @@ struct Probe
             events << u"compose"_s;
             return readmeFormat(s.Combo8).compose(s);
         };
-        h.confirmUnmappable = [this](const QStringList &characters) {
+        h.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
             events << u"confirm"_s;
-            asked << characters;
+            QStringList shown;
+            for (const UnmappableCharacter &c : characters)
+                shown << c.character;
+            asked << shown;
+            places << characters;
             return answer;
         };
+        if (create) {
+            h.createDestination = [this](const MissingDestination &m) {
+                events << u"create"_s;
+                missing << m;
+                return *create;
+            };
+        }
         h.templateRefusal = [this](const settei &s) {
             return refuse ? templateNameRefusal(s.title) : QString();
         };
@@ -131,6 +149,11 @@ struct Probe
             events << u"existing"_s;
             existing << e;
             return existingAnswer;
+        };
+        h.confirmOpenedGone = [this](const QString &path) {
+            events << u"gone"_s;
+            gone << path;
+            return writeAfterGone;
         };
         h.saveTemplate = [this](const settei &s) {
             events << u"template"_s;
@@ -162,6 +185,11 @@ private slots:
     void shouldWriteTheTemplateAfterTheReadme();
     void shouldAskAboutUnmappableCharactersBeforeWriting_data();
     void shouldAskAboutUnmappableCharactersBeforeWriting();
+    void shouldSayWhereEachUnmappableCharacterStands_data();
+    void shouldSayWhereEachUnmappableCharacterStands();
+    void shouldOfferToCreateAMissingDestinationFirst_data();
+    void shouldOfferToCreateAMissingDestinationFirst();
+    void shouldReportADestinationThatCannotBeCreated();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -174,6 +202,12 @@ private slots:
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold_data();
     void shouldAskAboutTheFileBeforeTheCharactersItCannotHold();
     void shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten();
+    void shouldKeepAReadmeAsEditorsLeaveIt_data();
+    void shouldKeepAReadmeAsEditorsLeaveIt();
+    void shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme();
+    void shouldSayWhenTheOpenedReadmeWentAwayOrChanged();
+    void shouldListAndKeepBytesThatDoNotDecode();
+    void shouldSayWhenLinesLookLikeHeadingsButNoneIsOne();
     void shouldWriteInTheFormatTheAnswerChooses_data();
     void shouldWriteInTheFormatTheAnswerChooses();
 
@@ -413,6 +447,179 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     QCOMPARE(written, readmeBytes(s));
     if (check1)
         QVERIFY(QFile::exists(templatePath(program_->path(), title)));
+}
+
+// One line per character: the character, then each place as field,
+// "/heading" for a list entry, and R and T for the files that lose it.
+static QStringList describe(const QList<UnmappableCharacter> &characters)
+{
+    QStringList lines;
+    for (const UnmappableCharacter &c : characters) {
+        QStringList places;
+        for (const UnmappablePlace &p : c.places) {
+            QString place = p.field.isEmpty() ? u"(text)"_s : p.field;
+            if (!p.heading.isEmpty())
+                place += u'/' + p.heading;
+            places << place + u' ' + (p.readme ? u"R"_s : QString()) +
+                          (p.inTemplate ? u"T"_s : QString());
+        }
+        lines << c.character + u": "_s + places.join(u", "_s);
+    }
+    return lines;
+}
+
+void TestKanryou::shouldSayWhereEachUnmappableCharacterStands_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("list1");
+    QTest::addColumn<QStringList>("list2");
+    QTest::addColumn<QString>("combo5");
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<QStringList>("places"); // empty: nothing is asked
+
+    const settei e = examples::readme();
+    const QString t = e.title;
+    const QString c5 = e.Combo5;
+    const QString c7 = e.Combo7;
+    const QStringList l1 = e.List1;
+    const QStringList l2 = e.List2;
+    const QString out = u"out"_s;
+    QTest::newRow("a heading of List1 reaches the template only")
+        << t << QStringList{u"über"_s} << l2 << c5 << c7 << out << true
+        << QStringList{u"ü: List1/über T"_s};
+    QTest::newRow("a heading of List1 without a template: nothing asked")
+        << t << QStringList{u"über"_s} << l2 << c5 << c7 << out << false << QStringList();
+    QTest::newRow("the title: both files")
+        << u"café"_s << l1 << l2 << c5 << c7 << out << true << QStringList{u"é: title RT"_s};
+    QTest::newRow("the title without a template: the read-me")
+        << u"café"_s << l1 << l2 << c5 << c7 << out << false << QStringList{u"é: title R"_s};
+    QTest::newRow("hozonsaki: the template only")
+        << t << l1 << l2 << c5 << c7 << u"dü"_s << true << QStringList{u"ü: hozonsaki T"_s};
+    QTest::newRow("Combo7 names the file, which holds it: nothing asked")
+        << t << l1 << l2 << c5 << u"Read Me ü"_s << out << true << QStringList();
+    QTest::newRow("a Combo5 that is no choice writes no brackets: nothing asked")
+        << t << l1 << l2 << u"ü ü"_s << c7 << out << true << QStringList();
+    QTest::newRow("one character in many places, each named")
+        << u"é"_s << QStringList{u"é1"_s, u"x"_s} << QStringList{u"é2"_s, u"€"_s} << c5 << c7 << out
+        << true << QStringList{u"é: title RT, List1/é1 T, List2/é2 RT"_s, u"€: List2/€ RT"_s};
+}
+
+void TestKanryou::shouldSayWhereEachUnmappableCharacterStands()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, list1);
+    QFETCH(QStringList, list2);
+    QFETCH(QString, combo5);
+    QFETCH(QString, combo7);
+    QFETCH(QString, hozonsaki);
+    QFETCH(bool, check1);
+    QFETCH(QStringList, places);
+    QVERIFY(QDir().mkdir(hozonsaki));
+    settei s = examples::readme();
+    s.title = title;
+    s.List1 = list1;
+    s.List2 = list2;
+    s.Combo5 = combo5;
+    s.Combo7 = combo7;
+    s.hozonsaki = hozonsaki;
+    s.Check1 = check1;
+    Probe probe;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    if (places.isEmpty()) {
+        QVERIFY(probe.places.isEmpty());
+    } else {
+        QCOMPARE(probe.places.size(), 1);
+        QCOMPARE(describe(probe.places.first()), places);
+    }
+    // Written anyway: the read-me under its own name, as composed.
+    QCOMPARE(examples::readAll(hozonsaki + u'/' + combo7 + u".txt"_s), readmeBytes(s));
+}
+
+void TestKanryou::shouldOfferToCreateAMissingDestinationFirst_data()
+{
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("refuseTitle"); // Check1 on, a title no template can have
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QStringList>("entries"); // under the work folder afterwards
+
+    const QStringList made = {u"new"_s, u"new/deeper"_s};
+    QTest::newRow("作成する: made with its parents, then written")
+        << u"new/deeper"_s << true << false
+        << QStringList{u"create"_s, u"compose"_s, u"confirm"_s, u"end"_s} << Status::Ended
+        << made + QStringList{u"new/deeper/Read Me.txt"_s};
+    QTest::newRow("戻る: nothing made, nothing written")
+        << u"new/deeper"_s << false << false << QStringList{u"create"_s} << Status::GoneBack
+        << QStringList();
+    QTest::newRow("戻る comes before the title and the characters")
+        << u"new/deeper"_s << false << true << QStringList{u"create"_s} << Status::GoneBack
+        << QStringList();
+    QTest::newRow("作成する, then the title is refused")
+        << u"new/deeper"_s << true << true << QStringList{u"create"_s} << Status::TemplateRefused
+        << made;
+    QTest::newRow("an existing destination asks nothing")
+        << u"."_s << true << false << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
+        << Status::Ended << QStringList{u"Read Me.txt"_s};
+}
+
+void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
+{
+    QFETCH(QString, hozonsaki);
+    QFETCH(bool, create);
+    QFETCH(bool, refuseTitle);
+    QFETCH(QStringList, events);
+    QFETCH(Status, status);
+    QFETCH(QStringList, entries);
+    settei s = examples::readme();
+    s.hozonsaki = hozonsaki;
+    // A character to ask about, and a title that cannot name a template.
+    s.List2 << u"€"_s;
+    if (refuseTitle) {
+        s.title = u"a/b€"_s;
+        s.Check1 = true;
+    }
+    Probe probe;
+    probe.create = create;
+    probe.refuse = refuseTitle;
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(probe.events, events);
+    QCOMPARE(result.status, status);
+    QCOMPARE(examples::entriesUnder(work_->path()), entries);
+    if (events.startsWith(u"create"_s)) {
+        QCOMPARE(probe.missing.size(), 1);
+        QCOMPARE(probe.missing.first().folder, hozonsaki + u'/');
+        const QString root = QDir(work_->path()).canonicalPath();
+        QStringList created;
+        for (const QString &f : probe.missing.first().created)
+            created << QDir(root).relativeFilePath(f);
+        QCOMPARE(created, (QStringList{u"new"_s, u"new/deeper"_s}));
+    }
+}
+
+void TestKanryou::shouldReportADestinationThatCannotBeCreated()
+{
+    // A name longer than any file system takes: the first folder is made,
+    // the second cannot be.
+    const QString tooLong(300, u'a');
+    settei s = examples::readme();
+    s.hozonsaki = u"new/"_s + tooLong;
+    Probe probe;
+    probe.create = true;
+
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::DestinationFailed);
+    QCOMPARE(probe.events, QStringList{u"create"_s});
+    QCOMPARE(result.failure.path, s.hozonsaki);
+    QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
 }
 
 void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything_data()
@@ -699,7 +906,10 @@ void TestKanryou::shouldAskAboutTheFileBeforeTheCharactersItCannotHold()
     } else {
         QCOMPARE(probe.events, (QStringList{u"existing"_s, u"compose"_s, u"end"_s}));
         const QByteArray written = examples::readAll(u"Read Me.txt"_s);
-        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+        // A fresh UTF-8 read-me has a byte-order mark, and so has a code page
+        // 932 file carried over into UTF-8; an update of a UTF-8 file keeps
+        // it as its editor saved it, here without one.
+        QCOMPARE(written.startsWith("\xEF\xBB\xBF"), answer == ExistingAnswer::Replace || !utf8);
         QVERIFY(written.contains(u" 【  ソフト名  】 €\r\n"_s.toUtf8()));
     }
     QCOMPARE(probe.existing.first().fileFormat, utf8 ? u"UTF-8 (.txt)"_s : u"Shift_JIS (.txt)"_s);
@@ -751,6 +961,248 @@ void TestKanryou::shouldLeaveTheOldFileWholeWhenAnUpdateCannotBeWritten()
     const QByteArray updated = examples::readAll(u"Read Me.txt"_s);
     QCOMPARE(updated.count(line), 300);
 #endif
+}
+
+namespace {
+
+// The lines of cp932 bytes that look like headings in 【 】 or header rows
+// that end at their closing bracket, given back their one trailing space:
+// TSUZURI's own form of a file an editor trimmed.
+QByteArray untrimmed(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &line : lines) {
+        const bool cr = line.endsWith('\r');
+        if (cr)
+            line.chop(1);
+        if (line.startsWith(" \x81\x79") && line.endsWith("\x81\x7A"))
+            line += ' ';
+        if (cr)
+            line += '\r';
+    }
+    return lines.join('\n');
+}
+
+// The fixture read-me with its ruling lines (68 hyphens) replaced.
+QByteArray withRuling(const QString &ruling)
+{
+    return examples::fixture(u"readme-filled.txt"_s)
+        .replace(QByteArray(68, '-'), platform::encodeCp932(ruling));
+}
+
+} // namespace
+
+void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("unchanged"); // what Finish without a change writes
+    const auto same = [](const char *row, const QString &name, const QByteArray &b) {
+        QTest::newRow(row) << name << b << b;
+    };
+    const QString readme = u"Read Me.txt"_s;
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    same("capital extension, 70 hyphens", u"README.TXT"_s, examples::fixture(u"README.TXT"_s));
+    same("extension in mixed case", u"Read Me.Txt"_s, filled);
+    same("a repeated two-character motif", readme, withRuling(u"◆◇"_s.repeated(34)));
+    same("a ruling with a trailing space", readme, withRuling(QString(68, u'-') + u' '));
+    const QByteArray trimmed = examples::fixture(u"readme-trimmed.txt"_s);
+    QTest::newRow("trailing white space trimmed") << readme << trimmed << untrimmed(trimmed);
+    QByteArray twoSpaces = filled;
+    twoSpaces.replace(platform::encodeCp932(u" 【ソフト紹介】 \r\n"_s),
+                      platform::encodeCp932(u" 【ソフト紹介】  \r\n"_s));
+    QVERIFY(twoSpaces != filled);
+    QTest::newRow("a heading with two trailing spaces") << readme << twoSpaces << filled;
+    same("UTF-16 little-endian", readme, examples::fixture(u"readme-utf16le.txt"_s));
+    same("UTF-16 big-endian", readme, examples::fixture(u"readme-utf16be.txt"_s));
+    same("UTF-8 with a code page 932 line", readme,
+         examples::fixture(u"readme-utf8-cp932-line.txt"_s));
+}
+
+// Opened, finished unchanged and then updated with a new version: the file
+// keeps its name, its ruling, every heading and every body line, and no
+// second file appears.
+void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, unchanged);
+    const QString path = work_->filePath(name);
+    writeFile(path, bytes);
+    ReadmeDocument before;
+    QVERIFY(parseReadme(bytes, before));
+    QVERIFY(!before.sections.isEmpty());
+
+    const platform::PathRules rules = platform::PathRules::posix(u"/home/user"_s);
+    settei s = startupSettei(rules);
+    const platform::FileResult opened = openReadmeFile(path, rules, s);
+    QVERIFY2(opened, qPrintable(opened.reason));
+    QCOMPARE(readmePath(s), path);
+    // The preview shows the ruling that will be written.
+    QCOMPARE(composeReadme(s).section(u"\r\n"_s, 0, 0), before.ruling);
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    FinishResult result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QVERIFY(result.updated);
+    QCOMPARE(result.writtenReadme, path);
+    QCOMPARE(probe.existing.size(), 1);
+    QCOMPARE(probe.existing.first().path, path);
+    QVERIFY(!probe.existing.first().changedSinceOpened);
+    QVERIFY(probe.existing.first().undecodable.isEmpty());
+    QCOMPARE(examples::readAll(path), unchanged);
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
+
+    s.ver = u"1.01"_s;
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
+    ReadmeDocument after;
+    QVERIFY(parseReadme(examples::readAll(path), after));
+    QCOMPARE(after.encoding, before.encoding);
+    QCOMPARE(after.ruling, before.ruling);
+    QCOMPARE(after.values.at(2), u"1.01"_s);
+    QCOMPARE(after.preamble, before.preamble);
+    QCOMPARE(after.sections, before.sections);
+}
+
+void TestKanryou::shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme()
+{
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    writeFile(u"README.TXT"_s, filled);
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    s.Combo7 = u"readme"_s; // typed, not opened
+    s.List2 = {u"はじめに"_s};
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(probe.existing.size(), 1);
+#ifdef Q_OS_WIN
+    // A system that ignores case finds the file under the name asked for.
+    const QString found = work_->filePath(u"readme.txt"_s);
+    QVERIFY(probe.existing.first().askedFor.isEmpty());
+#else
+    const QString found = work_->filePath(u"README.TXT"_s);
+    QCOMPARE(probe.existing.first().askedFor, work_->filePath(u"readme.txt"_s));
+#endif
+    QCOMPARE(probe.existing.first().path, found);
+    QCOMPARE(result.writtenReadme, found);
+    const QStringList entries = examples::entriesUnder(work_->path());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().compare(u"README.TXT"_s, Qt::CaseInsensitive), 0);
+    ReadmeDocument old;
+    QVERIFY(parseReadme(filled, old));
+    QCOMPARE(examples::readAll(found), updateReadme(old, s));
+}
+
+void TestKanryou::shouldSayWhenTheOpenedReadmeWentAwayOrChanged()
+{
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, filled);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+
+    // Gone: asked before a fresh one is written; going back writes nothing.
+    QVERIFY(QFile::remove(path));
+    Probe probe;
+    probe.writeAfterGone = false;
+    FinishResult result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::GoneBack);
+    QCOMPARE(probe.gone, QStringList{path});
+    QVERIFY(probe.existing.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
+    probe = Probe();
+    result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(result.status, Status::Ended);
+    QCOMPARE(probe.events.first(), u"gone"_s);
+    QCOMPARE(examples::readAll(path), platform::encodeCp932(composeReadme(s)) + "\r\n");
+
+    // Replaced by another file: the question says so.
+    writeFile(path, examples::fixture(u"readme-example.txt"_s));
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Back;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::GoneBack);
+    QVERIFY(probe.gone.isEmpty());
+    QCOMPARE(probe.existing.size(), 1);
+    QVERIFY(probe.existing.first().changedSinceOpened);
+
+    // A destination of the user's choosing is not the opened file's place.
+    settei elsewhere = s;
+    elsewhere.hozonsaki = work_->filePath(u"other"_s) + u'/';
+    QVERIFY(QDir(work_->path()).mkdir(u"other"_s));
+    probe = Probe();
+    QCOMPARE(kanryou(elsewhere, rules, probe.hooks()).status, Status::Ended);
+    QVERIFY(probe.gone.isEmpty() && probe.existing.isEmpty());
+}
+
+void TestKanryou::shouldListAndKeepBytesThatDoNotDecode()
+{
+    // A UTF-8 read-me whose author and one heading came from a code page
+    // 932 file.
+    QString text = platform::decodeCp932(examples::fixture(u"readme-filled.txt"_s));
+    QByteArray bytes = text.toUtf8();
+    bytes.replace(u" 】 sample"_s.toUtf8(),
+                  u" 】 "_s.toUtf8() + platform::encodeCp932(u"さんぷる"_s));
+    bytes.replace(u"【メモ】"_s.toUtf8(),
+                  u"【"_s.toUtf8() + platform::encodeCp932(u"メモ"_s) + u"】"_s.toUtf8());
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, bytes);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    const QList<ReadmeLine> &bad = probe.existing.first().undecodable;
+    QCOMPARE(bad.size(), 3); // the author's row and the two メモ headings
+    QCOMPARE(bad.at(0).line, 3);
+    QCOMPARE(bad.at(0).text, u" 【   作成者   】 <82 B3 82 F1 82 D5 82 E9>"_s);
+    QCOMPARE(bad.at(1).text, u" 【<83 81 83 82>】 "_s);
+    QVERIFY(bad.at(1).line > 12 && bad.at(2).line > bad.at(1).line);
+    for (const ReadmeLine &line : bad)
+        QVERIFY(!line.text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(examples::readAll(path), bytes);
+
+    // A value the user changed is written in the file's encoding.
+    s.sakusya = u"さんぷる"_s;
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    const QByteArray updated = examples::readAll(path);
+    QVERIFY(updated.contains(u" 】 さんぷる\r\n"_s.toUtf8()));
+    QCOMPARE(updated.count(platform::encodeCp932(u"メモ"_s)), 2);
+}
+
+void TestKanryou::shouldSayWhenLinesLookLikeHeadingsButNoneIsOne()
+{
+    // Headings that lost their leading space.
+    QList<QByteArray> lines = examples::fixture(u"readme-filled.txt"_s).split('\n');
+    for (qsizetype i = 12; i < lines.size(); ++i) {
+        if (lines[i].startsWith(" \x81\x79"))
+            lines[i].remove(0, 1);
+    }
+    const QByteArray bytes = lines.join('\n');
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    writeFile(readmePath(s), bytes);
+    ReadmeDocument doc;
+    QVERIFY(parseReadme(bytes, doc));
+    QVERIFY(doc.sections.isEmpty());
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Back;
+    kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    const QList<ReadmeLine> &like = probe.existing.first().headingLike;
+    QVERIFY(!like.isEmpty());
+    QCOMPARE(like.first().line, 13);
+    QCOMPARE(like.first().text, u"【はじめに】 "_s);
 }
 
 void TestKanryou::shouldWriteInTheFormatTheAnswerChooses_data()

@@ -7,6 +7,8 @@
 
 Q_DECLARE_METATYPE(tsuzuri::ExistingReadme)
 Q_DECLARE_METATYPE(tsuzuri::FinishResult)
+Q_DECLARE_METATYPE(tsuzuri::MissingDestination)
+Q_DECLARE_METATYPE(tsuzuri::UnmappableCharacter)
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -23,6 +25,18 @@ QString native(const QString &path)
 #endif
 }
 
+ExistingReadme existingReadme(const QString &path, bool updatable, const QString &whyNot,
+                              const QStringList &kept, const QStringList &dropped)
+{
+    ExistingReadme e;
+    e.path = path;
+    e.updatable = updatable;
+    e.whyNot = whyNot;
+    e.kept = kept;
+    e.dropped = dropped;
+    return e;
+}
+
 } // namespace
 
 class TestQuestions : public QObject
@@ -32,8 +46,13 @@ class TestQuestions : public QObject
 private slots:
     void shouldNameEachUnmappableCharacterWithItsCodePoints_data();
     void shouldNameEachUnmappableCharacterWithItsCodePoints();
+    void shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt_data();
+    void shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt();
+    void shouldNameTheFoldersAMissingDestinationNeeds_data();
+    void shouldNameTheFoldersAMissingDestinationNeeds();
     void shouldOfferWhatTheExistingReadmeAllows_data();
     void shouldOfferWhatTheExistingReadmeAllows();
+    void shouldSayTheOpenedReadmeIsGone();
     void shouldSayWhatFinishCouldNotDo_data();
     void shouldSayWhatFinishCouldNotDo();
     void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
@@ -41,28 +60,132 @@ private slots:
     void shouldNameTheTemplateFileThatCouldNotBeLoaded();
 };
 
+namespace {
+
+using Characters = QList<UnmappableCharacter>;
+
+const QString unmappableStart = u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n"_s;
+const QString unmappableEnd = u"\n\nこのまま書き込みますか？"_s;
+const QString list1Note =
+    u"「追加できる項目」の見出しはRead Meには書きませんが、テンプレートには残ります。"_s;
+
+// A character of the title, which both files lose.
+UnmappableCharacter inTitle(const QString &c)
+{
+    return {c, {{u"title"_s, {}, true, true}}};
+}
+
+const QString titleLine = u"\n　「ソフトウェアのタイトル」欄: Read Meとテンプレート"_s;
+
+} // namespace
+
 void TestQuestions::shouldNameEachUnmappableCharacterWithItsCodePoints_data()
 {
-    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<Characters>("characters");
     QTest::addColumn<QString>("listed");
 
-    QTest::newRow("four hex digits at least") << QStringList{u"é"_s} << u"「é」(U+00E9)"_s;
-    QTest::newRow("upper-case hex") << QStringList{u"€"_s} << u"「€」(U+20AC)"_s;
+    QTest::newRow("four hex digits at least")
+        << Characters{inTitle(u"é"_s)} << u"「é」(U+00E9)"_s + titleLine;
+    QTest::newRow("upper-case hex")
+        << Characters{inTitle(u"€"_s)} << u"「€」(U+20AC)"_s + titleLine;
     QTest::newRow("a surrogate pair is one code point")
-        << QStringList{u"😀"_s} << u"「😀」(U+1F600)"_s;
+        << Characters{inTitle(u"😀"_s)} << u"「😀」(U+1F600)"_s + titleLine;
     QTest::newRow("a combining sequence names each point")
-        << QStringList{u"e\u0301"_s} << u"「e\u0301」(U+0065 U+0301)"_s;
-    QTest::newRow("one line each, in the order given")
-        << QStringList{u"€"_s, u"é"_s} << u"「€」(U+20AC)\n「é」(U+00E9)"_s;
+        << Characters{inTitle(u"e\u0301"_s)} << u"「e\u0301」(U+0065 U+0301)"_s + titleLine;
+    QTest::newRow("one block each, in the order given")
+        << Characters{inTitle(u"€"_s), inTitle(u"é"_s)}
+        << u"「€」(U+20AC)"_s + titleLine + u"\n「é」(U+00E9)"_s + titleLine;
 }
 
 void TestQuestions::shouldNameEachUnmappableCharacterWithItsCodePoints()
 {
-    QFETCH(QStringList, characters);
+    QFETCH(Characters, characters);
     QFETCH(QString, listed);
-    QCOMPARE(unmappableText({characters}),
-             u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n"_s + listed +
-                 u"\n\nこのまま書き込みますか？"_s);
+    QCOMPARE(unmappableText({characters}), unmappableStart + listed + unmappableEnd);
+}
+
+void TestQuestions::shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt_data()
+{
+    QTest::addColumn<Characters>("characters");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a heading of List1 only: the template, and why")
+        << Characters{{u"ü"_s, {{u"List1"_s, u"über"_s, false, true}}}}
+        << unmappableStart +
+               u"「ü」(U+00FC)\n　「追加できる項目」の見出し「über」: テンプレートだけ\n\n"_s +
+               list1Note + unmappableEnd;
+    QTest::newRow("the title: both")
+        << Characters{inTitle(u"é"_s)}
+        << unmappableStart + u"「é」(U+00E9)"_s + titleLine + unmappableEnd;
+    QTest::newRow("where the template holds nothing: the read-me only")
+        << Characters{{u"ü"_s,
+                       {{u"List2"_s, u"über"_s, true, false}, {QString(), {}, true, false}}}}
+        << unmappableStart +
+               u"「ü」(U+00FC)\n"
+               u"　「書き込む項目」の見出し「über」: Read Meだけ\n"
+               u"　Read Meの本文: Read Meだけ"_s +
+               unmappableEnd;
+    QTest::newRow("each field by its caption")
+        << Characters{{u"€"_s,
+                       {{u"sakusya"_s, {}, true, true},
+                        {u"Combo1"_s, {}, true, true},
+                        {u"Combo6"_s, {}, true, false},
+                        {u"hozonsaki"_s, {}, false, true}}}}
+        << unmappableStart +
+               u"「€」(U+20AC)\n"
+               u"　「作成者」欄: Read Meとテンプレート\n"
+               u"　「動作確認環境」欄: Read Meとテンプレート\n"
+               u"　「線の種類」欄: Read Meだけ\n"
+               u"　「保存先」欄: テンプレートだけ"_s +
+               unmappableEnd;
+
+    // A long heading is cut, never between the halves of a surrogate pair.
+    const QString longHeading = QString(19, u'x') + u"😀yyyy"_s;
+    QTest::newRow("a long heading cut whole")
+        << Characters{{u"😀"_s, {{u"List2"_s, longHeading, true, true}}}}
+        << unmappableStart + u"「😀」(U+1F600)\n　「書き込む項目」の見出し「"_s + QString(19, u'x') +
+               u"…」: Read Meとテンプレート"_s + unmappableEnd;
+
+    UnmappableCharacter many{u"€"_s, {}};
+    for (int i = 1; i <= 7; ++i)
+        many.places.append({u"List2"_s, u"€%1"_s.arg(i), true, true});
+    QString fiveShown;
+    for (int i = 1; i <= 5; ++i)
+        fiveShown += u"\n　「書き込む項目」の見出し「€%1」: Read Meとテンプレート"_s.arg(i);
+    QTest::newRow("past five places, only counted")
+        << Characters{many}
+        << unmappableStart + u"「€」(U+20AC)"_s + fiveShown + u"\n　ほか2か所"_s + unmappableEnd;
+}
+
+void TestQuestions::shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt()
+{
+    QFETCH(Characters, characters);
+    QFETCH(QString, text);
+    QCOMPARE(unmappableText({characters}), text);
+}
+
+void TestQuestions::shouldNameTheFoldersAMissingDestinationNeeds_data()
+{
+    QTest::addColumn<MissingDestination>("missing");
+    QTest::addColumn<QString>("folders");
+
+    QTest::newRow("the destination alone")
+        << MissingDestination{u"/home/you/SampleApp/"_s, {u"/home/you/SampleApp"_s}}
+        << u"　"_s + native(u"/home/you/SampleApp"_s);
+    QTest::newRow("with its missing parents, outermost first")
+        << MissingDestination{u"/home/you/a/b/"_s, {u"/home/you/a"_s, u"/home/you/a/b"_s}}
+        << u"　"_s + native(u"/home/you/a"_s) + u"\n　"_s + native(u"/home/you/a/b"_s);
+}
+
+void TestQuestions::shouldNameTheFoldersAMissingDestinationNeeds()
+{
+    QFETCH(MissingDestination, missing);
+    QFETCH(QString, folders);
+    QCOMPARE(missingDestinationText(missing),
+             u"保存先のフォルダ「"_s + native(missing.folder) +
+                 u"」はありません。\n\n"
+                 u"作成する: 次のフォルダを作って、そこに書き込みます。\n"_s +
+                 folders + u"\n戻る: 何も書き込みません。\n\nフォルダを作成しますか？"_s);
 }
 
 void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
@@ -77,10 +200,11 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
         u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
     const QString ask = u"\nどうしますか？"_s;
 
-    ExistingReadme plain{path, true, {}, {}, {}};
+    ExistingReadme plain = existingReadme(path, true, {}, {}, {});
     QTest::newRow("updatable, every old heading still named") << plain << exists + choices + ask;
 
-    ExistingReadme both{path, true, {}, {u"ソフト紹介"_s, u"謝辞"_s}, {u"VerUp履歴"_s}};
+    ExistingReadme both =
+        existingReadme(path, true, {}, {u"ソフト紹介"_s, u"謝辞"_s}, {u"VerUp履歴"_s});
     QTest::newRow("updatable, headings kept and dropped")
         << both
         << exists + choices +
@@ -90,7 +214,7 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　「VerUp履歴」\n"_s +
                ask;
 
-    ExistingReadme dropped{path, true, {}, {}, {u"謝辞"_s}};
+    ExistingReadme dropped = existingReadme(path, true, {}, {}, {u"謝辞"_s});
     QTest::newRow("updatable, a heading dropped only")
         << dropped
         << exists + choices +
@@ -98,13 +222,59 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　「謝辞」\n"_s +
                ask;
 
-    ExistingReadme foreign{path, false, u"3行目でヘッダが終わっていません。"_s, {}, {}};
+    ExistingReadme foreign =
+        existingReadme(path, false, u"3行目でヘッダが終わっていません。"_s, {}, {});
     QTest::newRow("not updatable, with the reason")
         << foreign
         << exists +
                u"このファイルは更新できません。3行目でヘッダが終わっていません。\n\n"
                u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s +
                ask;
+
+    ExistingReadme otherCase = plain;
+    otherCase.path = u"/home/you/SampleApp/README.TXT"_s;
+    otherCase.askedFor = path;
+    QTest::newRow("a name that differs only in case")
+        << otherCase
+        << u"「"_s + native(otherCase.path) + u"」はすでにあります。\n\n"_s + u"書こうとした「"_s +
+               native(path) +
+               u"」とは大文字と小文字だけが違うので、これをRead Meとして扱います。\n\n"_s +
+               choices + ask;
+
+    ExistingReadme changed = plain;
+    changed.changedSinceOpened = true;
+    QTest::newRow("replaced since it was opened")
+        << changed
+        << exists +
+               u"このファイルは、読み込んだ後でほかのプログラムが置き換えたか書き換えています。"
+               u"更新では今のファイルの文章を残します。\n\n"_s +
+               choices + ask;
+
+    ExistingReadme undecodable = plain;
+    undecodable.undecodable = {{3, u" 【   作成者   】 <82 B3 82 F1>"_s}, {20, u" 【<83 81>】 "_s}};
+    QTest::newRow("bytes that do not decode, with their lines")
+        << undecodable
+        << exists + choices +
+               u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値です）。"
+               u"変えなければ、更新してもそのまま残します:\n"
+               u"　3行目:  【   作成者   】 <82 B3 82 F1>\n"
+               u"　20行目:  【<83 81>】 \n"_s +
+               ask;
+
+    ExistingReadme noHeading = plain;
+    for (int line = 13; line < 25; ++line)
+        noHeading.headingLike.append({line, u"【見出し】"_s});
+    const QString eachLine = u"　%1行目: 【見出し】\n"_s;
+    QString ten;
+    for (int line = 13; line < 23; ++line)
+        ten += eachLine.arg(line);
+    QTest::newRow("lines that look like headings, ten listed")
+        << noHeading
+        << exists + choices +
+               u"\n見出しとして読める行がありません。次の行は見出しに見えますが、今の括弧の形と"
+               u"違います。更新すると、ヘッダの後の文章はすべて見出しの前にそのまま残り、"
+               u"見出しは新しく作ります:\n"_s +
+               ten + u"　ほか2行\n"_s + ask;
 }
 
 void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
@@ -112,6 +282,15 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
     QFETCH(ExistingReadme, existing);
     QFETCH(QString, text);
     QCOMPARE(existingText(existing), text);
+}
+
+void TestQuestions::shouldSayTheOpenedReadmeIsGone()
+{
+    const QString path = u"/home/you/SampleApp/README.TXT"_s;
+    QCOMPARE(openedGoneText(path),
+             u"読み込んだRead Me「"_s + native(path) +
+                 u"」がなくなっています。ほかのプログラムが移したか消したようです。\n\n"
+                 u"新しく作る: 今の設定で新しいRead Meをそこに作ります。\n\nどうしますか？"_s);
 }
 
 void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
@@ -137,6 +316,10 @@ void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
         << result(Status::TemplateRefused)
         << u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
            u"ファイル: F\n理由: R"_s;
+    QTest::newRow("destination not created")
+        << result(Status::DestinationFailed)
+        << u"保存先のフォルダを作成できませんでした。何も書き込んでいません。\n\n"
+           u"フォルダ: F\n理由: R"_s;
     QTest::newRow("empty destination: nothing to say")
         << result(Status::EmptyDestination) << QString();
     QTest::newRow("gone back: nothing to say") << result(Status::GoneBack) << QString();

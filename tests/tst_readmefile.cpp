@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,10 @@ QByteArray inEncoding(ReadmeEncoding encoding, const QString &text)
         return text.toUtf8();
     case ReadmeEncoding::Utf8WithBom:
         return "\xEF\xBB\xBF" + text.toUtf8();
+    case ReadmeEncoding::Utf16LE:
+        return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text);
+    case ReadmeEncoding::Utf16BE:
+        return QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(text);
     }
     return {};
 }
@@ -213,6 +218,12 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
         expected.Combo7 = u"Read Me"_s;
         expected.hozonsaki = dir.path() + u'/';
         expected.Check1 = true;
+        expected.opened = {expected.hozonsaki + u"Read Me.txt"_s,
+                           u"Read Me.txt"_s,
+                           u"Read Me"_s,
+                           record.Combo6.repeated(4),
+                           record.Combo6,
+                           readmeFingerprint(bytes)};
         QCOMPARE(opened, expected);
 
         // Windows rules write the folder with their own separator.
@@ -257,39 +268,45 @@ void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data(
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("encoding"); // the encoding, not the layout, is what fails
     const QList<QByteArray> lines = linesOf(examples::fixture(u"readme-example.txt"_s));
     QCOMPARE(lines.size(), 18);
     const auto joined = [](const QList<QByteArray> &l) { return l.join("\r\n") + "\r\n"; };
 
-    QTest::newRow("empty file") << QByteArray() << 1;
-    QTest::newRow("one line") << QByteArray("-----\r\n") << 2;
-    QTest::newRow("a plain text") << QByteArray("Hello\r\nthis is no read-me\r\n") << 2;
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE-\0-\0\r\0\n\0 \0", 12) << 2;
-    QTest::newRow("cut after the fifth row") << joined(lines.mid(0, 6)) << 7;
-    QTest::newRow("no second ruling line") << joined(lines.mid(0, 11)) << 12;
+    QTest::newRow("empty file") << QByteArray() << 1 << false;
+    QTest::newRow("one line") << QByteArray("-----\r\n") << 2 << false;
+    QTest::newRow("a plain text") << QByteArray("Hello\r\nthis is no read-me\r\n") << 2 << false;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE-\0-\0\r\0\n\0 \0", 12) << 2 << false;
+    QTest::newRow("cut after the fifth row") << joined(lines.mid(0, 6)) << 7 << false;
+    QTest::newRow("no second ruling line") << joined(lines.mid(0, 11)) << 12 << false;
     QList<QByteArray> otherRuling = lines;
     otherRuling[11] = "=====";
-    QTest::newRow("another second ruling line") << joined(otherRuling) << 12;
+    QTest::newRow("another second ruling line") << joined(otherRuling) << 12 << false;
     QList<QByteArray> mixed = lines;
     mixed[3] = platform::encodeCp932(u" ＜ バージョン ＞ 1.00"_s);
-    QTest::newRow("one row in other brackets") << joined(mixed) << 4;
+    QTest::newRow("one row in other brackets") << joined(mixed) << 4 << false;
     QList<QByteArray> relabelled = lines;
     relabelled[9] = platform::encodeCp932(u" 【  HOMEPAGE】 http://"_s);
-    QTest::newRow("a label changed") << joined(relabelled) << 10;
-    QTest::newRow("UTF-8 header, one broken byte in the body")
-        << platform::decodeCp932(joined(lines)).toUtf8() + "\x83\r\n"
-        << 2;
+    QTest::newRow("a label changed") << joined(relabelled) << 10 << false;
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0-\0\0\0", 8) << 1 << true;
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QByteArray(reinterpret_cast<const char *>(u"----\r\n 【  ソフト名  】 x"), 38) << 2
+        << true;
+    QTest::newRow("a header row in broken bytes") << joined(lines.mid(0, 2)) + "\x80\xFD\r\n"
+                                                  << 3 << true;
 }
 
 void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
+    QFETCH(bool, encoding);
     ReadmeDocument doc;
     doc.ruling = u"untouched"_s;
     ReadmeLayoutError error;
     QVERIFY(!parseReadme(bytes, doc, &error));
     QCOMPARE(error.line, line);
+    QCOMPARE(error.encoding, encoding);
     QVERIFY(!error.reason.isEmpty());
     QCOMPARE(doc.ruling, u"untouched"_s);
     QVERIFY(doc.values.isEmpty());
@@ -308,8 +325,11 @@ void TestReadmeFile::shouldTellHeadingsFromBodyLines_data()
     row(u"【 】"_s, u" 【】 "_s, true);
     row(u"【 】"_s, u" 【a】b】 "_s, true);
     row(u"【 】"_s, u"【はじめに】 "_s, false);
-    row(u"【 】"_s, u" 【はじめに】"_s, false);
-    row(u"【 】"_s, u" 【はじめに】  "_s, false);
+    // Editors that trim trailing white space leave none; others leave more.
+    row(u"【 】"_s, u" 【はじめに】"_s, true);
+    row(u"【 】"_s, u" 【はじめに】  "_s, true);
+    row(u"【 】"_s, u" 【はじめに】\t"_s, true);
+    row(u"【 】"_s, u" 【はじめに】 後に文"_s, false);
     row(u"【 】"_s, u" ＜はじめに＞ "_s, false);
     row(u"☆ ☆"_s, u" ☆☆ "_s, true);
     row(u"☆ ☆"_s, u" ☆ "_s, false);

@@ -99,6 +99,8 @@ private slots:
     void shouldLeaveTheRecordAsItWasOnAFailedRead();
     void shouldWriteNothingForATitleThatCannotNameAFile_data();
     void shouldWriteNothingForATitleThatCannotNameAFile();
+    void shouldSayAtOnceEverythingATitleCannotHold_data();
+    void shouldSayAtOnceEverythingATitleCannotHold();
     void shouldReportATemplateFolderThatCannotBeMade_data();
     void shouldReportATemplateFolderThatCannotBeMade();
     void shouldNameCharactersCodePage932CannotHold();
@@ -380,6 +382,36 @@ void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile()
         QVERIFY(tmpyomi(title, program, read));
         QCOMPARE(read.title, title);
     }
+}
+
+void TestTemplate::shouldSayAtOnceEverythingATitleCannotHold_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("reasons"); // after the line that says the title names it
+
+    const QString characters = u"タイトルに、ファイル名に使えない文字があります: "_s;
+    QTest::newRow("/, : and * named at once") << u"a/b:c*d"_s << characters + u"「/」「:」「*」"_s;
+    QTest::newRow("each character once, in its order")
+        << u"*a*b\\c*"_s << characters + u"「*」「\\」"_s;
+    QTest::newRow("a control character by its code point")
+        << u"a\tb"_s << characters + u"制御文字(U+0009)"_s;
+    QTest::newRow("a device name and a character, both")
+        << u"NUL.txt|"_s
+        << characters + u"「|」\nタイトル「NUL.txt|」はWindowsの装置名にあたります。"_s;
+    QTest::newRow("the parent folder's name")
+        << u".."_s << u"タイトル「..」はファイル名にできません。"_s;
+    QTest::newRow("too long, with a character")
+        << QString(250, u'a') + u'?' << characters + u"「?」\nタイトルが長すぎます。"_s;
+}
+
+void TestTemplate::shouldSayAtOnceEverythingATitleCannotHold()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, reasons);
+    QCOMPARE(templateNameRefusal(title),
+             u"テンプレートのファイル名はタイトル（「ソフトウェアのタイトル」欄）から作るため、"
+             u"このタイトルでは作れません。\n"_s +
+                 reasons);
 }
 
 void TestTemplate::shouldReportATemplateFolderThatCannotBeMade_data()

@@ -16,6 +16,8 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
+# Enter on the focused button and Tab in every window, the lists' focus mark.
+tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp tst_form1_support.h LIBS tsuzuri_ui)
 # The texts of every question and message, without a window.
 tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 

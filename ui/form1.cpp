@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "document/composer.h"
+#include "document/readmefile.h"
 #include "document/readmeformat.h"
 #include "document/textreadme.h"
 #include "platform/programend.h"
@@ -22,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +133,14 @@ void Form1::buildButtons()
     command1_ = command(u"Command1"_s, Navigation::nextCaption(), 248);
     command3_ = command(u"Command3"_s, u"キャンセル"_s, 328);
     command2_->setEnabled(false);
+    // Tab goes along the row from left to right and from 次へ into the page
+    // that shows, as in a wizard: right after 次へ the first Tab lands on the
+    // new page, and the page's last control leads to キャンセル.
+    setTabOrder(command3_, command4_);
+    setTabOrder(command4_, command2_);
+    setTabOrder(command2_, command1_);
+    // Enter at start goes on to the next page, never to キャンセル.
+    command1_->setFocus();
     connect(command1_, &QPushButton::clicked, this, &Form1::command1Click);
     connect(command2_, &QPushButton::clicked, this, &Form1::command2Click);
     connect(command3_, &QPushButton::clicked, this, &Form1::command3Click);
@@ -141,6 +152,7 @@ settei Form1::gather() const
     settei s;
     for (const auto &page : pages_)
         page->gather(s);
+    s.opened = opened_;
     return s;
 }
 
@@ -178,8 +190,10 @@ platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
     const platform::FileResult result = openReadmeFile(path, options_.rules, s);
-    if (result)
+    if (result) {
+        opened_ = s.opened;
         fill(s, Filling::Readme);
+    }
     return result;
 }
 
@@ -333,10 +347,21 @@ bool Form1::finish()
     settei s = gather();
     FinishHooks hooks;
     hooks.compose = [this](const settei &record) { return sakusei(record); };
-    hooks.confirmUnmappable = [this, &s](const QStringList &characters) -> UnmappableDecision {
+    hooks.createDestination = [this](const MissingDestination &missing) {
+        return askMissingDestination(this, missing) == MissingDestinationAnswer::Create;
+    };
+    hooks.confirmUnmappable =
+        [this, &s](const QList<UnmappableCharacter> &characters) -> UnmappableDecision {
         UnmappableCharacters question{characters};
+        // UTF-8 text helps where the read-me itself would lose a character;
+        // what only the template loses stays lost either way.
         const QString utf8 = utf8TextFormat().name();
-        question.offerUtf8 = readmeFormat(s.Combo8).mayLoseCharacters() &&
+        const bool readmeLoses =
+            std::any_of(characters.begin(), characters.end(), [](const auto &c) {
+                return std::any_of(c.places.begin(), c.places.end(),
+                                   [](const UnmappablePlace &place) { return place.readme; });
+            });
+        question.offerUtf8 = readmeLoses && readmeFormat(s.Combo8).mayLoseCharacters() &&
                              readmeFormat(utf8).extension() == readmeFormat(s.Combo8).extension();
         switch (askUnmappable(this, question)) {
         case UnmappableAnswer::Write:
@@ -357,6 +382,7 @@ bool Form1::finish()
     hooks.askExisting = [this](const ExistingReadme &existing) {
         return tsuzuri::askExisting(this, existing);
     };
+    hooks.confirmOpenedGone = [this](const QString &path) { return askOpenedGone(this, path); };
     hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
         return tmpsaku(record, folder);
     };

@@ -57,7 +57,8 @@ public:
     explicit Form1(const Form1Options &options = Form1Options::native(), QWidget *parent = nullptr);
     ~Form1() override;
 
-    /// The settings as the controls hold them now.
+    /// The settings as the controls hold them now, with the read-me last
+    /// opened into the window (settei::opened), which no control shows.
     settei gather() const;
 
     /// Puts the fields a template carries into the controls: the twelve
@@ -148,6 +149,10 @@ private:
     QPushButton *command2_ = nullptr;
     QPushButton *command3_ = nullptr;
     QPushButton *command4_ = nullptr;
+
+    /// The read-me last opened, carried into every gather(): Finish writes
+    /// back to its name and keeps its ruling while Combo7 and Combo6 stay.
+    OpenedReadme opened_;
 
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/questions.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,15 +32,114 @@ QPushButton *addBackButton(QMessageBox &box)
     return back;
 }
 
+// The caption each field has in the wizard, so the user finds it there.
+QString fieldCaption(const QString &field)
+{
+    static const QHash<QString, QString> captions = {
+        {u"sakusya"_s, u"作成者"_s},       {u"title"_s, u"ソフトウェアのタイトル"_s},
+        {u"ver"_s, u"バージョン"_s},       {u"nitiji"_s, u"作成日時"_s},
+        {u"Combo1"_s, u"動作確認環境"_s},  {u"Combo2"_s, u"必須環境"_s},
+        {u"Combo3"_s, u"種類"_s},          {u"Combo4"_s, u"転載"_s},
+        {u"hp"_s, u"HOMEPAGHEアドレス"_s}, {u"mail"_s, u"Mailアドレス"_s},
+        {u"List1"_s, u"追加できる項目"_s}, {u"List2"_s, u"書き込む項目"_s},
+        {u"Combo5"_s, u"カッコの種類"_s},  {u"Combo6"_s, u"線の種類"_s},
+        {u"Combo7"_s, u"ファイル名"_s},    {u"hozonsaki"_s, u"保存先"_s},
+    };
+    return captions.value(field, field);
+}
+
+// A heading as the question quotes it: long ones cut, never inside a
+// surrogate pair.
+QString quotedHeading(const QString &heading)
+{
+    constexpr qsizetype longest = 20;
+    if (heading.size() <= longest)
+        return heading;
+    qsizetype cut = longest;
+    if (heading.at(cut - 1).isHighSurrogate())
+        --cut;
+    return heading.left(cut) + u"…"_s;
+}
+
+QString placeText(const UnmappablePlace &place)
+{
+    QString where;
+    if (place.field.isEmpty())
+        where = u"Read Meの本文"_s;
+    else if (place.field == u"List1"_s || place.field == u"List2"_s)
+        where =
+            u"「%1」の見出し「%2」"_s.arg(fieldCaption(place.field), quotedHeading(place.heading));
+    else
+        where = u"「%1」欄"_s.arg(fieldCaption(place.field));
+    const QString files = place.readme && place.inTemplate ? u"Read Meとテンプレート"_s
+                          : place.readme                   ? u"Read Meだけ"_s
+                                                           : u"テンプレートだけ"_s;
+    return u"　%1: %2"_s.arg(where, files);
+}
+
+// Beyond this many places of one character the question only counts them,
+// so that a character in thousands of headings still fits on the screen.
+constexpr qsizetype kPlacesShown = 5;
+
+// At most this many lines of a file are listed in a question, so that the
+// box still fits on the screen.
+constexpr qsizetype kListedLines = 10;
+
+QString listedLines(const QList<ReadmeLine> &lines)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < kListedLines; ++i)
+        shown << u"　%1行目: %2"_s.arg(lines.at(i).line).arg(lines.at(i).text);
+    if (lines.size() > kListedLines)
+        shown << u"　ほか%1行"_s.arg(lines.size() - kListedLines);
+    return shown.join(u'\n') + u'\n';
+}
+
 } // namespace
+
+QString missingDestinationText(const MissingDestination &missing)
+{
+    QStringList folders;
+    for (const QString &folder : missing.created)
+        folders << u"　"_s + QDir::toNativeSeparators(folder);
+    return u"保存先のフォルダ「%1」はありません。\n\n"
+           u"作成する: 次のフォルダを作って、そこに書き込みます。\n%2\n"
+           u"戻る: 何も書き込みません。\n\nフォルダを作成しますか？"_s.arg(
+               QDir::toNativeSeparators(missing.folder), folders.join(u'\n'));
+}
+
+MissingDestinationAnswer askMissingDestination(QWidget *parent, const MissingDestination &missing)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, missingDestinationText(missing),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(u"missingDestinationQuestion"_s);
+    QPushButton *create = box.addButton(u"作成する"_s, QMessageBox::AcceptRole);
+    create->setObjectName(u"create"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == create ? MissingDestinationAnswer::Create
+                                         : MissingDestinationAnswer::Back;
+}
 
 QString unmappableText(const UnmappableCharacters &question)
 {
     QStringList shown;
-    for (const QString &c : question.characters)
-        shown << u"「%1」(%2)"_s.arg(c, codePoints(c));
-    return u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n%1\n\n"
-           u"このまま書き込みますか？"_s.arg(shown.join(u"\n"_s));
+    bool inList1 = false;
+    for (const UnmappableCharacter &c : question.characters) {
+        shown << u"「%1」(%2)"_s.arg(c.character, codePoints(c.character));
+        for (qsizetype i = 0; i < c.places.size() && i < kPlacesShown; ++i)
+            shown << placeText(c.places.at(i));
+        if (c.places.size() > kPlacesShown)
+            shown << u"　ほか%1か所"_s.arg(c.places.size() - kPlacesShown);
+        for (const UnmappablePlace &place : c.places)
+            inList1 = inList1 || place.field == u"List1"_s;
+    }
+    QString text = u"次の文字はファイルに書けないため、「?」に置き換わります。\n\n"_s +
+                   shown.join(u'\n') + u"\n\n"_s;
+    if (inList1)
+        text += u"「追加できる項目」の見出しはRead Meには書きませんが、"
+                u"テンプレートには残ります。\n\n"_s;
+    return text + u"このまま書き込みますか？"_s;
 }
 
 UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question)
@@ -74,6 +174,12 @@ QString existingText(const ExistingReadme &existing)
         return lines.join(u'\n');
     };
     QString text = u"「%1」はすでにあります。\n\n"_s.arg(QDir::toNativeSeparators(existing.path));
+    if (!existing.askedFor.isEmpty())
+        text += u"書こうとした「%1」とは大文字と小文字だけが違うので、これをRead Meとして"
+                u"扱います。\n\n"_s.arg(QDir::toNativeSeparators(existing.askedFor));
+    if (existing.changedSinceOpened)
+        text += u"このファイルは、読み込んだ後でほかのプログラムが置き換えたか書き換えています。"
+                u"更新では今のファイルの文章を残します。\n\n"_s;
     if (existing.updatable) {
         text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
                 u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
@@ -83,6 +189,15 @@ QString existingText(const ExistingReadme &existing)
         if (!existing.dropped.isEmpty())
             text += u"\n「書き込む項目」になく中身が空の次の見出しは、更新で消えます:\n"_s +
                     listed(existing.dropped) + u'\n';
+        if (!existing.headingLike.isEmpty())
+            text += u"\n見出しとして読める行がありません。次の行は見出しに見えますが、今の括弧の"
+                    u"形と違います。更新すると、ヘッダの後の文章はすべて見出しの前にそのまま残り、"
+                    u"見出しは新しく作ります:\n"_s +
+                    listedLines(existing.headingLike);
+        if (!existing.undecodable.isEmpty())
+            text += u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値"
+                    u"です）。変えなければ、更新してもそのまま残します:\n"_s +
+                    listedLines(existing.undecodable);
     } else {
         text +=
             u"このファイルは更新できません。%1\n\n"
@@ -112,6 +227,25 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
     return ExistingAnswer::Back;
 }
 
+QString openedGoneText(const QString &path)
+{
+    return u"読み込んだRead Me「%1」がなくなっています。ほかのプログラムが移したか"
+           u"消したようです。\n\n新しく作る: 今の設定で新しいRead Meをそこに作ります。\n\n"
+           u"どうしますか？"_s.arg(QDir::toNativeSeparators(path));
+}
+
+bool askOpenedGone(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, openedGoneText(path), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(u"openedGoneQuestion"_s);
+    QPushButton *write = box.addButton(u"新しく作る"_s, QMessageBox::AcceptRole);
+    write->setObjectName(u"write"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == write;
+}
+
 QString finishFailureText(const FinishResult &result)
 {
     const platform::FileResult &f = result.failure;
@@ -124,6 +258,9 @@ QString finishFailureText(const FinishResult &result)
     case FinishResult::Status::TemplateRefused:
         return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
                u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
+    case FinishResult::Status::DestinationFailed:
+        return u"保存先のフォルダを作成できませんでした。何も書き込んでいません。\n\n"
+               u"フォルダ: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(f.path), f.reason);
     case FinishResult::Status::EmptyDestination:
     case FinishResult::Status::GoneBack:
     case FinishResult::Status::Ended:

@@ -16,14 +16,26 @@ class QWidget;
 
 namespace tsuzuri {
 
+/// The destination does not exist: Finish offers to create it.
+enum class MissingDestinationAnswer {
+    Create, ///< 作成する: make the folder and its missing parents, then go on
+    Back,   ///< 戻る (also Enter and Escape): write nothing
+};
+
+/// The question's text: the folder, the folders it would make, the choice.
+QString missingDestinationText(const MissingDestination &missing);
+/// Asks it in the box "missingDestinationQuestion" with the buttons
+/// "create" and "back".
+MissingDestinationAnswer askMissingDestination(QWidget *parent, const MissingDestination &missing);
+
 /// Characters of the read-me or the template that the file's code page has
 /// no place for: they would be written as "?".
 struct UnmappableCharacters
 {
-    /// The characters as Finish found them.
-    QStringList characters;
-    /// The read-me's format loses them where UTF-8 text would not: the
-    /// question offers "UTF-8で保存".
+    /// The characters as Finish found them, with where each stands.
+    QList<UnmappableCharacter> characters;
+    /// The read-me's format loses some of them where UTF-8 text would not:
+    /// the question offers "UTF-8で保存".
     bool offerUtf8 = false;
 };
 
@@ -33,8 +45,9 @@ enum class UnmappableAnswer {
     SaveUtf8, ///< UTF-8で保存: write the read-me as UTF-8 text, which holds them
 };
 
-/// The question's text: each character with its code points, then the
-/// question.
+/// The question's text: each character with its code points and the fields
+/// and headings it stands in, each with the files that would lose it, then
+/// the question.
 QString unmappableText(const UnmappableCharacters &question);
 /// Asks it in the box "unmappableQuestion" with the buttons "write",
 /// "utf8" (when offered) and "back".
@@ -46,6 +59,13 @@ QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
 /// for a file that can be updated), "replace" and "back".
 ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
+
+/// The read-me opened into the wizard is no longer at @p path (another
+/// program moved or deleted it): Finish would write a fresh one there.
+QString openedGoneText(const QString &path);
+/// Asks it in the box "openedGoneQuestion" with the buttons "write" and
+/// "back"; true writes.
+bool askOpenedGone(QWidget *parent, const QString &path);
 
 /// What went wrong in a Finish that returned; empty when nothing did (an
 /// empty destination, going back, the program ended).

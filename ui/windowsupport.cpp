@@ -1,10 +1,12 @@
 #include "ui/windowsupport.h"
 
+#include "ui/combowidth.h"
 #include "ui/labelbutton.h"
 
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,29 @@ namespace {
 // Text boxes and the combos' edit fields have no length limit of their own
 // (Qt's default would cut a loaded value at 32,767 characters).
 constexpr int noLengthLimit = std::numeric_limits<int>::max();
+
+// As on Windows, Enter or Return on the focused button presses it. Qt only
+// does that for default buttons, and a default button would also take the
+// Enter typed in a text box. A held key presses once: its repeats would
+// otherwise run 次へ on past the last page into 完了.
+class PlainButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -79,7 +104,7 @@ QFont uiFont()
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new PlainButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setAutoDefault(false);
@@ -115,7 +140,9 @@ QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int 
 }
 
 // No completer, so typing "windows" never turns into a list entry behind
-// the user's back, and nothing typed joins the list.
+// the user's back, and nothing typed joins the list. Its drop-down shows
+// every entry whole, and a chosen entry too wide for the box shows its
+// beginning.
 QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h)
 {
     auto *combo = place(new QComboBox(page), name, x, y, w, h);
@@ -123,6 +150,7 @@ QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(noLengthLimit);
+    fitComboToEntries(combo);
     return combo;
 }
 

@@ -52,7 +52,8 @@ template <typename W> W *place(W *widget, const QString &name, int x, int y, int
 }
 
 /// A push button at @p geometry that is never a default button, so that
-/// neither Enter in a text box nor Escape presses it.
+/// neither Enter in a text box nor Escape presses it. Enter or Return
+/// while it has the focus presses it, as Space does.
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry);
 
@@ -69,7 +70,7 @@ QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int 
                    const QString &text = {});
 
 /// An editable choice: the user picks an entry or types any text, which
-/// stays as typed.
+/// stays as typed. Fitted to its entries (fitComboToEntries()).
 QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h);
 
 /// A label that acts as a button, in MS PGothic at @p points.

@@ -2,6 +2,7 @@
 
 #include "document/readmeformat.h"
 #include "platform/programend.h"
+#include "ui/combowidth.h"
 #include "ui/labelbutton.h"
 #include "ui/sectioneditor.h"
 #include "ui/windowsupport.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <utility>
 
@@ -28,6 +31,32 @@ QStringList entries(const QListWidget *list)
         texts << list->item(i)->text();
     return texts;
 }
+
+// The entry that has the keyboard focus gets a solid frame in the text
+// colour: the style's own mark is a faint dotted line that some styles draw
+// only after a Tab, too faint to find the keyboard by.
+class FocusFrameDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 void fill(QComboBox *combo, int comboNumber)
 {
@@ -149,7 +178,9 @@ SectionsPage::SectionsPage(QWidget *page) : page_(page)
         // of thousands of headings lays out in milliseconds, not a quarter
         // of a second after each move.
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new FocusFrameDelegate(list));
     }
+    list2_->setToolTip(u"ドラッグするか、Ctrl+↑とCtrl+↓で並べ替えられます。"_s);
 
     labelButton(page, u"migi"_s, u"→"_s, 128, 56, 33, 17);
     labelButton(page, u"hidari"_s, u"←"_s, 128, 80, 33, 17);
@@ -213,11 +244,12 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
     // choice among fixed entries, which the user cannot type.
     plainLabel(page, u"Label34"_s, u"形式"_s, 152, 80, 57, 17);
     combo8_ = place(new QComboBox(page), u"Combo8"_s, 152, 96, 121, 20);
+    fitComboToEntries(combo8_);
     // Only the user's own choice renames the file: a format set by opening
     // a read-me comes with that file's name.
     QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
-        const QString name = fileNameForFormat(combo7_->currentText(),
-                                               readmeFormat(combo8_->currentText()));
+        const QString name =
+            fileNameForFormat(combo7_->currentText(), readmeFormat(combo8_->currentText()));
         if (name != combo7_->currentText())
             combo7_->setEditText(name);
     });

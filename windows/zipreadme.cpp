@@ -132,7 +132,10 @@ int main(int argc, char *argv[])
         return ExistingAnswer::Update;
     };
     bool lossy = false;
-    hooks.confirmUnmappable = [&](const QStringList &chars) {
+    hooks.confirmUnmappable = [&](const QList<UnmappableCharacter> &characters) {
+        QStringList chars;
+        for (const UnmappableCharacter &c : characters)
+            chars << c.character;
         std::fprintf(stderr, "tsuzuri_zipreadme: code page 932 cannot hold: %s\n",
                      qPrintable(chars.join(u' ')));
         lossy = true;
