@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -271,7 +272,7 @@ void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme_data()
     QTest::newRow("Markdown named Read Me")
         << u"Read Me.md"_s << u"readme-example.md"_s << markdown << u"Read Me"_s;
     QTest::newRow("Shift_JIS named README")
-        << u"README.txt"_s << u"readme-example.txt"_s << shiftJis << u"README"_s;
+        << u"README.TXT"_s << u"readme-example.txt"_s << shiftJis << u"README"_s;
 }
 
 void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme()
@@ -377,17 +378,26 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold_data()
 {
     QTest::addColumn<QString>("format");  // Combo8 at Finish
     QTest::addColumn<bool>("existing");   // a filled read-me stands there and is updated
+    QTest::addColumn<QString>("field");   // where the character stands
     QTest::addColumn<QString>("answer");  // the button pressed
     QTest::addColumn<bool>("offered");    // "utf8" among the buttons
     QTest::addColumn<QString>("written"); // Combo8 of the file written; empty: none
 
-    QTest::newRow("Shift_JIS, UTF-8") << shiftJis << false << u"utf8"_s << true << utf8;
-    QTest::newRow("Shift_JIS, update, UTF-8") << shiftJis << true << u"utf8"_s << true << utf8;
-    QTest::newRow("Shift_JIS, write") << shiftJis << false << u"write"_s << true << shiftJis;
-    QTest::newRow("Shift_JIS, back") << shiftJis << false << u"back"_s << true << QString();
-    // The read-me holds them; the template, ticked, is what asks.
-    QTest::newRow("UTF-8, the template") << utf8 << false << u"write"_s << false << utf8;
-    QTest::newRow("Markdown, the template") << markdown << false << u"back"_s << false << QString();
+    const QString title = u"title"_s;
+    QTest::newRow("Shift_JIS, UTF-8") << shiftJis << false << title << u"utf8"_s << true << utf8;
+    QTest::newRow("Shift_JIS, update, UTF-8")
+        << shiftJis << true << title << u"utf8"_s << true << utf8;
+    QTest::newRow("Shift_JIS, write")
+        << shiftJis << false << title << u"write"_s << true << shiftJis;
+    QTest::newRow("Shift_JIS, back")
+        << shiftJis << false << title << u"back"_s << true << QString();
+    // Only the template, ticked, would lose it: UTF-8 text would not help.
+    QTest::newRow("Shift_JIS, the template only")
+        << shiftJis << false << u"List1"_s << u"write"_s << false << shiftJis;
+    // The read-me holds it; the template, ticked, is what asks.
+    QTest::newRow("UTF-8, the template") << utf8 << false << title << u"write"_s << false << utf8;
+    QTest::newRow("Markdown, the template")
+        << markdown << false << title << u"back"_s << false << QString();
 }
 
 void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
@@ -397,6 +407,7 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     QFETCH(QString, answer);
     QFETCH(bool, offered);
     QFETCH(QString, written);
+    QFETCH(QString, field);
     const QString file = readmeFormat(format).preferredName() + readmeFormat(format).extension();
     const QString path = wizard_->homeDir.filePath(file);
     const QByteArray old = examples::fixture(u"readme-filled.txt"_s);
@@ -406,13 +417,18 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
         QVERIFY(!writeFile(file, old).isEmpty());
         form1->openReadme(path);
     }
-    // A character code page 932 has no place for, in the title.
-    wizard_->child<QLineEdit>(u"title"_s)->setText(u"Sample\U0001F363"_s);
+    // A character code page 932 has no place for, in the title or in a
+    // heading not written (which only the template holds).
+    const QString sushi = u"\U0001F363"_s;
+    if (field == u"title")
+        wizard_->child<QLineEdit>(u"title"_s)->setText(u"Sample"_s + sushi);
+    else
+        wizard_->child<QListWidget>(u"List1"_s)->addItem(sushi);
     for (int i = 0; i < 4; ++i)
         wizard_->click(u"Command1"_s);
     combo(8)->setCurrentIndex(combo(8)->findText(format));
     combo(7)->setEditText(readmeFormat(format).preferredName());
-    if (format != shiftJis)
+    if (format != shiftJis || field != u"title")
         wizard_->child<QCheckBox>(u"Check1"_s)->setChecked(true);
     const settei before = form1->gather();
 
@@ -436,7 +452,16 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     QCOMPARE(combo(8)->currentText(), written);
     const QByteArray bytes = examples::readAll(path);
     if (written == shiftJis) {
-        QVERIFY(bytes.contains(" Sample?\r\n"));
+        if (field == u"title") {
+            QVERIFY(bytes.contains(" Sample?\r\n"));
+        } else {
+            // The read-me lost nothing; the template has its "?".
+            const ReadmeFormat &text = readmeFormat(shiftJis);
+            QCOMPARE(bytes, text.fileBytes(text.compose(before), nullptr));
+            const QByteArray saved =
+                examples::readAll(templatePath(wizard_->programDir.path(), before.title));
+            QVERIFY(saved.contains("\"?\""));
+        }
         return;
     }
     const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
