@@ -273,8 +273,8 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         }
         // What the user was told about stays told: the template keeps its
         // "?", and the read-me's own characters are asked about no more.
-        const QString again = hooks.compose ? hooks.compose(s) : chosen.compose(s);
-        bytes = update ? old->update(s, nullptr) : chosen.fileBytes(again, nullptr);
+        const QString recomposed = hooks.compose ? hooks.compose(s) : chosen.compose(s);
+        bytes = update ? old->update(s, nullptr) : chosen.fileBytes(recomposed, nullptr);
     }
 
     const platform::FileResult written = platform::writeWholeFile(path, bytes);

@@ -12,7 +12,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-
 #include <utility>
 
 namespace tsuzuri {
