@@ -114,6 +114,7 @@ void TestLivePreview::shouldFollowEachChangeOnceWithoutPreview_data()
     QTest::newRow("keys into a text box") << u"keys"_s << u"Typed"_s;
     QTest::newRow("Japanese into a text box") << u"japanese"_s << u"綴り"_s;
     QTest::newRow("a combo box's choice") << u"combo"_s << u"\uFF1C    種類    \uFF1E"_s;
+    QTest::newRow("the format") << u"format"_s << u"- 作成者:"_s;
     QTest::newRow("text typed into a combo box") << u"comboKeys"_s << u"Plan9"_s;
     QTest::newRow("a move in the section editor") << u"move"_s << u"はじめに"_s;
     QTest::newRow("a heading moved within List2") << u"reorder"_s << u"最後"_s;
@@ -143,6 +144,8 @@ void TestLivePreview::shouldFollowEachChangeOnceWithoutPreview()
             QTest::sendKeyEvent(QTest::Click, wizard_->child(u"title"_s), Qt::Key_unknown, key, {});
     } else if (change == u"combo") {
         wizard_->child<QComboBox>(u"Combo5"_s)->setCurrentIndex(1);
+    } else if (change == u"format") {
+        wizard_->child<QComboBox>(u"Combo8"_s)->setCurrentIndex(2);
     } else if (change == u"comboKeys") {
         auto *combo1 = wizard_->child<QComboBox>(u"Combo1"_s);
         combo1->lineEdit()->clear();
