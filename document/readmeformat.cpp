@@ -82,8 +82,13 @@ platform::FileResult openReadmeFile(const QString &path, const platform::PathRul
         path, u"Read Meとして読み込めるのは%1のファイルだけです"_s.arg(quoted.join(u'と')));
 }
 
-QString fileNameForFormat(const QString &combo7, const ReadmeFormat &to)
+QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const ReadmeFormat &to,
+                          const OpenedReadme &opened)
 {
+    if (from.extension().compare(to.extension(), Qt::CaseInsensitive) == 0)
+        return combo7;
+    if (!opened.isNull() && opened.name.endsWith(to.extension(), Qt::CaseInsensitive))
+        return opened.Combo7;
     for (const ReadmeFormat *format : readmeFormats()) {
         if (combo7 == format->preferredName())
             return to.preferredName();

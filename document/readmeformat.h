@@ -122,10 +122,15 @@ QStringList readmeNamePatterns();
 platform::FileResult openReadmeFile(const QString &path, const platform::PathRules &rules,
                                     settei &record);
 
-/// The file name to show when the format changes to @p to: a name that is
-/// some format's preferred name becomes @p to's preferred name ("Read Me" and
-/// "README"); any other name, one the user typed, stays.
-QString fileNameForFormat(const QString &combo7, const ReadmeFormat &to);
+/// The file name to show when the format changes from @p from to @p to.
+/// Between formats of one extension the name stays, so an opened README.TXT
+/// stays that file. Back to the extension of the read-me @p opened into the
+/// settings, the name is the one opening set, so the user returns to that
+/// very file. Otherwise a name that is some format's preferred name becomes
+/// @p to's preferred name ("Read Me" and "README"), and any other name, one
+/// the user typed, stays.
+QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const ReadmeFormat &to,
+                          const OpenedReadme &opened = {});
 
 /// What opening a read-me fills in besides the format's own fields: List2
 /// from @p headings, List1 the default headings List2 does not hold,

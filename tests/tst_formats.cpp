@@ -174,23 +174,50 @@ void TestFormats::shouldOfferTheFormatsInComboOrder()
 void TestFormats::shouldFollowTheFormatWithTheFileName_data()
 {
     QTest::addColumn<QString>("combo7");
-    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("openedName"); // the read-me opened; empty for none
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Read Me to Markdown") << u"Read Me"_s << kMarkdown << u"README"_s;
-    QTest::newRow("README to text") << u"README"_s << kShiftJis << u"Read Me"_s;
-    QTest::newRow("README to UTF-8 text") << u"README"_s << kUtf8 << u"Read Me"_s;
-    QTest::newRow("Read Me between texts") << u"Read Me"_s << kUtf8 << u"Read Me"_s;
-    QTest::newRow("README stays Markdown") << u"README"_s << kMarkdown << u"README"_s;
-    QTest::newRow("a name of the user's") << u"りどみ"_s << kMarkdown << u"りどみ"_s;
-    QTest::newRow("case counts") << u"readme"_s << kShiftJis << u"readme"_s;
+    QTest::newRow("Read Me to Markdown")
+        << u"Read Me"_s << kShiftJis << kMarkdown << QString() << u"README"_s;
+    QTest::newRow("README to text")
+        << u"README"_s << kMarkdown << kShiftJis << QString() << u"Read Me"_s;
+    QTest::newRow("README to UTF-8 text")
+        << u"README"_s << kMarkdown << kUtf8 << QString() << u"Read Me"_s;
+    QTest::newRow("Read Me between texts")
+        << u"Read Me"_s << kShiftJis << kUtf8 << QString() << u"Read Me"_s;
+    QTest::newRow("README stays Markdown")
+        << u"README"_s << kMarkdown << kMarkdown << QString() << u"README"_s;
+    QTest::newRow("a name of the user's")
+        << u"りどみ"_s << kShiftJis << kMarkdown << QString() << u"りどみ"_s;
+    QTest::newRow("case counts") << u"readme"_s << kMarkdown << kShiftJis << QString()
+                                 << u"readme"_s;
+    // An opened README.TXT stays that file between the two text formats, and
+    // a trip to Markdown and back returns to it.
+    QTest::newRow("opened README.TXT between texts")
+        << u"README"_s << kShiftJis << kUtf8 << u"README.TXT"_s << u"README"_s;
+    QTest::newRow("opened README.TXT, back from Markdown")
+        << u"Read Me"_s << kMarkdown << kShiftJis << u"README.TXT"_s << u"README"_s;
+    QTest::newRow("opened Read Me.txt, to Markdown")
+        << u"Read Me"_s << kShiftJis << kMarkdown << u"Read Me.txt"_s << u"README"_s;
+    QTest::newRow("opened readme.md, back to Markdown")
+        << u"Read Me"_s << kUtf8 << kMarkdown << u"readme.md"_s << u"readme"_s;
 }
 
 void TestFormats::shouldFollowTheFormatWithTheFileName()
 {
     QFETCH(QString, combo7);
-    QFETCH(QString, format);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, openedName);
     QFETCH(QString, expected);
-    QCOMPARE(fileNameForFormat(combo7, readmeFormat(format)), expected);
+    OpenedReadme opened;
+    if (!openedName.isEmpty()) {
+        opened.name = openedName;
+        opened.path = u"/home/user/"_s + openedName;
+        opened.Combo7 = QFileInfo(openedName).completeBaseName();
+    }
+    QCOMPARE(fileNameForFormat(combo7, readmeFormat(from), readmeFormat(to), opened), expected);
 }
 
 void TestFormats::shouldWriteTheWorkedExampleInEachFormat_data()

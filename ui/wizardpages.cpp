@@ -248,8 +248,10 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
     // Only the user's own choice renames the file: a format set by opening
     // a read-me comes with that file's name.
     QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
+        const ReadmeFormat &to = readmeFormat(combo8_->currentText());
         const QString name =
-            fileNameForFormat(combo7_->currentText(), readmeFormat(combo8_->currentText()));
+            fileNameForFormat(combo7_->currentText(), readmeFormat(format_), to, opened_);
+        format_ = to.name();
         if (name != combo7_->currentText())
             combo7_->setEditText(name);
     });
@@ -273,6 +275,7 @@ void OtherSettingsPage::fillChoices()
     fill(combo6_, 6);
     fill(combo7_, 7);
     fill(combo8_, 8);
+    format_ = combo8_->currentText();
 }
 
 void OtherSettingsPage::gather(settei &s) const
@@ -293,6 +296,7 @@ void OtherSettingsPage::apply(const settei &s, Filling filling)
         combo5_->setEditText(s.Combo5);
         combo7_->setEditText(s.Combo7);
         setFormat(s.Combo8);
+        opened_ = s.opened;
     }
 }
 
@@ -301,6 +305,7 @@ void OtherSettingsPage::setFormat(const QString &combo8)
     const int index = combo8_->findText(combo8, Qt::MatchExactly);
     if (index >= 0)
         combo8_->setCurrentIndex(index);
+    format_ = combo8_->currentText();
 }
 
 } // namespace tsuzuri

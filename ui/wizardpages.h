@@ -134,6 +134,11 @@ private:
     QComboBox *combo6_ = nullptr;
     QComboBox *combo7_ = nullptr;
     QComboBox *combo8_ = nullptr;
+    /// The format Combo8 showed before the user's latest choice.
+    QString format_;
+    /// The read-me last opened into the page, whose name a change of format
+    /// comes back to.
+    OpenedReadme opened_;
     QLineEdit *hozonsaki_ = nullptr;
     LabelButton *label30_ = nullptr;
     QCheckBox *check1_ = nullptr;
