@@ -151,11 +151,14 @@ void TestFormatChoice::choose(const QString &format)
     QComboBox *combo8 = combo(8);
     const int target = combo8->findText(format);
     QVERIFY(target >= 0);
-    // One step onto the entry, from the one before it (or after the first).
-    const bool down = target > 0;
-    combo8->setCurrentIndex(down ? target - 1 : 1);
+    // Step by step onto the entry with the arrow keys, each step a choice
+    // of the user's, as from the keyboard; an entry already shown is chosen
+    // again from the list.
     combo8->setFocus();
-    QTest::keyClick(combo8, down ? Qt::Key_Down : Qt::Key_Up);
+    if (combo8->currentIndex() == target)
+        emit combo8->activated(target);
+    while (combo8->currentIndex() != target)
+        QTest::keyClick(combo8, combo8->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(combo8->currentText(), format);
 }
 

@@ -247,11 +247,15 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
     fitComboToEntries(combo8_);
     // Only the user's own choice renames the file: a format set by opening
     // a read-me comes with that file's name.
+    QObject::connect(combo8_, &QComboBox::currentTextChanged, combo8_, [this](const QString &now) {
+        previousFormat_ = format_;
+        format_ = now;
+    });
     QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
-        const ReadmeFormat &to = readmeFormat(combo8_->currentText());
-        const QString name =
-            fileNameForFormat(combo7_->currentText(), readmeFormat(format_), to, opened_);
-        format_ = to.name();
+        // Choosing the shown entry again repeats the last change, which
+        // leaves the name as that change left it.
+        const QString name = fileNameForFormat(
+            combo7_->currentText(), readmeFormat(previousFormat_), readmeFormat(format_), opened_);
         if (name != combo7_->currentText())
             combo7_->setEditText(name);
     });
@@ -275,7 +279,7 @@ void OtherSettingsPage::fillChoices()
     fill(combo6_, 6);
     fill(combo7_, 7);
     fill(combo8_, 8);
-    format_ = combo8_->currentText();
+    previousFormat_ = format_ = combo8_->currentText();
 }
 
 void OtherSettingsPage::gather(settei &s) const
@@ -305,7 +309,8 @@ void OtherSettingsPage::setFormat(const QString &combo8)
     const int index = combo8_->findText(combo8, Qt::MatchExactly);
     if (index >= 0)
         combo8_->setCurrentIndex(index);
-    format_ = combo8_->currentText();
+    // A format that comes with a file is no change from another one.
+    previousFormat_ = format_ = combo8_->currentText();
 }
 
 } // namespace tsuzuri

@@ -134,8 +134,10 @@ private:
     QComboBox *combo6_ = nullptr;
     QComboBox *combo7_ = nullptr;
     QComboBox *combo8_ = nullptr;
-    /// The format Combo8 showed before the user's latest choice.
+    /// The format Combo8 shows, and the one it showed before its latest
+    /// change: a user's choice renames the file for that change.
     QString format_;
+    QString previousFormat_;
     /// The read-me last opened into the page, whose name a change of format
     /// comes back to.
     OpenedReadme opened_;
