@@ -53,40 +53,29 @@ QStringList stylesToTry()
     return styles;
 }
 
-// Presses the button @p button of the next modal box named @p box once it
-// is open, noting the names of the box's buttons in @p seen.
-void answerBox(const QString &box, const QString &button, QStringList *seen, int attemptsLeft = 300)
+// Presses the button whose objectName is @p button, noting the names of
+// all the box's buttons in @p seen.
+std::function<QAbstractButton *(QMessageBox *)> pressNamed(const QString &button, QStringList *seen)
 {
-    QTimer::singleShot(10, qApp, [=] {
-        auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!open || open->objectName() != box) {
-            if (attemptsLeft > 0)
-                answerBox(box, button, seen, attemptsLeft - 1);
-            return;
-        }
+    return [button, seen](QMessageBox *box) -> QAbstractButton * {
         QAbstractButton *pressed = nullptr;
-        for (QAbstractButton *b : open->buttons()) {
+        for (QAbstractButton *b : box->buttons()) {
             *seen << b->objectName();
             if (b->objectName() == button)
                 pressed = b;
         }
-        if (pressed)
-            pressed->click();
-        else
-            open->reject();
-    });
+        return pressed;
+    };
 }
 
 } // namespace
 
-class TestFormatChoice : public QObject
+class TestFormatChoice : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void shouldOfferTheFormatsBesideTheFileName();
     void shouldFitEveryFormatTextInTheCombo_data();
@@ -111,10 +100,10 @@ private:
     QString writeFile(const QString &name, const QByteArray &bytes);
     // Makes Combo8 hold @p format as the user would, with the keyboard.
     void choose(const QString &format);
+    // Restores the style that a function of the combo's fit changed.
+    void tidy() override;
 
     QString defaultStyle_;
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
 
 void TestFormatChoice::initTestCase()
@@ -122,19 +111,9 @@ void TestFormatChoice::initTestCase()
     defaultStyle_ = QApplication::style()->name();
 }
 
-void TestFormatChoice::init()
+void TestFormatChoice::tidy()
 {
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-}
-
-void TestFormatChoice::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
     QApplication::setStyle(defaultStyle_);
-    QVERIFY(noWindowLeft());
 }
 
 QString TestFormatChoice::writeFile(const QString &name, const QByteArray &bytes)
@@ -438,8 +417,8 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     QStringList existingButtons;
     QStringList buttons;
     if (existing)
-        answerBox(u"existingQuestion"_s, u"update"_s, &existingButtons);
-    answerBox(u"unmappableQuestion"_s, answer, &buttons);
+        answerMessageBox(pressNamed(u"update"_s, &existingButtons), nullptr, u"existingQuestion"_s);
+    answerMessageBox(pressNamed(answer, &buttons), nullptr, u"unmappableQuestion"_s);
     wizard_->click(u"Command1"_s);
 
     QCOMPARE(existingButtons.contains(u"update"_s), existing);

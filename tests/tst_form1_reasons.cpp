@@ -16,36 +16,17 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-class TestFailureReasons : public QObject
+class TestFailureReasons : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestFailureReasons() : WizardTestCase(Start::ShownWizard) {}
 
+private slots:
     void shouldTellTheReasonInJapanese_data();
     void shouldTellTheReasonInJapanese();
-
-private:
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestFailureReasons::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->show());
-}
-
-void TestFailureReasons::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestFailureReasons::shouldTellTheReasonInJapanese_data()
 {

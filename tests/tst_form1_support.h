@@ -71,44 +71,49 @@ inline QPointer<QObject> &answerContext()
 }
 } // namespace detail
 
-/// Runs @p answer on the next modal window of type T once it is open. The
-/// window is looked for every 10 ms, so the call may come before it opens
-/// and a late window is still answered; a single timer would find nothing
-/// and leave a late window waiting for CTest's timeout. Looking stops after
-/// @p attemptsLeft tries, or when the running test function ends (or
-/// @p context is destroyed), so that a window that never opened leaves no
-/// answer behind for the next test.
+/// Runs @p answer on the next modal window of type T once it is open; with
+/// @p objectName, on the next one of that name only, so that two answers
+/// waiting at once for boxes that follow each other each find their own.
+/// The window is looked for every 10 ms, so the call may come before it
+/// opens and a late window is still answered; a single timer would find
+/// nothing and leave a late window waiting for CTest's timeout. Looking
+/// stops after @p attemptsLeft tries, or when the running test function ends
+/// (or @p context is destroyed), so that a window that never opened leaves
+/// no answer behind for the next test.
 template <typename T>
-void answerModal(std::function<void(T *)> answer, QObject *context = nullptr,
-                 int attemptsLeft = 500)
+void answerModal(std::function<void(T *)> answer, const QString &objectName = {},
+                 QObject *context = nullptr, int attemptsLeft = 500)
 {
     if (!context)
         context = detail::answerContext() ? detail::answerContext().data() : qApp;
-    QTimer::singleShot(10, context, [answer, context, attemptsLeft] {
+    QTimer::singleShot(10, context, [answer, objectName, context, attemptsLeft] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window) {
+        if (!window || (!objectName.isEmpty() && window->objectName() != objectName)) {
             if (attemptsLeft > 0)
-                answerModal<T>(answer, context, attemptsLeft - 1);
+                answerModal<T>(answer, objectName, context, attemptsLeft - 1);
             return;
         }
         answer(window);
     });
 }
 
-/// Answers the next modal message box once it is open (answerModal()):
-/// @p answer gets the box (to read it) and returns the button to press.
+/// Answers the next modal message box (of the name @p objectName, when
+/// given) once it is open (answerModal()): @p answer gets the box (to read
+/// it) and returns the button to press; with none, the box is rejected.
 inline void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer,
-                             QString *seenText = nullptr)
+                             QString *seenText = nullptr, const QString &objectName = {})
 {
-    answerModal<QMessageBox>([answer, seenText](QMessageBox *box) {
-        if (seenText)
-            *seenText = box->text();
-        QAbstractButton *button = answer(box);
-        if (button)
-            button->click();
-        else
-            box->reject();
-    });
+    answerModal<QMessageBox>(
+        [answer, seenText](QMessageBox *box) {
+            if (seenText)
+                *seenText = box->text();
+            QAbstractButton *button = answer(box);
+            if (button)
+                button->click();
+            else
+                box->reject();
+        },
+        objectName);
 }
 
 /// Presses the button whose text is @p text.

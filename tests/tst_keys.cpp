@@ -17,14 +17,14 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-class TestKeys : public QObject
+class TestKeys : public WizardTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestKeys() : WizardTestCase(Start::ShownWizard) {}
 
+private slots:
     void shouldPressTheFocusedButtonOnEnter_data();
     void shouldPressTheFocusedButtonOnEnter();
     void shouldPressOnceForAHeldEnter();
@@ -38,25 +38,7 @@ private slots:
 
 private:
     void goToPage(int page);
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestKeys::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-    QVERIFY(wizard_->show());
-}
-
-void TestKeys::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 void TestKeys::goToPage(int page)
 {

@@ -51,14 +51,11 @@ void settle()
 
 } // namespace
 
-class TestLivePreview : public QObject
+class TestLivePreview : public WizardTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void shouldFollowEachChangeOnceWithoutPreview_data();
     void shouldFollowEachChangeOnceWithoutPreview();
     void shouldComposeNothingWhileThePreviewIsHidden();
@@ -79,24 +76,7 @@ private:
         Form1 *form1 = wizard_->form1.get();
         return asShown(previewReadme(form1->gather(), form1->options().rules).text);
     }
-
-    std::unique_ptr<EndCounter> ends_;
-    std::unique_ptr<Wizard> wizard_;
 };
-
-void TestLivePreview::init()
-{
-    ends_ = std::make_unique<EndCounter>();
-    wizard_ = std::make_unique<Wizard>();
-}
-
-void TestLivePreview::cleanup()
-{
-    wizard_->close();
-    wizard_.reset();
-    ends_.reset();
-    QVERIFY(noWindowLeft());
-}
 
 bool TestLivePreview::showPreview()
 {

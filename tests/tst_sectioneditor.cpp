@@ -83,7 +83,7 @@ void answerPrompt(const QString &text, const QString &button, PromptSeen *seen)
             else
                 dialog->reject();
         },
-        seen);
+        QString(), seen);
 }
 
 } // namespace
