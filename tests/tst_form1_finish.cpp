@@ -195,7 +195,7 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
 
     QCOMPARE(ends_->count(), 0);
     const QString path = destination + u'/' + fileName + u".txt"_s;
-    QVERIFY2(warning.contains(path), qPrintable(warning));
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY(warning.contains(u"書き込めませんでした"_s));
     // Everything stays, the destination completed; the Finish counted.
     before.hozonsaki = destination + u'/';

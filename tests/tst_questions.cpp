@@ -9,6 +9,7 @@ Q_DECLARE_METATYPE(tsuzuri::ExistingReadme)
 Q_DECLARE_METATYPE(tsuzuri::FinishResult)
 Q_DECLARE_METATYPE(tsuzuri::MissingDestination)
 Q_DECLARE_METATYPE(tsuzuri::UnmappableCharacter)
+Q_DECLARE_METATYPE(tsuzuri::UnmappablePlace)
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -48,6 +49,10 @@ private slots:
     void shouldNameEachUnmappableCharacterWithItsCodePoints();
     void shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt_data();
     void shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt();
+    void shouldSayWhatSavingInUtf8DoesWhereItIsOffered_data();
+    void shouldSayWhatSavingInUtf8DoesWhereItIsOffered();
+    void shouldOfferUtf8WhereTheReadmeItselfWouldLoseACharacter_data();
+    void shouldOfferUtf8WhereTheReadmeItselfWouldLoseACharacter();
     void shouldNameTheFoldersAMissingDestinationNeeds_data();
     void shouldNameTheFoldersAMissingDestinationNeeds();
     void shouldOfferWhatTheExistingReadmeAllows_data();
@@ -101,7 +106,7 @@ void TestQuestions::shouldNameEachUnmappableCharacterWithItsCodePoints()
 {
     QFETCH(Characters, characters);
     QFETCH(QString, listed);
-    QCOMPARE(unmappableText({characters}), unmappableStart + listed + unmappableEnd);
+    QCOMPARE(unmappableText({characters, false}), unmappableStart + listed + unmappableEnd);
 }
 
 void TestQuestions::shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt_data()
@@ -161,7 +166,65 @@ void TestQuestions::shouldSayWhereEachUnmappableCharacterStandsAndWhatLosesIt()
 {
     QFETCH(Characters, characters);
     QFETCH(QString, text);
-    QCOMPARE(unmappableText({characters}), text);
+    QCOMPARE(unmappableText({characters, false}), text);
+}
+
+void TestQuestions::shouldSayWhatSavingInUtf8DoesWhereItIsOffered_data()
+{
+    QTest::addColumn<bool>("offerUtf8");
+    QTest::addColumn<QString>("note"); // the line under the question
+
+    QTest::newRow("offered") << true
+                             << u"「UTF-8で保存」を選ぶと、Read MeをUTF-8のテキストで保存し、"
+                                u"これらの文字もそのまま残します。"_s;
+    QTest::newRow("not offered: nothing") << false << QString();
+}
+
+void TestQuestions::shouldSayWhatSavingInUtf8DoesWhereItIsOffered()
+{
+    QFETCH(bool, offerUtf8);
+    QFETCH(QString, note);
+    const UnmappableCharacters question{{inTitle(u"é"_s)}, offerUtf8};
+    QCOMPARE(unmappableUtf8Text(question), note);
+    // The question itself reads the same either way.
+    QCOMPARE(unmappableText(question),
+             unmappableStart + u"「é」(U+00E9)"_s + titleLine + unmappableEnd);
+}
+
+void TestQuestions::shouldOfferUtf8WhereTheReadmeItselfWouldLoseACharacter_data()
+{
+    QTest::addColumn<QString>("format"); // Combo8
+    QTest::addColumn<Characters>("characters");
+    QTest::addColumn<bool>("offered");
+
+    const QString shiftJis = u"Shift_JIS (.txt)"_s;
+    const UnmappablePlace both{u"title"_s, {}, true, true};
+    const UnmappablePlace readmeOnly{u"List2"_s, u"é"_s, true, false};
+    const UnmappablePlace body{QString(), {}, true, false};
+    const UnmappablePlace templateOnly{u"hozonsaki"_s, {}, false, true};
+    const auto one = [](const QList<UnmappablePlace> &places) {
+        return Characters{{u"é"_s, places}};
+    };
+    QTest::newRow("Shift_JIS, the read-me and the template lose it")
+        << shiftJis << one({both}) << true;
+    QTest::newRow("Shift_JIS, the read-me only") << shiftJis << one({readmeOnly}) << true;
+    QTest::newRow("Shift_JIS, the text an update keeps") << shiftJis << one({body}) << true;
+    QTest::newRow("Shift_JIS, the template only: UTF-8 would not help")
+        << shiftJis << one({templateOnly}) << false;
+    QTest::newRow("Shift_JIS, one character of several in the read-me")
+        << shiftJis << Characters{{u"é"_s, {templateOnly}}, {u"€"_s, {templateOnly, body}}} << true;
+    QTest::newRow("UTF-8 text loses nothing itself") << u"UTF-8 (.txt)"_s << one({both}) << false;
+    QTest::newRow("Markdown: another kind of file") << u"Markdown (.md)"_s << one({both}) << false;
+}
+
+void TestQuestions::shouldOfferUtf8WhereTheReadmeItselfWouldLoseACharacter()
+{
+    QFETCH(QString, format);
+    QFETCH(Characters, characters);
+    QFETCH(bool, offered);
+    const UnmappableCharacters question = unmappableQuestion(characters, format);
+    QCOMPARE(question.offerUtf8, offered);
+    QCOMPARE(unmappableText(question), unmappableText({characters, false}));
 }
 
 void TestQuestions::shouldNameTheFoldersAMissingDestinationNeeds_data()
@@ -298,20 +361,27 @@ void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
     QTest::addColumn<FinishResult>("result");
     QTest::addColumn<QString>("text");
 
-    const auto result = [](FinishResult::Status status) {
+    // The paths as Finish builds them, with "/" (a template's always).
+    const QString file = u"/home/you/p/tmp/F.tmp"_s;
+    const QString written = u"/home/you/W.txt"_s;
+    const auto result = [](FinishResult::Status status, const QString &path = u"F"_s,
+                           const QString &writtenReadme = u"W"_s) {
         FinishResult r;
         r.status = status;
-        r.failure = platform::FileResult::failure(u"F"_s, u"R"_s);
-        r.writtenReadme = u"W"_s;
+        r.failure = platform::FileResult::failure(path, u"R"_s);
+        r.writtenReadme = writtenReadme;
         return r;
     };
     using Status = FinishResult::Status;
-    QTest::newRow("read-me failed") << result(Status::ReadmeFailed)
-                                    << u"Read Meを書き込めませんでした。\n\nファイル: F\n理由: R"_s;
+    QTest::newRow("read-me failed")
+        << result(Status::ReadmeFailed, file)
+        << u"Read Meを書き込めませんでした。\n\nファイル: "_s + native(file) + u"\n理由: R"_s;
     QTest::newRow("template failed")
-        << result(Status::TemplateFailed)
-        << u"Read Me (W) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
-           u"ファイル: F\n理由: R"_s;
+        << result(Status::TemplateFailed, file, written)
+        << u"Read Me ("_s + native(written) +
+               u") は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
+               u"ファイル: "_s +
+               native(file) + u"\n理由: R"_s;
     QTest::newRow("template refused")
         << result(Status::TemplateRefused)
         << u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
@@ -349,7 +419,7 @@ void TestQuestions::shouldNameTheTemplateFileThatCouldNotBeLoaded_data()
     QTest::addColumn<QString>("file");
 
     QTest::newRow("the reader's path")
-        << u"SampleApp"_s << u"/t/tmp/SampleApp.tmp"_s << u"/t/tmp/SampleApp.tmp"_s;
+        << u"SampleApp"_s << u"/t/tmp/SampleApp.tmp"_s << native(u"/t/tmp/SampleApp.tmp"_s);
     QTest::newRow("no path: the entry's file name")
         << u"SampleApp"_s << QString() << u"SampleApp.tmp"_s;
 }

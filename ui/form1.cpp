@@ -24,8 +24,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
@@ -236,10 +234,7 @@ QString Form1::sakusei(const settei &s)
     if (!form3_)
         form3_ = new Form3;
     form3_->setText(preview.text);
-    form3_->setWindowTitle(previewTitle(preview.updated));
-    // Whatever change was waiting for the live preview is in this text.
-    livePreview_->cancel();
-    emit composed();
+    previewComposed(preview);
     // Finish writes this text when it writes a fresh read-me.
     return preview.updated.isEmpty() ? preview.text : readmeFormat(s.Combo8).compose(s);
 }
@@ -255,7 +250,13 @@ void Form1::refreshPreview()
         return;
     const ReadmePreview preview = previewReadme(gather(), options_.rules);
     livePreview_->replaceText(form3_->text1(), preview.text);
+    previewComposed(preview);
+}
+
+void Form1::previewComposed(const ReadmePreview &preview)
+{
     form3_->setWindowTitle(previewTitle(preview.updated));
+    // Whatever change was waiting for the live preview is in this text.
     livePreview_->cancel();
     emit composed();
 }
@@ -352,18 +353,7 @@ bool Form1::finish()
     };
     hooks.confirmUnmappable =
         [this, &s](const QList<UnmappableCharacter> &characters) -> UnmappableDecision {
-        UnmappableCharacters question{characters};
-        // UTF-8 text helps where the read-me itself would lose a character;
-        // what only the template loses stays lost either way.
-        const QString utf8 = utf8TextFormat().name();
-        const bool readmeLoses =
-            std::any_of(characters.begin(), characters.end(), [](const auto &c) {
-                return std::any_of(c.places.begin(), c.places.end(),
-                                   [](const UnmappablePlace &place) { return place.readme; });
-            });
-        question.offerUtf8 = readmeLoses && readmeFormat(s.Combo8).mayLoseCharacters() &&
-                             readmeFormat(utf8).extension() == readmeFormat(s.Combo8).extension();
-        switch (askUnmappable(this, question)) {
+        switch (askUnmappable(this, unmappableQuestion(characters, s.Combo8))) {
         case UnmappableAnswer::Write:
             return true;
         case UnmappableAnswer::SaveUtf8:
@@ -371,8 +361,8 @@ bool Form1::finish()
             // program is ending, when nothing is written anyway.
             if (platform::endRequested())
                 return false;
-            otherSettings_->setFormat(utf8);
-            return UnmappableDecision::writeAs(utf8);
+            otherSettings_->setFormat(utf8TextFormat().name());
+            return UnmappableDecision::writeAs(utf8TextFormat().name());
         case UnmappableAnswer::Back:
             break;
         }

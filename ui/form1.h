@@ -24,6 +24,7 @@ namespace tsuzuri {
 
 class LivePreview;
 class SectionEditor;
+struct ReadmePreview;
 
 /// Where the main window keeps its templates and which path rules Finish
 /// follows. Tests give a folder of their own.
@@ -62,8 +63,8 @@ public:
     settei gather() const;
 
     /// Puts the fields a template carries into the controls: the twelve
-    /// single values and both lists. Combo5, Combo7 and Check1 keep their
-    /// contents, as a template load leaves them.
+    /// single values and both lists. Combo5, Combo7, Combo8 and Check1 keep
+    /// their contents, as a template load leaves them.
     void apply(const settei &s);
 
     /// Reads the template @p name into the controls, all or nothing: on
@@ -71,8 +72,9 @@ public:
     platform::FileResult loadTemplate(const QString &name);
 
     /// Reads the read-me at @p path into the controls, all or nothing: the
-    /// header values, Combo5, Combo6, both lists, hozonsaki and Combo7. On
-    /// failure the controls keep their contents and the result says why.
+    /// header values, Combo5, Combo6, both lists, hozonsaki, Combo7 and
+    /// Combo8 (the file's format). On failure the controls keep their
+    /// contents and the result says why.
     platform::FileResult loadReadme(const QString &path);
     /// loadReadme(), with a warning when the file cannot be opened. The
     /// button "Read Meを読み込む", a dropped file and the command line all
@@ -133,6 +135,9 @@ private:
     void label33Click();
     bool finish();
     bool previewShowing() const;
+    // After @p preview went into Text1: the title, the live preview's
+    // wait cancelled, composed().
+    void previewComposed(const ReadmePreview &preview);
 
     Form1Options options_;
     Navigation navigation_;

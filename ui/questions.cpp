@@ -1,9 +1,16 @@
 #include "ui/questions.h"
 
+#include "document/readmeformat.h"
+#include "document/textreadme.h"
+
 #include <QDir>
 #include <QHash>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +128,18 @@ MissingDestinationAnswer askMissingDestination(QWidget *parent, const MissingDes
                                          : MissingDestinationAnswer::Back;
 }
 
+UnmappableCharacters unmappableQuestion(const QList<UnmappableCharacter> &characters,
+                                        const QString &combo8)
+{
+    const bool readmeLoses = std::any_of(characters.begin(), characters.end(), [](const auto &c) {
+        return std::any_of(c.places.begin(), c.places.end(),
+                           [](const UnmappablePlace &place) { return place.readme; });
+    });
+    const ReadmeFormat &format = readmeFormat(combo8);
+    return {characters, readmeLoses && format.mayLoseCharacters() &&
+                            utf8TextFormat().extension() == format.extension()};
+}
+
 QString unmappableText(const UnmappableCharacters &question)
 {
     QStringList shown;
@@ -142,6 +161,14 @@ QString unmappableText(const UnmappableCharacters &question)
     return text + u"このまま書き込みますか？"_s;
 }
 
+QString unmappableUtf8Text(const UnmappableCharacters &question)
+{
+    if (!question.offerUtf8)
+        return {};
+    return u"「UTF-8で保存」を選ぶと、Read MeをUTF-8のテキストで保存し、"
+           u"これらの文字もそのまま残します。"_s;
+}
+
 UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question)
 {
     QMessageBox box(QMessageBox::Question, boxTitle, unmappableText(question),
@@ -153,8 +180,7 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
     if (question.offerUtf8) {
         utf8 = box.addButton(u"UTF-8で保存"_s, QMessageBox::AcceptRole);
         utf8->setObjectName(u"utf8"_s);
-        box.setInformativeText(u"「UTF-8で保存」を選ぶと、Read MeをUTF-8のテキストで保存し、"
-                               u"これらの文字もそのまま残します。"_s);
+        box.setInformativeText(unmappableUtf8Text(question));
     }
     addBackButton(box);
     box.exec();
@@ -227,6 +253,32 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
     return ExistingAnswer::Back;
 }
 
+QString headingPromptText()
+{
+    return u"追加したい項目を入力してください。"_s;
+}
+
+std::optional<QString> askHeading(QWidget *parent)
+{
+    // On the heap and guarded: closing the parent while the prompt is open
+    // takes the prompt with it.
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(boxTitle);
+    dialog->setLabelText(headingPromptText());
+    dialog->setTextValue(QString());
+    dialog->setOkButtonText(u"OK"_s);
+    dialog->setCancelButtonText(u"キャンセル"_s);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return std::nullopt;
+    const QString answer = dialog->textValue();
+    delete dialog;
+    if (!accepted)
+        return std::nullopt;
+    return answer;
+}
+
 QString openedGoneText(const QString &path)
 {
     return u"読み込んだRead Me「%1」がなくなっています。ほかのプログラムが移したか"
@@ -251,10 +303,12 @@ QString finishFailureText(const FinishResult &result)
     const platform::FileResult &f = result.failure;
     switch (result.status) {
     case FinishResult::Status::ReadmeFailed:
-        return u"Read Meを書き込めませんでした。\n\nファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
+        return u"Read Meを書き込めませんでした。\n\nファイル: %1\n理由: %2"_s.arg(
+            QDir::toNativeSeparators(f.path), f.reason);
     case FinishResult::Status::TemplateFailed:
         return u"Read Me (%1) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
-               u"ファイル: %2\n理由: %3"_s.arg(result.writtenReadme, f.path, f.reason);
+               u"ファイル: %2\n理由: %3"_s.arg(QDir::toNativeSeparators(result.writtenReadme),
+                                               QDir::toNativeSeparators(f.path), f.reason);
     case FinishResult::Status::TemplateRefused:
         return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
                u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
@@ -289,7 +343,8 @@ void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result)
 
 QString templateLoadFailureText(const QString &name, const platform::FileResult &result)
 {
-    const QString file = result.path.isEmpty() ? name + u".tmp"_s : result.path;
+    const QString file =
+        result.path.isEmpty() ? name + u".tmp"_s : QDir::toNativeSeparators(result.path);
     return u"テンプレート「%1」を読み込めませんでした。\n\nファイル: %2\n理由: %3"_s.arg(
         name, file, result.reason);
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace tsuzuri {
@@ -39,6 +41,14 @@ struct UnmappableCharacters
     bool offerUtf8 = false;
 };
 
+/// The question about @p characters for a read-me in the format @p combo8.
+/// It offers "UTF-8で保存" where UTF-8 text helps: the read-me itself would
+/// lose one of them, and its format is one that loses characters and
+/// writes files of UTF-8 text's extension (so the file keeps its name).
+/// What only the template loses stays lost either way.
+UnmappableCharacters unmappableQuestion(const QList<UnmappableCharacter> &characters,
+                                        const QString &combo8);
+
 enum class UnmappableAnswer {
     Write,    ///< 書き込む: write them as "?"
     Back,     ///< 戻る (also Enter and Escape): write nothing
@@ -49,6 +59,9 @@ enum class UnmappableAnswer {
 /// and headings it stands in, each with the files that would lose it, then
 /// the question.
 QString unmappableText(const UnmappableCharacters &question);
+/// The line under the question that says what "UTF-8で保存" does; empty
+/// when it is not offered.
+QString unmappableUtf8Text(const UnmappableCharacters &question);
 /// Asks it in the box "unmappableQuestion" with the buttons "write",
 /// "utf8" (when offered) and "back".
 UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &question);
@@ -59,6 +72,14 @@ QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
 /// for a file that can be updated), "replace" and "back".
 ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
+
+/// The label of the prompt of "追加", which asks for a heading to add.
+QString headingPromptText();
+/// Asks for a heading in a modal prompt with a text box and the buttons
+/// "OK" and "キャンセル". The answer exactly as typed; none for キャンセル or
+/// Escape, and none when the prompt went with @p parent while it was open
+/// (a handler that ran meanwhile may close the window).
+std::optional<QString> askHeading(QWidget *parent);
 
 /// The read-me opened into the wizard is no longer at @p path (another
 /// program moved or deleted it): Finish would write a fresh one there.

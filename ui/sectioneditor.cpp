@@ -1,11 +1,11 @@
 #include "ui/sectioneditor.h"
 
 #include "platform/programend.h"
+#include "ui/questions.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -240,28 +240,19 @@ void SectionEditor::tuika()
 {
     if (platform::endRequested() || !list2_)
         return;
-    // On the heap and guarded: a handler that runs while the prompt is open
-    // may close the main window, which takes its children with it.
+    // A handler that runs while the prompt is open may close the main
+    // window, which takes this editor and the lists with it.
     const QPointer<SectionEditor> self(this);
     const List list2 = list2_;
-    QPointer<QInputDialog> dialog = new QInputDialog(window_);
-    dialog->setInputMode(QInputDialog::TextInput);
-    dialog->setWindowTitle(u"TSUZURI"_s);
-    dialog->setLabelText(u"追加したい項目を入力してください。"_s);
-    dialog->setTextValue(QString());
-    dialog->setOkButtonText(u"OK"_s);
-    dialog->setCancelButtonText(u"キャンセル"_s);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const QString answer = accepted && dialog ? dialog->textValue() : QString();
-    delete dialog;
+    const std::optional<QString> answer = askHeading(window_);
     if (!self || platform::endRequested() || !list2)
         return;
     // Cancel, Escape and an answer of nothing but spaces (half- or
     // full-width) add nothing: an empty heading would reach the read-me and
     // the template. Anything else goes in exactly as typed, spaces and all.
-    if (!accepted || answer.trimmed().isEmpty())
+    if (!answer || answer->trimmed().isEmpty())
         return;
-    list2->addItem(answer);
+    list2->addItem(*answer);
 }
 
 void SectionEditor::listdata()
