@@ -96,28 +96,18 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
             result[*at].places.append({field, heading, readme, inTemplate});
         }
     };
-    const auto single = [&](const char *field, const QString &text, bool inReadme) {
-        note(QLatin1String(field), {}, text, inReadme, true);
-    };
-    const auto list = [&](const char *field, const QStringList &headings, bool inReadme) {
-        for (const QString &heading : headings)
-            note(QLatin1String(field), heading, heading, inReadme, true);
-    };
-
-    single("sakusya", s.sakusya, true);
-    single("title", s.title, true);
-    single("ver", s.ver, true);
-    single("nitiji", s.nitiji, true);
-    single("Combo1", s.Combo1, true);
-    single("Combo2", s.Combo2, true);
-    single("Combo3", s.Combo3, true);
-    single("Combo4", s.Combo4, true);
-    single("hp", s.hp, true);
-    single("mail", s.mail, true);
-    list("List1", s.List1, false);
-    list("List2", s.List2, true);
-    single("Combo6", s.Combo6, true);
-    single("hozonsaki", s.hozonsaki, false);
+    // The fields the template stores; every other one neither file writes
+    // as typed.
+    for (const SetteiField &field : setteiFields()) {
+        if (!field.inTemplate())
+            continue;
+        if (field.list) {
+            for (const QString &heading : s.*field.list)
+                note(field.name, heading, heading, field.inReadme, true);
+        } else {
+            note(field.name, {}, s.*field.text, field.inReadme, true);
+        }
+    }
 
     // What the read-me loses outside the fields: text an update keeps.
     for (UnmappableCharacter &c : result) {

@@ -49,13 +49,51 @@ const QStringList &choiceList(int comboNumber)
     return lists[comboNumber - 1];
 }
 
+const std::vector<SetteiField> &setteiFields()
+{
+    using S = settei;
+    static const std::vector<SetteiField> fields = {
+        // name, caption, text, list, inReadme, templateLine
+        {u"sakusya"_s, u"作成者"_s, &S::sakusya, nullptr, true, 2},
+        {u"title"_s, u"ソフトウェアのタイトル"_s, &S::title, nullptr, true, 1},
+        {u"ver"_s, u"バージョン"_s, &S::ver, nullptr, true, 3},
+        {u"nitiji"_s, u"作成日時"_s, &S::nitiji, nullptr, true, 4},
+        {u"Combo1"_s, u"動作確認環境"_s, &S::Combo1, nullptr, true, 5},
+        {u"Combo2"_s, u"必須環境"_s, &S::Combo2, nullptr, true, 6},
+        {u"Combo3"_s, u"種類"_s, &S::Combo3, nullptr, true, 7},
+        {u"Combo4"_s, u"転載"_s, &S::Combo4, nullptr, true, 8},
+        {u"hp"_s, u"HOMEPAGHEアドレス"_s, &S::hp, nullptr, true, 9},
+        {u"mail"_s, u"Mailアドレス"_s, &S::mail, nullptr, true, 10},
+        {u"List1"_s, u"追加できる項目"_s, nullptr, &S::List1, false, 0},
+        {u"List2"_s, u"書き込む項目"_s, nullptr, &S::List2, true, 0},
+        {u"Combo5"_s, u"カッコの種類"_s, &S::Combo5, nullptr, false, 0},
+        {u"Combo6"_s, u"線の種類"_s, &S::Combo6, nullptr, true, 11},
+        {u"Combo7"_s, u"ファイル名"_s, &S::Combo7, nullptr, false, 0},
+        {u"Combo8"_s, u"形式"_s, &S::Combo8, nullptr, false, 0},
+        {u"hozonsaki"_s, u"保存先"_s, &S::hozonsaki, nullptr, false, 12},
+    };
+    return fields;
+}
+
+const SetteiField *setteiField(QStringView name)
+{
+    for (const SetteiField &field : setteiFields()) {
+        if (field.name == name)
+            return &field;
+    }
+    return nullptr;
+}
+
 const std::array<QString settei::*, 12> &templateSingleValues()
 {
-    static constexpr std::array<QString settei::*, 12> fields = {
-        &settei::title,  &settei::sakusya, &settei::ver,    &settei::nitiji,
-        &settei::Combo1, &settei::Combo2,  &settei::Combo3, &settei::Combo4,
-        &settei::hp,     &settei::mail,    &settei::Combo6, &settei::hozonsaki,
-    };
+    static const std::array<QString settei::*, 12> fields = [] {
+        std::array<QString settei::*, 12> lines = {};
+        for (const SetteiField &field : setteiFields()) {
+            if (field.templateLine > 0)
+                lines.at(size_t(field.templateLine - 1)) = field.text;
+        }
+        return lines;
+    }();
     return fields;
 }
 

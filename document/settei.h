@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // Glossary (docs/glossary.md has it whole, with the windows' control names).
 // The program keeps its original romanised names:
@@ -84,9 +85,40 @@ struct settei
     bool operator!=(const settei &o) const { return !(*this == o); }
 };
 
+/// A field of the record that a control of the wizard edits, with what the
+/// rest of the program knows of it. One table says it for all: the
+/// questions name a field by its caption, Finish looks for what the files
+/// lose field by field, the template stores its values in their lines, and
+/// the pages caption their controls with it.
+struct SetteiField
+{
+    /// The member's name, which the control that edits it has as its
+    /// objectName.
+    QString name;
+    /// The text of the control's label on its page.
+    QString caption;
+    /// The member: a text, or one of the lists of headings.
+    QString settei::*text = nullptr;
+    QStringList settei::*list = nullptr;
+    /// The read-me holds the text as typed (Combo5 counts only as one of its
+    /// choices, Combo7 names the file, Combo8 is its format, hozonsaki its
+    /// folder, and List1 holds the headings not written).
+    bool inReadme = false;
+    /// The template's line of a text (1 to 12); 0 for none. Templates store
+    /// both lists after these lines.
+    int templateLine = 0;
+
+    bool inTemplate() const { return templateLine > 0 || list; }
+};
+
+/// The fields in page order, the order in which the questions list them.
+const std::vector<SetteiField> &setteiFields();
+/// The field named @p name; none for a name that no field has.
+const SetteiField *setteiField(QStringView name);
+
 /// The twelve single values a template stores, in the order of its first
-/// twelve lines: title, sakusya, ver, nitiji, Combo1 to Combo4, hp, mail,
-/// Combo6, hozonsaki.
+/// twelve lines (SetteiField::templateLine): title, sakusya, ver, nitiji,
+/// Combo1 to Combo4, hp, mail, Combo6, hozonsaki.
 const std::array<QString settei::*, 12> &templateSingleValues();
 
 /// The eight default section headings, the start-up contents of List1.

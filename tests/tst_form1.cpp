@@ -36,6 +36,7 @@ private slots:
     void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
     void shouldCaptionEveryControl_data();
     void shouldCaptionEveryControl();
+    void shouldHaveAControlForEveryFieldOfTheTable();
     void shouldUseTheNamedFontsAndAlignments_data();
     void shouldUseTheNamedFontsAndAlignments();
     void shouldFitEveryOneLineCaptionInItsLabel();
@@ -293,6 +294,15 @@ void TestForm1::shouldCaptionEveryControl()
         QCOMPARE(button->text(), text);
     else
         QFAIL("not a captioned control");
+}
+
+// The questions name a field by the table's caption and Finish by the
+// table's name: each name is a control of the window.
+void TestForm1::shouldHaveAControlForEveryFieldOfTheTable()
+{
+    QVERIFY(wizard_->create());
+    for (const SetteiField &field : setteiFields())
+        QVERIFY2(wizard_->child(field.name), qPrintable(field.name));
 }
 
 void TestForm1::shouldUseTheNamedFontsAndAlignments_data()

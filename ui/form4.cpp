@@ -13,10 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
 
-namespace {
-
-} // namespace
-
 Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags), loader_(std::move(loader))
 {

@@ -4,7 +4,6 @@
 #include "document/textreadme.h"
 
 #include <QDir>
-#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -42,17 +41,8 @@ QPushButton *addBackButton(QMessageBox &box)
 // The caption each field has in the wizard, so the user finds it there.
 QString fieldCaption(const QString &field)
 {
-    static const QHash<QString, QString> captions = {
-        {u"sakusya"_s, u"作成者"_s},       {u"title"_s, u"ソフトウェアのタイトル"_s},
-        {u"ver"_s, u"バージョン"_s},       {u"nitiji"_s, u"作成日時"_s},
-        {u"Combo1"_s, u"動作確認環境"_s},  {u"Combo2"_s, u"必須環境"_s},
-        {u"Combo3"_s, u"種類"_s},          {u"Combo4"_s, u"転載"_s},
-        {u"hp"_s, u"HOMEPAGHEアドレス"_s}, {u"mail"_s, u"Mailアドレス"_s},
-        {u"List1"_s, u"追加できる項目"_s}, {u"List2"_s, u"書き込む項目"_s},
-        {u"Combo5"_s, u"カッコの種類"_s},  {u"Combo6"_s, u"線の種類"_s},
-        {u"Combo7"_s, u"ファイル名"_s},    {u"hozonsaki"_s, u"保存先"_s},
-    };
-    return captions.value(field, field);
+    const SetteiField *known = setteiField(field);
+    return known ? known->caption : field;
 }
 
 // A heading as the question quotes it: long ones cut, never inside a

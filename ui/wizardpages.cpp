@@ -58,6 +58,16 @@ public:
     }
 };
 
+// The label over the control of @p field, with the field's caption: the
+// questions name the field by the same words (setteiFields()).
+QLabel *fieldLabel(QWidget *page, const QString &name, const QString &field, int x, int y, int w,
+                   int h)
+{
+    const SetteiField *known = setteiField(field);
+    Q_ASSERT(known);
+    return plainLabel(page, name, known ? known->caption : field, x, y, w, h);
+}
+
 void fill(QComboBox *combo, int comboNumber)
 {
     combo->addItems(choiceList(comboNumber));
@@ -96,13 +106,13 @@ WelcomePage::WelcomePage(QWidget *page)
 TitleSettings1Page::TitleSettings1Page(QWidget *page)
 {
     heading(page, u"Label14"_s, u"タイトル設定１"_s);
-    plainLabel(page, u"Label8"_s, u"作成者"_s, 32, 32, 49, 17);
+    fieldLabel(page, u"Label8"_s, u"sakusya"_s, 32, 32, 49, 17);
     sakusya_ = textBox(page, u"sakusya"_s, 32, 48, 153, 18);
-    plainLabel(page, u"Label13"_s, u"ソフトウェアのタイトル"_s, 48, 72, 113, 17);
+    fieldLabel(page, u"Label13"_s, u"title"_s, 48, 72, 113, 17);
     title_ = textBox(page, u"title"_s, 48, 88, 153, 18);
-    plainLabel(page, u"Label9"_s, u"バージョン"_s, 64, 112, 65, 17);
+    fieldLabel(page, u"Label9"_s, u"ver"_s, 64, 112, 65, 17);
     ver_ = textBox(page, u"ver"_s, 72, 128, 153, 18);
-    plainLabel(page, u"Label10"_s, u"作成日時"_s, 88, 152, 49, 17);
+    fieldLabel(page, u"Label10"_s, u"nitiji"_s, 88, 152, 49, 17);
     nitiji_ = textBox(page, u"nitiji"_s, 88, 168, 153, 18);
 }
 
@@ -125,17 +135,17 @@ void TitleSettings1Page::apply(const settei &s, Filling)
 TitleSettings2Page::TitleSettings2Page(QWidget *page)
 {
     heading(page, u"Label16"_s, u"タイトル設定２"_s);
-    plainLabel(page, u"Label15"_s, u"動作確認環境"_s, 32, 32, 73, 17);
+    fieldLabel(page, u"Label15"_s, u"Combo1"_s, 32, 32, 73, 17);
     combos_[0] = comboBox(page, u"Combo1"_s, 32, 48, 97, 20);
-    plainLabel(page, u"Label17"_s, u"必須環境"_s, 152, 32, 57, 17);
+    fieldLabel(page, u"Label17"_s, u"Combo2"_s, 152, 32, 57, 17);
     combos_[1] = comboBox(page, u"Combo2"_s, 152, 48, 105, 20);
-    plainLabel(page, u"Label12"_s, u"種類"_s, 32, 72, 33, 17);
+    fieldLabel(page, u"Label12"_s, u"Combo3"_s, 32, 72, 33, 17);
     combos_[2] = comboBox(page, u"Combo3"_s, 32, 88, 97, 20);
-    plainLabel(page, u"Label11"_s, u"転載"_s, 152, 72, 33, 17);
+    fieldLabel(page, u"Label11"_s, u"Combo4"_s, 152, 72, 33, 17);
     combos_[3] = comboBox(page, u"Combo4"_s, 152, 88, 105, 20);
-    plainLabel(page, u"Label22"_s, u"HOMEPAGHEアドレス"_s, 32, 112, 121, 17);
+    fieldLabel(page, u"Label22"_s, u"hp"_s, 32, 112, 121, 17);
     hp_ = textBox(page, u"hp"_s, 32, 128, 217, 18, u"http://"_s);
-    plainLabel(page, u"Label23"_s, u"Mailアドレス"_s, 32, 152, 73, 17);
+    fieldLabel(page, u"Label23"_s, u"mail"_s, 32, 152, 73, 17);
     mail_ = textBox(page, u"mail"_s, 32, 168, 217, 18);
 }
 
@@ -168,9 +178,9 @@ void TitleSettings2Page::apply(const settei &s, Filling)
 SectionsPage::SectionsPage(QWidget *page) : page_(page)
 {
     heading(page, u"Label19"_s, u"項目の追加"_s);
-    plainLabel(page, u"Label20"_s, u"追加できる項目"_s, 32, 32, 81, 17);
+    fieldLabel(page, u"Label20"_s, u"List1"_s, 32, 32, 81, 17);
     list1_ = place(new QListWidget(page), u"List1"_s, 8, 48, 113, 134);
-    plainLabel(page, u"Label18"_s, u"書き込む項目"_s, 184, 32, 81, 17);
+    fieldLabel(page, u"Label18"_s, u"List2"_s, 184, 32, 81, 17);
     list2_ = place(new QListWidget(page), u"List2"_s, 168, 48, 113, 134);
     for (QListWidget *list : {list1_, list2_}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -234,15 +244,15 @@ void SectionsPage::connectEditor(SectionEditor *editor)
 OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestination)
 {
     heading(page, u"Label27"_s, u"その他"_s);
-    plainLabel(page, u"Label28"_s, u"カッコの種類"_s, 16, 32, 73, 17);
+    fieldLabel(page, u"Label28"_s, u"Combo5"_s, 16, 32, 73, 17);
     combo5_ = comboBox(page, u"Combo5"_s, 16, 48, 121, 20);
-    plainLabel(page, u"Label26"_s, u"線の種類"_s, 152, 32, 57, 17);
+    fieldLabel(page, u"Label26"_s, u"Combo6"_s, 152, 32, 57, 17);
     combo6_ = comboBox(page, u"Combo6"_s, 152, 48, 121, 20);
-    plainLabel(page, u"Label32"_s, u"ファイル名"_s, 16, 80, 73, 17);
+    fieldLabel(page, u"Label32"_s, u"Combo7"_s, 16, 80, 73, 17);
     combo7_ = comboBox(page, u"Combo7"_s, 16, 96, 121, 20);
     // The format stands beside the file name, under the ruling line: a
     // choice among fixed entries, which the user cannot type.
-    plainLabel(page, u"Label34"_s, u"形式"_s, 152, 80, 57, 17);
+    fieldLabel(page, u"Label34"_s, u"Combo8"_s, 152, 80, 57, 17);
     combo8_ = place(new QComboBox(page), u"Combo8"_s, 152, 96, 121, 20);
     fitComboToEntries(combo8_);
     // Only the user's own choice renames the file: a format set by opening
@@ -259,7 +269,7 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
         if (name != combo7_->currentText())
             combo7_->setEditText(name);
     });
-    plainLabel(page, u"Label29"_s, u"保存先"_s, 16, 120, 41, 17);
+    fieldLabel(page, u"Label29"_s, u"hozonsaki"_s, 16, 120, 41, 17);
     hozonsaki_ = textBox(page, u"hozonsaki"_s, 16, 136, 153, 18, defaultDestination);
     label30_ = labelButton(page, u"Label30"_s, u"..."_s, 176, 136, 17, 17);
 
