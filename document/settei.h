@@ -9,18 +9,9 @@
 #include <array>
 #include <vector>
 
-// Glossary (docs/glossary.md has it whole, with the windows' control names).
-// The program keeps its original romanised names:
-//   settei     settings            sakusya   author
-//   nitiji     date (of making)    hozonsaki destination folder
-//   sakusei    compose             kanryou   finish
-//   tmpsaku    save template       tmpyomi   read template
-//   tuika      add                 idou      move
-//   migi       right               hidari    left
-//   listdata   remove the moved heading from List1 (listdata2: from List2)
-//   picvisi    hide every page
-// Combo1 to Combo8, List1, List2 and Check1 are named after the controls of
-// the main window that edit them.
+// The program keeps its original romanised names (settei, sakusya,
+// hozonsaki ...) and names fields after the controls that edit them (Combo1,
+// List1 ...): docs/glossary.md explains them all.
 
 namespace tsuzuri {
 
