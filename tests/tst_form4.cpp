@@ -365,7 +365,8 @@ void TestForm4::shouldStayOpenAndSayWhyWhenLoadingFails()
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QCOMPARE(fake_.asked, QStringList{u"壊れ"_s});
-    QVERIFY2(shown.contains(u"/somewhere/tmp/壊れ.tmp"_s), qPrintable(shown));
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(u"/somewhere/tmp/壊れ.tmp"_s)),
+             qPrintable(shown));
     QVERIFY2(shown.contains(u"ファイルが途中で終わっています"_s), qPrintable(shown));
     QVERIFY(!title.isEmpty());
     QTest::qWait(20);
