@@ -198,7 +198,13 @@ void checkTextLayout(QByteArrayView bytes)
 // The lines of @p bytes split at LF, a CR before it dropped.
 QHash<QByteArray, int> countLines(const QByteArray &bytes)
 {
-    return lineCounts(bytes);
+    QHash<QByteArray, int> counts;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ++counts[line];
+    }
+    return counts;
 }
 
 bool holdsAll(const QHash<QByteArray, int> &found, const QList<QByteArray> &lines)
