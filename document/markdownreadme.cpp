@@ -2,9 +2,9 @@
 #include "document/markdownreadme.h"
 
 #include "document/composer.h"
+#include "document/sectionmerge.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <cmark.h>
 
@@ -178,45 +178,11 @@ QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int fir
     return out;
 }
 
-bool onlyEmptyLines(const QList<QByteArray> &lines)
+// Which old section each List2 heading takes. Markdown holds every
+// character, so headings compare as they are.
+SectionMerge merge(const MarkdownReadme &old, const QStringList &List2)
 {
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// Which old section each List2 heading takes (-1: a new heading), and which
-// old sections no List2 heading took. Each old section serves once; repeated
-// headings take their sections in order.
-struct Merge
-{
-    std::vector<int> taken;
-    std::vector<bool> used;
-};
-
-Merge merge(const MarkdownReadme &old, const QStringList &List2)
-{
-    Merge m;
-    m.used.assign(size_t(old.sections.size()), false);
-    // The old sections of each heading in file order, and how many of them
-    // List2 has taken so far: one pass over each list.
-    QHash<QString, std::pair<std::vector<int>, size_t>> byHeading;
-    for (qsizetype i = 0; i < old.sections.size(); ++i)
-        byHeading[old.sections.at(i).heading].first.push_back(int(i));
-    m.taken.reserve(size_t(List2.size()));
-    for (const QString &heading : List2) {
-        const auto found = byHeading.find(heading);
-        if (found == byHeading.end() || found->second >= found->first.size()) {
-            m.taken.push_back(-1);
-            continue;
-        }
-        const int i = found->first[found->second++];
-        m.used[size_t(i)] = true;
-        m.taken.push_back(i);
-    }
-    return m;
+    return mergeSections(old.sections, sectionHeadings(old.sections), List2);
 }
 
 void putLine(QByteArray &out, QByteArrayView line)
@@ -400,7 +366,10 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         const int bodyFrom = cmark_node_get_end_line(headings[i]) + 1;
         const int bodyTo =
             i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1 : lineCount;
-        read.sections.append({shownText(headings[i]), linesBetween(lines, bodyFrom, bodyTo)});
+        ReadmeSection section;
+        section.heading = shownText(headings[i]);
+        section.body = linesBetween(lines, bodyFrom, bodyTo);
+        read.sections.append(std::move(section));
     }
     doc = std::move(read);
     return true;
@@ -408,15 +377,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
 
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2)
 {
-    const Merge m = merge(old, List2);
-    ReadmeMergePlan plan;
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
-        if (m.used[size_t(i)])
-            continue;
-        const ReadmeSection &section = old.sections.at(i);
-        (onlyEmptyLines(section.body) ? plan.dropped : plan.kept).append(section.heading);
-    }
-    return plan;
+    return merge(old, List2).plan(old.sections);
 }
 
 QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
@@ -434,7 +395,7 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
         putHeading(line, "##", text);
         out += line.toUtf8();
     };
-    const Merge m = merge(old, s.List2);
+    const SectionMerge m = merge(old, s.List2);
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
         heading(s.List2.at(i));
         const int from = m.taken[size_t(i)];
@@ -445,10 +406,8 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
         for (const QByteArray &line : old.sections.at(from).body)
             putLine(out, line);
     }
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
+    for (const int i : m.kept) {
         const ReadmeSection &section = old.sections.at(i);
-        if (m.used[size_t(i)] || onlyEmptyLines(section.body))
-            continue;
         heading(section.heading);
         for (const QByteArray &line : section.body)
             putLine(out, line);
@@ -544,23 +503,11 @@ public:
         if (!result)
             return result;
         settei s = record;
-        for (size_t i = 0; i < headerRows().size(); ++i)
-            s.*headerRows()[i].field = doc.values.at(qsizetype(i));
-        QStringList headings;
-        for (const ReadmeSection &section : std::as_const(doc.sections))
-            headings.append(section.heading);
-        placeOpenedReadme(path, extension(), rules, headings, s);
+        // Markdown has no ruling: a text read-me made from these settings
+        // draws the one Combo6 names.
+        placeOpenedReadme(path, extension(), rules, doc.values, sectionHeadings(doc.sections),
+                          s.Combo6.repeated(4), fingerprint, s);
         s.Combo8 = name();
-        // Finish writes back to this very file, in its own name (README.MD
-        // too), while Combo7 stays. Markdown has no ruling: a text read-me
-        // made from these settings draws the one Combo6 names.
-        const QString fileName = QFileInfo(path).fileName();
-        s.opened.path = s.hozonsaki + fileName;
-        s.opened.name = fileName;
-        s.opened.Combo7 = s.Combo7;
-        s.opened.Combo6 = s.Combo6;
-        s.opened.ruling = s.Combo6.repeated(4);
-        s.opened.fingerprint = std::move(fingerprint);
         record = std::move(s);
         return result;
     }

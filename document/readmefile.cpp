@@ -2,11 +2,12 @@
 #include "document/readmefile.h"
 
 #include "document/composer.h"
+#include "document/readmeformat.h"
+#include "document/sectionmerge.h"
 #include "platform/cp932.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -394,57 +395,13 @@ bool looksLikeHeading(QStringView text)
     return false;
 }
 
-bool onlyEmptyLines(const QList<QByteArray> &lines)
-{
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// Which old section each List2 heading takes (-1: none, a new heading),
-// and which old sections no List2 heading took.
-struct Merge
-{
-    std::vector<int> taken;
-    std::vector<bool> used;
-};
-
-Merge merge(const ReadmeDocument &old, const QStringList &List2)
+// Which old section each List2 heading takes, the headings compared as
+// the file's encoding writes them.
+SectionMerge merge(const ReadmeDocument &old, const QStringList &List2)
 {
     const Codec codec(old.encoding);
-    Merge m;
-    m.used.assign(size_t(old.sections.size()), false);
-    // The old sections of each heading in file order, and how many of them
-    // are taken: each List2 heading takes the first one left, so the whole
-    // merge is one pass over each list.
-    struct Queue
-    {
-        std::vector<int> sections;
-        size_t next = 0;
-    };
-    QStringList oldHeadings;
-    oldHeadings.reserve(old.sections.size());
-    for (const ReadmeSection &section : old.sections)
-        oldHeadings.append(section.heading);
-    const QStringList oldKeys = asWrittenAll(codec, oldHeadings);
-    QHash<QString, Queue> byHeading;
-    byHeading.reserve(old.sections.size());
-    for (qsizetype i = 0; i < oldKeys.size(); ++i)
-        byHeading[oldKeys.at(i)].sections.push_back(int(i));
-    m.taken.reserve(size_t(List2.size()));
-    for (const QString &key : asWrittenAll(codec, List2)) {
-        const auto it = byHeading.find(key);
-        if (it == byHeading.end() || it->next == it->sections.size()) {
-            m.taken.push_back(-1);
-            continue;
-        }
-        const int i = it->sections[it->next++];
-        m.used[size_t(i)] = true;
-        m.taken.push_back(i);
-    }
-    return m;
+    return mergeSections(old.sections, asWrittenAll(codec, sectionHeadings(old.sections)),
+                         asWrittenAll(codec, List2));
 }
 
 QString layoutReason(int row)
@@ -619,15 +576,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 
 ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &List2)
 {
-    const Merge m = merge(old, List2);
-    ReadmeMergePlan plan;
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
-        if (m.used[size_t(i)])
-            continue;
-        const ReadmeSection &section = old.sections.at(i);
-        (onlyEmptyLines(section.body) ? plan.dropped : plan.kept).append(section.heading);
-    }
-    return plan;
+    return merge(old, List2).plan(old.sections);
 }
 
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
@@ -674,7 +623,7 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         out += after;
         out += crlf;
     };
-    const Merge m = merge(old, s.List2);
+    const SectionMerge m = merge(old, s.List2);
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
         const int from = m.taken[size_t(i)];
         if (from < 0) {
@@ -688,10 +637,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         for (const QByteArray &line : section.body)
             putLine(line);
     }
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
+    for (const int i : m.kept) {
         const ReadmeSection &section = old.sections.at(i);
-        if (m.used[size_t(i)] || onlyEmptyLines(section.body))
-            continue;
         putHeading(section.heading, &section);
         for (const QByteArray &line : section.body)
             putLine(line);
@@ -737,37 +684,12 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         return read;
 
     settei s = record;
-    for (size_t i = 0; i < headerRows().size(); ++i)
-        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.Combo5 = doc.combo5;
     const qsizetype quarter = doc.ruling.size() / 4;
     if (doc.ruling.size() % 4 == 0 && doc.ruling == doc.ruling.left(quarter).repeated(4))
         s.Combo6 = doc.ruling.left(quarter);
-    s.List2.clear();
-    for (const ReadmeSection &section : std::as_const(doc.sections))
-        s.List2.append(section.heading);
-    s.List1.clear();
-    for (const QString &heading : defaultHeadings()) {
-        if (!s.List2.contains(heading))
-            s.List1.append(heading);
-    }
-    // The destination in the form the rules write it (Qt gives "/" on every
-    // system), ending in their separator, as Finish would complete it.
-    QString folder = info.absolutePath();
-    if (rules.separator != u"/"_s)
-        folder.replace(u'/', rules.separator);
-    if (!folder.endsWith(rules.separator))
-        folder += rules.separator;
-    s.hozonsaki = folder;
-    s.Combo7 = name.left(name.size() - 4);
-    // Finish writes back to this very file, in its own name, while Combo7
-    // stays; and keeps the author's ruling while Combo6 stays.
-    s.opened.path = folder + name;
-    s.opened.name = name;
-    s.opened.Combo7 = s.Combo7;
-    s.opened.ruling = doc.ruling;
-    s.opened.Combo6 = s.Combo6;
-    s.opened.fingerprint = readmeFingerprint(bytes);
+    placeOpenedReadme(path, u".txt"_s, rules, doc.values, sectionHeadings(doc.sections), doc.ruling,
+                      readmeFingerprint(bytes), s);
     record = std::move(s);
     return platform::FileResult::success(path);
 }

@@ -1,6 +1,7 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
+#include "document/composer.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
@@ -97,9 +98,12 @@ QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const
 }
 
 void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &headings,
-                       settei &record)
+                       const platform::PathRules &rules, const QStringList &values,
+                       const QStringList &headings, const QString &ruling,
+                       const QByteArray &fingerprint, settei &record)
 {
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        record.*headerRows()[i].field = values.at(qsizetype(i));
     record.List2 = headings;
     record.List1.clear();
     for (const QString &heading : defaultHeadings()) {
@@ -117,6 +121,14 @@ void placeOpenedReadme(const QString &path, const QString &extension,
     record.hozonsaki = folder;
     const QString name = info.fileName();
     record.Combo7 = name.left(name.size() - extension.size());
+    // Finish writes back to this very file, in its own name (README.MD too),
+    // while Combo7 stays; and keeps the ruling while Combo6 stays.
+    record.opened.path = folder + name;
+    record.opened.name = name;
+    record.opened.Combo7 = record.Combo7;
+    record.opened.ruling = ruling;
+    record.opened.Combo6 = record.Combo6;
+    record.opened.fingerprint = fingerprint;
 }
 
 } // namespace tsuzuri

@@ -132,12 +132,17 @@ platform::FileResult openReadmeFile(const QString &path, const platform::PathRul
 QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const ReadmeFormat &to,
                           const OpenedReadme &opened = {});
 
-/// What opening a read-me fills in besides the format's own fields: List2
-/// from @p headings, List1 the default headings List2 does not hold,
-/// hozonsaki the folder of @p path with the separator of @p rules, Combo7
-/// the file name without @p extension. For the members of the unit.
+/// What opening a read-me fills in besides the format's own fields: the ten
+/// header values from @p values (in row order), List2 from @p headings, List1
+/// the default headings List2 does not hold, hozonsaki the folder of @p path
+/// with the separator of @p rules, Combo7 the file name without
+/// @p extension, and opened: the file's exact name, Combo7 and Combo6 as
+/// @p record then holds them, @p ruling and @p fingerprint, so that Finish
+/// writes back to this very file while Combo7 stays and keeps its ruling
+/// while Combo6 stays. For the members of the unit.
 void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &headings,
-                       settei &record);
+                       const platform::PathRules &rules, const QStringList &values,
+                       const QStringList &headings, const QString &ruling,
+                       const QByteArray &fingerprint, settei &record);
 
 } // namespace tsuzuri

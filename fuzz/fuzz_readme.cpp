@@ -100,8 +100,23 @@ bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated, Readme
     return true;
 }
 
-// The settings of one who opened the file, took out every third heading,
-// put the rest in reverse order and added two.
+// The headings of one who opened a file with @p sections, took out every
+// third heading, put the rest in reverse order and added two: a new one and
+// the first again.
+QStringList editedHeadings(const QList<ReadmeSection> &sections)
+{
+    QStringList List2;
+    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+        if (i % 3 != 2)
+            List2.append(sections.at(i).heading);
+    }
+    List2.append(u"VerUp履歴"_s);
+    if (!sections.isEmpty())
+        List2.append(sections.first().heading);
+    return List2;
+}
+
+// The settings of one who opened the file and edited its headings.
 settei settingsFor(const ReadmeDocument &doc)
 {
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
@@ -109,14 +124,7 @@ settei settingsFor(const ReadmeDocument &doc)
         s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.ver += u".1"_s;
     s.Combo5 = doc.combo5;
-    s.List2.clear();
-    for (qsizetype i = doc.sections.size() - 1; i >= 0; --i) {
-        if (i % 3 != 2)
-            s.List2.append(doc.sections.at(i).heading);
-    }
-    s.List2.append(u"VerUp履歴"_s);
-    if (!doc.sections.isEmpty())
-        s.List2.append(doc.sections.first().heading);
+    s.List2 = editedHeadings(doc.sections);
     return s;
 }
 
@@ -190,7 +198,13 @@ void checkTextLayout(QByteArrayView bytes)
 // The lines of @p bytes split at LF, a CR before it dropped.
 QHash<QByteArray, int> countLines(const QByteArray &bytes)
 {
-    return lineCounts(bytes);
+    QHash<QByteArray, int> counts;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ++counts[line];
+    }
+    return counts;
 }
 
 bool holdsAll(const QHash<QByteArray, int> &found, const QList<QByteArray> &lines)
@@ -299,14 +313,7 @@ void checkMarkdown(QByteArrayView bytes)
     for (int i = 0; i < 10; ++i)
         *fields[i] = doc.values.at(i);
     s.ver += u" *1*"_s;
-    s.List2.clear();
-    for (qsizetype i = doc.sections.size() - 1; i >= 0; --i) {
-        if (i % 3 != 2)
-            s.List2.append(doc.sections.at(i).heading);
-    }
-    s.List2.append(u"VerUp履歴"_s);
-    if (!doc.sections.isEmpty())
-        s.List2.append(doc.sections.first().heading);
+    s.List2 = editedHeadings(doc.sections);
 
     const QByteArray updated = updateMarkdownReadme(doc, s);
     QList<QByteArray> author = doc.afterList;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
@@ -26,18 +25,6 @@ namespace {
 
 // The width of each combo of the main window, Combo1 to Combo7.
 constexpr int kComboWidths[7] = {97, 105, 97, 105, 121, 121, 121};
-
-// The styles a user of each system gets: Fusion here, the Windows ones
-// there (the plain Windows style exists everywhere).
-QStringList stylesToTry()
-{
-    QStringList styles;
-    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
-        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
-            styles.append(name);
-    }
-    return styles;
-}
 
 // The left edge of the text cursor in the box as last painted.
 int cursorLeft(QLineEdit *edit)

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
@@ -35,23 +34,6 @@ namespace {
 const QString shiftJis = u"Shift_JIS (.txt)"_s;
 const QString utf8 = u"UTF-8 (.txt)"_s;
 const QString markdown = u"Markdown (.md)"_s;
-
-QString asShown(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s);
-}
-
-// The styles a user of each system gets: Fusion here, the Windows ones
-// there (the plain Windows style exists everywhere).
-QStringList stylesToTry()
-{
-    QStringList styles;
-    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
-        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
-            styles.append(name);
-    }
-    return styles;
-}
 
 // Presses the button @p button of the next modal box named @p box once it
 // is open, noting the names of the box's buttons in @p seen.
