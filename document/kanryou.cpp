@@ -285,6 +285,14 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     }
     result.writtenReadme = path;
     result.updated = update;
+    if (atOpened) {
+        // The opened read-me is now what was just written: a second Finish
+        // (after the template failed, say) must not take its own bytes for
+        // another program's.
+        s.opened.path = path;
+        s.opened.name = QFileInfo(path).fileName();
+        s.opened.fingerprint = readmeFingerprint(bytes);
+    }
 
     if (s.Check1 && hooks.saveTemplate) {
         const platform::FileResult saved = hooks.saveTemplate(s);

@@ -382,8 +382,14 @@ private:
 
 // A line that a reader would take for a heading in one of the four bracket
 // pairs, spaces aside.
-bool looksLikeHeading(QStringView text)
+bool looksLikeHeading(QStringView text, bool noBrackets)
 {
+    // Without brackets a heading is " X " and an editor that trims leaves
+    // " X": shown to the user, though not taken, since body text is often
+    // indented by one space too.
+    if (noBrackets && text.size() >= 2 && text.front() == u' ' && !text.at(1).isSpace() &&
+        !text.back().isSpace())
+        return true;
     text = text.trimmed();
     for (const QString &style : choiceList(5)) {
         const BracketPair b = bracketPair(style);
@@ -472,14 +478,20 @@ QString encodingTrouble(const Codec &codec, QByteArrayView line)
 // space, or nothing, follows the closing bracket.
 bool rowValue(const QString &text, const BracketPair &b, int row, QString &value)
 {
-    const QString prefix = u' ' + b.opening + headerRows()[size_t(row)].label + b.closing;
+    const QString &label = headerRows()[size_t(row)].label;
+    // Without brackets the label's padding and the space after it are one
+    // run of spaces, which an editor's trim takes whole when the value is
+    // empty: the label is matched without its trailing spaces.
+    const QString full = u' ' + b.opening + label + b.closing + u' ';
+    const QString prefix =
+        b.closing.isEmpty() ? u' ' + b.opening + chopWhiteSpace(label).toString() : full.chopped(1);
     if (!text.startsWith(prefix))
         return false;
-    const QStringView rest = QStringView(text).sliced(prefix.size());
-    if (rest.startsWith(u' ')) {
-        value = rest.sliced(1).toString();
+    if (text.startsWith(full)) {
+        value = text.sliced(full.size());
         return true;
     }
+    const QStringView rest = QStringView(text).sliced(prefix.size());
     if (!chopWhiteSpace(rest).isEmpty())
         return false;
     value.clear();
@@ -609,7 +621,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     }
     if (read.sections.isEmpty()) {
         for (size_t i = 12; i < end && read.headingLike.size() < 10; ++i) {
-            if (looksLikeHeading(codec.decode(lines[i])))
+            if (looksLikeHeading(codec.decode(lines[i]), brackets.opening.isEmpty()))
                 read.headingLike.append({int(i) + 1, codec.shown(lines[i])});
         }
     }
