@@ -220,6 +220,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             existing.dropped = plan.dropped;
             existing.undecodable = old->undecodable();
             existing.headingLike = old->headingLike();
+            existing.staysUtf16 = old->utf16();
         } else {
             existing.whyNot = read.reason;
         }

@@ -65,6 +65,10 @@ public:
     QByteArray fingerprint() const override { return fingerprint_; }
     QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
     QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }
+    bool utf16() const override
+    {
+        return doc_.encoding == ReadmeEncoding::Utf16LE || doc_.encoding == ReadmeEncoding::Utf16BE;
+    }
 
 private:
     ReadmeDocument doc_;

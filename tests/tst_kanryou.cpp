@@ -1081,6 +1081,9 @@ void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt()
     QCOMPARE(probe.existing.first().path, path);
     QVERIFY(!probe.existing.first().changedSinceOpened);
     QVERIFY(probe.existing.first().undecodable.isEmpty());
+    // No Combo8 entry writes UTF-16, so the question says the file stays so.
+    QCOMPARE(probe.existing.first().staysUtf16, before.encoding == ReadmeEncoding::Utf16LE ||
+                                                    before.encoding == ReadmeEncoding::Utf16BE);
     QCOMPARE(examples::readAll(path), unchanged);
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
 
