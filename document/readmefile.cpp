@@ -473,6 +473,24 @@ QString encodingTrouble(const Codec &codec, QByteArrayView line)
     return {};
 }
 
+// The encoding this program does not read that line 2, the title row,
+// is written in, when its label is there in EUC-JP or ISO-2022-JP; empty
+// otherwise. Their bytes decode as code page 932 too (EUC-JP as half-width
+// katakana, ISO-2022-JP as ASCII), so only the label tells. The bytes of
+// "ソフト名" in each are fixed, and no system's converter is needed.
+QString foreignTitleEncoding(QByteArrayView line)
+{
+    static constexpr char eucJp[] = "\xA5\xBD\xA5\xD5\xA5\xC8\xCC\xBE";
+    // JIS X 0208 after ESC $ B (or the older ESC $ @).
+    static constexpr char jis[] = "%=%U%HL>";
+    if (line.contains(QByteArrayView(eucJp)))
+        return u"EUC-JP"_s;
+    if (line.contains(QByteArrayView(jis)) &&
+        (line.contains(QByteArrayView("\x1B$B")) || line.contains(QByteArrayView("\x1B$@"))))
+        return u"ISO-2022-JP"_s;
+    return {};
+}
+
 // The value of header row @p row in @p text, for the brackets @p b: after
 // the label, the closing bracket and one space; or empty when only white
 // space, or nothing, follows the closing bracket.
@@ -578,8 +596,14 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
             break;
         }
     }
-    if (!found)
+    if (!found) {
+        if (const QString foreign = foreignTitleEncoding(lines[1]); !foreign.isEmpty())
+            return fail(2,
+                        u"文字コードを読み取れません（%1のファイルは読めません。シフトJIS、"
+                        u"UTF-8、UTF-16で保存し直してください）"_s.arg(foreign),
+                        true);
         return misfit(1, layoutReason(0));
+    }
 
     for (int row = 0; row < 10; ++row) {
         const size_t index = size_t(row) + 1;
