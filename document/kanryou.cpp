@@ -220,6 +220,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             existing.dropped = plan.dropped;
             existing.undecodable = old->undecodable();
             existing.headingLike = old->headingLike();
+            existing.staysUtf16 = old->utf16();
         } else {
             existing.whyNot = read.reason;
         }
@@ -285,6 +286,14 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     }
     result.writtenReadme = path;
     result.updated = update;
+    if (atOpened) {
+        // The opened read-me is now what was just written: a second Finish
+        // (after the template failed, say) must not take its own bytes for
+        // another program's.
+        s.opened.path = path;
+        s.opened.name = QFileInfo(path).fileName();
+        s.opened.fingerprint = readmeFingerprint(bytes);
+    }
 
     if (s.Check1 && hooks.saveTemplate) {
         const platform::FileResult saved = hooks.saveTemplate(s);

@@ -48,6 +48,9 @@ struct ExistingReadme
     /// headings all the same. An update keeps all their text after the new
     /// header, before the headings of the settings.
     QList<ReadmeLine> headingLike;
+    /// The file is UTF-16 (Notepad's "Unicode"), which no Combo8 entry
+    /// writes: an update keeps it UTF-16 whatever the chosen text format.
+    bool staysUtf16 = false;
 };
 
 /// The answers to that question.

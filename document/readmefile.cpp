@@ -383,8 +383,14 @@ private:
 
 // A line that a reader would take for a heading in one of the four bracket
 // pairs, spaces aside.
-bool looksLikeHeading(QStringView text)
+bool looksLikeHeading(QStringView text, bool noBrackets)
 {
+    // Without brackets a heading is " X " and an editor that trims leaves
+    // " X": shown to the user, though not taken, since body text is often
+    // indented by one space too.
+    if (noBrackets && text.size() >= 2 && text.front() == u' ' && !text.at(1).isSpace() &&
+        !text.back().isSpace())
+        return true;
     text = text.trimmed();
     for (const QString &style : choiceList(5)) {
         const BracketPair b = bracketPair(style);
@@ -424,19 +430,43 @@ QString encodingTrouble(const Codec &codec, QByteArrayView line)
     return {};
 }
 
+// The encoding this program does not read that line 2, the title row,
+// is written in, when its label is there in EUC-JP or ISO-2022-JP; empty
+// otherwise. Their bytes decode as code page 932 too (EUC-JP as half-width
+// katakana, ISO-2022-JP as ASCII), so only the label tells. The bytes of
+// "ソフト名" in each are fixed, and no system's converter is needed.
+QString foreignTitleEncoding(QByteArrayView line)
+{
+    static constexpr char eucJp[] = "\xA5\xBD\xA5\xD5\xA5\xC8\xCC\xBE";
+    // JIS X 0208 after ESC $ B (or the older ESC $ @).
+    static constexpr char jis[] = "%=%U%HL>";
+    if (line.contains(QByteArrayView(eucJp)))
+        return u"EUC-JP"_s;
+    if (line.contains(QByteArrayView(jis)) &&
+        (line.contains(QByteArrayView("\x1B$B")) || line.contains(QByteArrayView("\x1B$@"))))
+        return u"ISO-2022-JP"_s;
+    return {};
+}
+
 // The value of header row @p row in @p text, for the brackets @p b: after
 // the label, the closing bracket and one space; or empty when only white
 // space, or nothing, follows the closing bracket.
 bool rowValue(const QString &text, const BracketPair &b, int row, QString &value)
 {
-    const QString prefix = u' ' + b.opening + headerRows()[size_t(row)].label + b.closing;
+    const QString &label = headerRows()[size_t(row)].label;
+    // Without brackets the label's padding and the space after it are one
+    // run of spaces, which an editor's trim takes whole when the value is
+    // empty: the label is matched without its trailing spaces.
+    const QString full = u' ' + b.opening + label + b.closing + u' ';
+    const QString prefix =
+        b.closing.isEmpty() ? u' ' + b.opening + chopWhiteSpace(label).toString() : full.chopped(1);
     if (!text.startsWith(prefix))
         return false;
-    const QStringView rest = QStringView(text).sliced(prefix.size());
-    if (rest.startsWith(u' ')) {
-        value = rest.sliced(1).toString();
+    if (text.startsWith(full)) {
+        value = text.sliced(full.size());
         return true;
     }
+    const QStringView rest = QStringView(text).sliced(prefix.size());
     if (!chopWhiteSpace(rest).isEmpty())
         return false;
     value.clear();
@@ -523,8 +553,14 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
             break;
         }
     }
-    if (!found)
+    if (!found) {
+        if (const QString foreign = foreignTitleEncoding(lines[1]); !foreign.isEmpty())
+            return fail(2,
+                        u"文字コードを読み取れません（%1のファイルは読めません。シフトJIS、"
+                        u"UTF-8、UTF-16で保存し直してください）"_s.arg(foreign),
+                        true);
         return misfit(1, layoutReason(0));
+    }
 
     for (int row = 0; row < 10; ++row) {
         const size_t index = size_t(row) + 1;
@@ -566,7 +602,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     }
     if (read.sections.isEmpty()) {
         for (size_t i = 12; i < end && read.headingLike.size() < 10; ++i) {
-            if (looksLikeHeading(codec.decode(lines[i])))
+            if (looksLikeHeading(codec.decode(lines[i]), brackets.opening.isEmpty()))
                 read.headingLike.append({int(i) + 1, codec.shown(lines[i])});
         }
     }

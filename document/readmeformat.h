@@ -44,6 +44,8 @@ public:
     /// For a file in which no heading was found: lines that look like
     /// headings all the same.
     virtual QList<ReadmeLine> headingLike() const { return {}; }
+    /// Whether the file is UTF-16, which an update keeps.
+    virtual bool utf16() const { return false; }
 };
 
 /// A read-me format: a member of the Combo8 list.

@@ -261,6 +261,11 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　20行目:  【<83 81>】 \n"_s +
                ask;
 
+    ExistingReadme utf16 = plain;
+    utf16.staysUtf16 = true;
+    QTest::newRow("a UTF-16 file stays UTF-16")
+        << utf16 << exists + choices + u"\nこのファイルはUTF-16のまま更新します。\n"_s + ask;
+
     ExistingReadme noHeading = plain;
     for (int line = 13; line < 25; ++line)
         noHeading.headingLike.append({line, u"【見出し】"_s});

@@ -183,6 +183,8 @@ QString existingText(const ExistingReadme &existing)
     if (existing.updatable) {
         text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
                 u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
+        if (existing.staysUtf16)
+            text += u"\nこのファイルはUTF-16のまま更新します。\n"_s;
         if (!existing.kept.isEmpty())
             text += u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"_s +
                     listed(existing.kept) + u'\n';
