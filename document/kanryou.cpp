@@ -155,28 +155,25 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     const bool atOpened = !s.opened.isNull() && path == s.opened.path;
 
     // A destination that is not there yet is the first thing to settle:
-    // every later question is about writing into it.
+    // every later question is about writing into it. It is made only once
+    // nothing else stops the Finish, just before the read-me is written.
+    QStringList toCreate;
     if (hooks.createDestination && !QFileInfo::exists(s.hozonsaki)) {
         const QStringList created = foldersToCreate(s.hozonsaki);
+        if (!created.isEmpty() && QDir(created.constFirst()).isRoot()) {
+            // A drive (or share) that is not there: no creating makes one.
+            result.status = FinishResult::Status::DestinationFailed;
+            result.failure = platform::FileResult::failure(
+                s.hozonsaki, u"ドライブ「%1」がありません。"_s.arg(
+                                 QDir::toNativeSeparators(created.constFirst())));
+            return result;
+        }
         if (!created.isEmpty()) {
             if (!hooks.createDestination({s.hozonsaki, created})) {
                 result.status = FinishResult::Status::GoneBack;
                 return result;
             }
-            if (!QDir().mkpath(s.hozonsaki)) {
-                QString failed = created.constLast();
-                for (const QString &folder : created) {
-                    if (!QFileInfo(folder).isDir()) {
-                        failed = folder;
-                        break;
-                    }
-                }
-                result.status = FinishResult::Status::DestinationFailed;
-                result.failure = platform::FileResult::failure(
-                    s.hozonsaki,
-                    u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
-                return result;
-            }
+            toCreate = created;
         }
     }
 
@@ -276,6 +273,21 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         // "?", and the read-me's own characters are asked about no more.
         const QString recomposed = hooks.compose ? hooks.compose(s) : chosen.compose(s);
         bytes = update ? old->update(s, nullptr) : chosen.fileBytes(recomposed, nullptr);
+    }
+
+    if (!toCreate.isEmpty() && !QDir().mkpath(s.hozonsaki)) {
+        QString failed = toCreate.constLast();
+        for (const QString &folder : toCreate) {
+            if (!QFileInfo(folder).isDir()) {
+                failed = folder;
+                break;
+            }
+        }
+        result.status = FinishResult::Status::DestinationFailed;
+        result.failure = platform::FileResult::failure(
+            s.hozonsaki,
+            u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
+        return result;
     }
 
     const platform::FileResult written = platform::writeWholeFile(path, bytes);

@@ -190,6 +190,7 @@ private slots:
     void shouldOfferToCreateAMissingDestinationFirst_data();
     void shouldOfferToCreateAMissingDestinationFirst();
     void shouldReportADestinationThatCannotBeCreated();
+    void shouldSayADriveThatIsNotThereIsMissing();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -548,26 +549,32 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst_data()
     QTest::addColumn<QString>("hozonsaki");
     QTest::addColumn<bool>("create");
     QTest::addColumn<bool>("refuseTitle"); // Check1 on, a title no template can have
+    QTest::addColumn<bool>("writeAnyway"); // the answer about the character "€"
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<Status>("status");
     QTest::addColumn<QStringList>("entries"); // under the work folder afterwards
 
     const QStringList made = {u"new"_s, u"new/deeper"_s};
     QTest::newRow("作成する: made with its parents, then written")
-        << u"new/deeper"_s << true << false
+        << u"new/deeper"_s << true << false << true
         << QStringList{u"create"_s, u"compose"_s, u"confirm"_s, u"end"_s} << Status::Ended
         << made + QStringList{u"new/deeper/Read Me.txt"_s};
     QTest::newRow("戻る: nothing made, nothing written")
-        << u"new/deeper"_s << false << false << QStringList{u"create"_s} << Status::GoneBack
+        << u"new/deeper"_s << false << false << true << QStringList{u"create"_s} << Status::GoneBack
         << QStringList();
     QTest::newRow("戻る comes before the title and the characters")
-        << u"new/deeper"_s << false << true << QStringList{u"create"_s} << Status::GoneBack
+        << u"new/deeper"_s << false << true << true << QStringList{u"create"_s} << Status::GoneBack
         << QStringList();
-    QTest::newRow("作成する, then the title is refused")
-        << u"new/deeper"_s << true << true << QStringList{u"create"_s} << Status::TemplateRefused
-        << made;
+    // 作成する makes the folders only once nothing else stops the Finish.
+    QTest::newRow("作成する, then the title is refused: nothing made")
+        << u"new/deeper"_s << true << true << true << QStringList{u"create"_s}
+        << Status::TemplateRefused << QStringList();
+    QTest::newRow("作成する, then 戻る at the characters: nothing made")
+        << u"new/deeper"_s << true << false << false
+        << QStringList{u"create"_s, u"compose"_s, u"confirm"_s} << Status::GoneBack
+        << QStringList();
     QTest::newRow("an existing destination asks nothing")
-        << u"."_s << true << false << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
+        << u"."_s << true << false << true << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
         << Status::Ended << QStringList{u"Read Me.txt"_s};
 }
 
@@ -576,6 +583,7 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
     QFETCH(QString, hozonsaki);
     QFETCH(bool, create);
     QFETCH(bool, refuseTitle);
+    QFETCH(bool, writeAnyway);
     QFETCH(QStringList, events);
     QFETCH(Status, status);
     QFETCH(QStringList, entries);
@@ -590,6 +598,7 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
     Probe probe;
     probe.create = create;
     probe.refuse = refuseTitle;
+    probe.answer = writeAnyway;
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(probe.events, events);
@@ -618,11 +627,38 @@ void TestKanryou::shouldReportADestinationThatCannotBeCreated()
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::DestinationFailed);
-    QCOMPARE(probe.events, QStringList{u"create"_s});
+    // Made, and so found out, just before the read-me would be written.
+    QCOMPARE(probe.events, (QStringList{u"create"_s, u"compose"_s}));
     QCOMPARE(result.failure.path, s.hozonsaki);
     QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
     QVERIFY(result.writtenReadme.isEmpty());
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
+}
+
+void TestKanryou::shouldSayADriveThatIsNotThereIsMissing()
+{
+#ifndef Q_OS_WIN
+    QSKIP("only Windows has drives that may not be there");
+#else
+    QString drive;
+    for (char16_t letter = u'Q'; letter <= u'Y' && drive.isEmpty(); ++letter) {
+        if (!QFileInfo::exists(QString(QChar(letter)) + u":/"_s))
+            drive = QString(QChar(letter)) + u":\\"_s;
+    }
+    QVERIFY2(!drive.isEmpty(), "every drive from Q: to Y: is there");
+    settei s = examples::readme();
+    s.hozonsaki = drive + u"x"_s;
+    Probe probe;
+    probe.create = true;
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    // No offer to create it: no folder makes a drive.
+    QVERIFY2(probe.events.isEmpty(), qPrintable(probe.events.join(u", "_s)));
+    QCOMPARE(result.status, Status::DestinationFailed);
+    QCOMPARE(result.failure.path, drive + u"x\\"_s);
+    QCOMPARE(result.failure.reason, u"ドライブ「"_s + drive + u"」がありません。"_s);
+    QVERIFY(result.writtenReadme.isEmpty());
+#endif
 }
 
 void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything_data()

@@ -58,6 +58,7 @@ private slots:
     void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded_data();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded();
+    void shouldSayTheCommandLineNamesOneReadmeAtMost();
 };
 
 namespace {
@@ -367,6 +368,12 @@ void TestQuestions::shouldNameTheTemplateFileThatCouldNotBeLoaded()
     QCOMPARE(templateLoadFailureText(name, platform::FileResult::failure(path, u"R"_s)),
              u"テンプレート「"_s + name + u"」を読み込めませんでした。\n\nファイル: "_s + file +
                  u"\n理由: R"_s);
+}
+
+void TestQuestions::shouldSayTheCommandLineNamesOneReadmeAtMost()
+{
+    QCOMPARE(commandLineErrorText(3),
+             u"読み込むRead Meは一つだけ指定できます（3個指定されました）。"_s);
 }
 
 QTEST_APPLESS_MAIN(TestQuestions)

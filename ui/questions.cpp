@@ -289,6 +289,16 @@ void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result)
     QMessageBox::warning(parent, boxTitle, readmeOpenFailureText(result));
 }
 
+QString commandLineErrorText(qsizetype readmeCount)
+{
+    return u"読み込むRead Meは一つだけ指定できます（%1個指定されました）。"_s.arg(readmeCount);
+}
+
+void showCommandLineError(QWidget *parent, qsizetype readmeCount)
+{
+    QMessageBox::warning(parent, boxTitle, commandLineErrorText(readmeCount));
+}
+
 QString templateLoadFailureText(const QString &name, const platform::FileResult &result)
 {
     const QString file = result.path.isEmpty() ? name + u".tmp"_s : result.path;
