@@ -169,6 +169,46 @@ bool isHeading(cmark_node *node, int level)
            cmark_node_get_heading_level(node) == level;
 }
 
+// The last line of @p heading, from 1. cmark's end line for a setext
+// heading runs on to the line after its underline (0.30.2 gives 3 for "Foo",
+// "---", "bar"), which would take the author's next line into the heading,
+// so the heading's own lines are read from the source: an ATX heading is its
+// start line, a setext one ends at the first underline after it.
+int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines)
+{
+    const int start = cmark_node_get_start_line(heading);
+    const auto indentOf = [](QByteArrayView line) {
+        qsizetype i = 0;
+        while (i < line.size() && i < 3 && line[i] == ' ')
+            ++i;
+        return i;
+    };
+    // An ATX opening: one to six "#" and then a blank or the line's end
+    // ("#foo" over "---" is a setext heading's text).
+    const QByteArrayView first = lines[size_t(start) - 1];
+    qsizetype marks = indentOf(first);
+    const qsizetype from = marks;
+    while (marks < first.size() && first[marks] == '#')
+        ++marks;
+    if (marks > from && marks - from <= 6 &&
+        (marks == first.size() || first[marks] == ' ' || first[marks] == '\t'))
+        return start;
+    // The text takes at least the start line, which may itself look like an
+    // underline ("==" over "---").
+    for (int line = start + 1; line <= int(lines.size()); ++line) {
+        const QByteArrayView text = lines[size_t(line) - 1];
+        qsizetype i = indentOf(text);
+        const char mark = i < text.size() ? text[i] : '\0';
+        if (mark != '=' && mark != '-')
+            continue;
+        while (i < text.size() && text[i] == mark)
+            ++i;
+        if (isBlank(text.sliced(i)))
+            return line;
+    }
+    return start;
+}
+
 QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int first, int last)
 {
     // first and last count from 1, both included.
@@ -300,7 +340,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         return fail(1, u"1行目が「# ソフト名」の見出しではありません"_s);
     read.values.append(shownText(blocks[0]));
 
-    const int titleEnd = cmark_node_get_end_line(blocks[0]);
+    const int titleEnd = headingEndLine(blocks[0], lines);
     if (blocks.size() < 2 || cmark_node_get_type(blocks[1]) != CMARK_NODE_LIST ||
         cmark_node_get_list_type(blocks[1]) != CMARK_BULLET_LIST)
         return fail(blocks.size() < 2 ? std::min(titleEnd + 1, lineCount)
@@ -363,7 +403,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         headings.empty() ? lineCount + 1 : cmark_node_get_start_line(headings.front());
     read.afterList = linesBetween(lines, ninthLine + 1, firstSection - 1);
     for (size_t i = 0; i < headings.size(); ++i) {
-        const int bodyFrom = cmark_node_get_end_line(headings[i]) + 1;
+        const int bodyFrom = headingEndLine(headings[i], lines) + 1;
         const int bodyTo =
             i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1 : lineCount;
         ReadmeSection section;

@@ -8,6 +8,7 @@
 
 #include <cmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +90,8 @@ private slots:
     void shouldReadSectionsAsCommonMarkDoes();
     void shouldUpdateKeepingEveryLineTheAuthorWrote();
     void shouldUpdateAnUntouchedSkeletonToAFreshOne();
+    void shouldKeepTheLineUnderASetextHeading_data();
+    void shouldKeepTheLineUnderASetextHeading();
     void shouldRefuseFilesNotInTheLayout_data();
     void shouldRefuseFilesNotInTheLayout();
     void shouldNotUpdateAFileEndingInAnOpenBlock();
@@ -205,10 +208,13 @@ void TestMarkdown::shouldReadSectionsAsCommonMarkDoes()
     QStringList headings;
     for (const ReadmeSection &section : std::as_const(doc.sections))
         headings.append(section.heading);
-    QCOMPARE(headings, (QStringList{u"はじめに"_s, u"ソフト紹介"_s, u"謝辞"_s, u"注意事項"_s}));
+    QCOMPARE(headings, (QStringList{u"はじめに"_s, u"ソフト紹介"_s, u"ダウンロード"_s, u"謝辞"_s,
+                                    u"注意事項"_s}));
     QVERIFY(doc.sections[0].body.contains("## これは見出しではありません"));
     QVERIFY(doc.sections[1].body.contains("> ## 引用の中"));
-    QCOMPARE(doc.sections[3].body, (QList<QByteArray>{"", "自己責任で。  "}));
+    // The line right under a setext underline is the section's first.
+    QCOMPARE(doc.sections[2].body, (QList<QByteArray>{"リリースのページからどうぞ。", ""}));
+    QCOMPARE(doc.sections[4].body, (QList<QByteArray>{"", "自己責任で。  "}));
 
     // A byte-order mark and CR LF line ends read the same.
     QByteArray windows = "\xEF\xBB\xBF" + filledFixture();
@@ -231,19 +237,21 @@ void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
     s.List2 = {u"はじめに"_s, u"VerUp履歴"_s, u"注意事項"_s};
 
     const ReadmeMergePlan plan = planMarkdownUpdate(old, s.List2);
-    QCOMPARE(plan.kept, QStringList{u"ソフト紹介"_s});
+    QCOMPARE(plan.kept, (QStringList{u"ソフト紹介"_s, u"ダウンロード"_s}));
     QCOMPARE(plan.dropped, QStringList{u"謝辞"_s});
 
     const QByteArray updated = updateMarkdownReadme(old, s);
     const QList<QByteArray> in = linesOf(filledFixture());
-    QCOMPARE(in.size(), 39);
+    QCOMPARE(in.size(), 43);
     QList<QByteArray> expected = in.mid(0, 11);
     expected[3] = "- バージョン: 1.01";
     expected[10] = "- MAIL: a\\_b@example.jp";
     expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
     expected += QList<QByteArray>{"## VerUp履歴", "", ""};
-    expected += in.mid(36);     // 注意事項 and its body
-    expected += in.mid(23, 10); // ソフト紹介, kept after the new sections
+    expected += in.mid(40);        // 注意事項 and its body
+    expected += in.mid(23, 10);    // ソフト紹介, kept after the new sections
+    expected += "## ダウンロード"; // kept too, its heading written as the others
+    expected += in.mid(35, 2);
     QCOMPARE(linesOf(updated), expected);
     QVERIFY(updated.endsWith('\n') && !updated.contains('\r'));
 
@@ -269,6 +277,63 @@ void TestMarkdown::shouldUpdateAnUntouchedSkeletonToAFreshOne()
         QVERIFY(parseMarkdownReadme(composeMarkdown(before).toUtf8(), old));
         QCOMPARE(updateMarkdownReadme(old, after), composeMarkdown(after).toUtf8());
         QVERIFY(planMarkdownUpdate(old, after.List2).kept.isEmpty());
+    }
+}
+
+void TestMarkdown::shouldKeepTheLineUnderASetextHeading_data()
+{
+    QTest::addColumn<QByteArray>("sections"); // after the list
+    QTest::addColumn<QString>("heading");     // the setext one
+    QTest::addColumn<QList<QByteArray>>("body");
+    QTest::newRow("before another section")
+        << QByteArray("ダウンロード\n---\n本文\n\n## 注意事項\n\n自己責任で。\n")
+        << u"ダウンロード"_s << QList<QByteArray>{"本文", ""};
+    QTest::newRow("the last section, one line")
+        << QByteArray("## 注意事項\n\nダウンロード\n---\n本文\n") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文"};
+    QTest::newRow("the last section, CR LF and no last line end")
+        << QByteArray("ダウンロード\r\n---\r\n本文") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文"};
+    QTest::newRow("text over two lines") << QByteArray("ダウン\nロード\n---\n本文\n")
+                                         << u"ダウン ロード"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("text that starts with #")
+        << QByteArray("#タグ\n---\n本文\n") << u"#タグ"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("text that looks like an underline")
+        << QByteArray("==\n---\n本文\n") << u"=="_s << QList<QByteArray>{"本文"};
+    QTest::newRow("indented underline with blanks after it")
+        << QByteArray("見出し\n   --\t \n本文\n") << u"見出し"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("a level-1 one under it is body text")
+        << QByteArray("ダウンロード\n---\n本文\n===\n") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文", "==="};
+}
+
+void TestMarkdown::shouldKeepTheLineUnderASetextHeading()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QString, heading);
+    QFETCH(QList<QByteArray>, body);
+    settei s = examples::readme();
+    s.List2.clear();
+    const QByteArray bytes = composeMarkdown(s).toUtf8() + sections;
+    MarkdownReadme old;
+    QVERIFY(parseMarkdownReadme(bytes, old));
+    const auto found = std::find_if(old.sections.cbegin(), old.sections.cend(),
+                                    [&](const ReadmeSection &x) { return x.heading == heading; });
+    QVERIFY(found != old.sections.cend());
+    QCOMPARE(found->body, body);
+
+    // A section that only that line fills is the author's, kept when the
+    // settings no longer name it, and named again it keeps its line.
+    s.List2 = {u"VerUp履歴"_s};
+    const ReadmeMergePlan plan = planMarkdownUpdate(old, s.List2);
+    QVERIFY(plan.kept.contains(heading));
+    QVERIFY(!plan.dropped.contains(heading));
+    for (const QStringList &list2 : {s.List2, QStringList{heading}}) {
+        s.List2 = list2;
+        const QList<QByteArray> lines = linesOf(updateMarkdownReadme(old, s));
+        const qsizetype at = lines.indexOf("## " + heading.toUtf8());
+        QVERIFY(at >= 0);
+        QCOMPARE(lines.mid(at + 1, body.size()), body);
     }
 }
 
