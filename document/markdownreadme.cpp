@@ -8,6 +8,7 @@
 
 #include <cmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -231,16 +232,25 @@ void putLine(QByteArray &out, QByteArrayView line)
     out += '\n';
 }
 
-// The header as a fresh read-me has it, without the empty line after the
-// list: that line, when the file has it, is the first of the lines kept
-// after the list.
-QByteArray composedHeader(const settei &s)
+void putEntry(QString &out, const QString &label, const QString &value)
 {
-    settei header = s;
-    header.List2.clear();
-    QString text = composeMarkdown(header);
-    text.chop(1);
-    return text.toUtf8();
+    out += u"- "_s;
+    out += label;
+    out += u':';
+    if (!value.isEmpty()) {
+        out += u' ';
+        appendLiteral(out, value, false);
+    }
+    out += u'\n';
+}
+
+// The ten header values of @p s in row order.
+std::array<const QString *, 10> headerValues(const settei &s)
+{
+    std::array<const QString *, 10> values;
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        values[i] = &(s.*headerRows()[i].field);
+    return values;
 }
 
 // A heading that stands last in any file, to learn whether a heading written
@@ -264,11 +274,9 @@ const QStringList &markdownLabels()
 
 QString composeMarkdown(const settei &s)
 {
-    const QString *values[9];
-    for (size_t i = 1; i < headerRows().size(); ++i)
-        values[i - 1] = &(s.*headerRows()[i].field);
+    const std::array<const QString *, 10> values = headerValues(s);
     QString text;
-    qsizetype size = 64 + s.title.size();
+    qsizetype size = 48;
     for (const QString *value : values)
         size += 16 + value->size();
     for (const QString &heading : s.List2)
@@ -278,16 +286,8 @@ QString composeMarkdown(const settei &s)
     putHeading(text, "#", s.title);
     text += u'\n';
     const QStringList &labels = markdownLabels();
-    for (int i = 0; i < 9; ++i) {
-        text += u"- "_s;
-        text += labels[i];
-        text += u':';
-        if (!values[i]->isEmpty()) {
-            text += u' ';
-            appendLiteral(text, *values[i], false);
-        }
-        text += u'\n';
-    }
+    for (int i = 0; i < 9; ++i)
+        putEntry(text, labels[i], *values[size_t(i) + 1]);
     text += u'\n';
     for (const QString &heading : s.List2) {
         putHeading(text, "##", heading);
@@ -341,6 +341,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
     read.values.append(shownText(blocks[0]));
 
     const int titleEnd = headingEndLine(blocks[0], lines);
+    read.valueLines.append(linesBetween(lines, 1, titleEnd).join('\n'));
     if (blocks.size() < 2 || cmark_node_get_type(blocks[1]) != CMARK_NODE_LIST ||
         cmark_node_get_list_type(blocks[1]) != CMARK_BULLET_LIST)
         return fail(blocks.size() < 2 ? std::min(titleEnd + 1, lineCount)
@@ -387,6 +388,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         if (value.startsWith(u' '))
             value.remove(0, 1);
         read.values.append(value);
+        read.valueLines.append(lines[size_t(line) - 1].toByteArray());
         ninthLine = line;
         next = line + 1;
     }
@@ -425,7 +427,30 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
     QByteArray out;
     if (old.bom)
         out += kBom;
-    out += composedHeader(s);
+    // A value left as it was keeps its line as the file holds it: a link, an
+    // emphasis or an escape the author wrote there shows as text alone and
+    // would be lost if the line were written again from that text. The empty
+    // line after the list, when the file has it, is the first of the lines
+    // kept after it.
+    const std::array<const QString *, 10> values = headerValues(s);
+    const bool fromFile = old.values.size() == 10 && old.valueLines.size() == 10;
+    const QStringList &labels = markdownLabels();
+    QString composed;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const qsizetype row = qsizetype(i);
+        if (fromFile && *values[i] == old.values.at(row)) {
+            putLine(out, old.valueLines.at(row));
+        } else {
+            composed.clear();
+            if (i == 0)
+                putHeading(composed, "#", *values[i]);
+            else
+                putEntry(composed, labels[row - 1], *values[i]);
+            out += composed.toUtf8();
+        }
+        if (i == 0)
+            out += '\n';
+    }
     for (const QByteArray &line : old.afterList)
         putLine(out, line);
 

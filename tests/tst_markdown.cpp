@@ -91,6 +91,7 @@ private slots:
     void shouldUpdateKeepingEveryLineTheAuthorWrote();
     void shouldUpdateAnUntouchedSkeletonToAFreshOne();
     void shouldKeepTheLineUnderASetextHeading_data();
+    void shouldKeepTheMarkupOfAValueLeftAsItWas();
     void shouldKeepTheLineUnderASetextHeading();
     void shouldRefuseFilesNotInTheLayout_data();
     void shouldRefuseFilesNotInTheLayout();
@@ -335,6 +336,38 @@ void TestMarkdown::shouldKeepTheLineUnderASetextHeading()
         QVERIFY(at >= 0);
         QCOMPARE(lines.mid(at + 1, body.size()), body);
     }
+}
+
+void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
+{
+    QByteArray bytes = examples::fixture(u"readme-example.md"_s);
+    bytes.replace("# SampleApp\n", "*SampleApp*\n===\n");
+    bytes.replace("- 作成者: sample", "- 作成者: **sample**");
+    bytes.replace("- HOMEPAGE: http://", "- HOMEPAGE: [公式サイト](https://example.com/app)");
+    MarkdownReadme old;
+    QVERIFY(parseMarkdownReadme(bytes, old));
+    QCOMPARE(old.values.at(0), u"SampleApp"_s);
+    QCOMPARE(old.values.at(1), u"sample"_s);
+    QCOMPARE(old.values.at(8), u"公式サイト"_s);
+
+    // The values as opening shows them, one of them changed.
+    settei s = examples::readme();
+    s.hp = old.values.at(8);
+    s.ver = u"1.01"_s;
+    const QByteArray updated = updateMarkdownReadme(old, s);
+    QList<QByteArray> expected = linesOf(bytes);
+    expected[4] = "- バージョン: 1.01";
+    QCOMPARE(linesOf(updated), expected);
+    QVERIFY(
+        toHtml(QString::fromUtf8(updated))
+            .contains(u"<li>HOMEPAGE: <a href=\"https://example.com/app\">公式サイト</a></li>"_s));
+
+    // A value typed anew is written from its text.
+    s.title = u"SampleApp 2"_s;
+    s.hp = u"https://example.com/new"_s;
+    const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
+    QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
+    QVERIFY(changed.contains("- HOMEPAGE: https://example.com/new"));
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
