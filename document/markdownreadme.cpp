@@ -57,6 +57,13 @@ void appendLiteral(QString &out, QStringView value, bool heading)
         // Leading blanks of a heading and trailing ones of any value are
         // stripped by the reader.
         const bool strippedBlank = u == u' ' && ((heading && i == 0) || i == value.size() - 1);
+        // A reader shows a NUL, as a byte or as "&#0;", as U+FFFD: that
+        // character is written, so the text shows what a reader will and
+        // reads back to what it shows.
+        if (u == 0) {
+            out += QChar(0xFFFD);
+            continue;
+        }
         if (u < 0x20 || u == 0x7F || strippedBlank) {
             putReference(out, u);
             continue;

@@ -87,6 +87,8 @@ private slots:
     void shouldShowEveryValueAsTypedInCmark();
     void shouldReadBackWhatItComposes_data();
     void shouldReadBackWhatItComposes();
+    void shouldWriteANulAsTheCharacterAReaderShows_data();
+    void shouldWriteANulAsTheCharacterAReaderShows();
     void shouldReadSectionsAsCommonMarkDoes();
     void shouldUpdateKeepingEveryLineTheAuthorWrote();
     void shouldUpdateAnUntouchedSkeletonToAFreshOne();
@@ -189,6 +191,35 @@ void TestMarkdown::shouldReadBackWhatItComposes()
     QCOMPARE(headings, s.List2);
     QCOMPARE(doc.afterList, QList<QByteArray>{QByteArray()});
     QCOMPARE(doc.openBlockLine, 0);
+}
+
+void TestMarkdown::shouldWriteANulAsTheCharacterAReaderShows_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // what a reader and reading back give
+    QTest::newRow("inside") << u"a"_s + QChar(0) + u"b"_s << u"a\uFFFDb"_s;
+    QTest::newRow("alone") << QString(QChar(0)) << u"\uFFFD"_s;
+    QTest::newRow("beside U+FFFD") << u"\uFFFD"_s + QChar(0) << u"\uFFFD\uFFFD"_s;
+}
+
+void TestMarkdown::shouldWriteANulAsTheCharacterAReaderShows()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    settei s = withEveryValue(value);
+    s.List2.clear();
+    const QString text = composeMarkdown(s);
+    QVERIFY(!text.contains(QChar(0)));
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(text.toUtf8(), doc));
+    QCOMPARE(doc.values, QStringList(10, shown));
+    QVERIFY(toHtml(text).startsWith(u"<h1>"_s + shown + u"</h1>"_s));
+    // The text shows the character that is read back: composed from what is
+    // read, it is the same text.
+    QVERIFY(text.contains(shown));
+    settei read = withEveryValue(shown);
+    read.List2.clear();
+    QCOMPARE(composeMarkdown(read), text);
 }
 
 void TestMarkdown::shouldReadSectionsAsCommonMarkDoes()
