@@ -49,23 +49,6 @@ QStringList foldersToCreate(const QString &folder)
     return created;
 }
 
-// A plain file in the folder of @p path whose name differs from the
-// path's only in case; empty for none. On a system whose names ignore case
-// the file itself is found first and this is never asked.
-QString caseVariant(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &entry : names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
-            return path.left(path.size() - name.size()) + entry;
-    }
-    return {};
-}
-
 } // namespace
 
 QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,

@@ -8,6 +8,7 @@
 
 #include <cmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,13 @@ void appendLiteral(QString &out, QStringView value, bool heading)
         // Leading blanks of a heading and trailing ones of any value are
         // stripped by the reader.
         const bool strippedBlank = u == u' ' && ((heading && i == 0) || i == value.size() - 1);
+        // A reader shows a NUL, as a byte or as "&#0;", as U+FFFD: that
+        // character is written, so the text shows what a reader will and
+        // reads back to what it shows.
+        if (u == 0) {
+            out += QChar(0xFFFD);
+            continue;
+        }
         if (u < 0x20 || u == 0x7F || strippedBlank) {
             putReference(out, u);
             continue;
@@ -169,6 +177,46 @@ bool isHeading(cmark_node *node, int level)
            cmark_node_get_heading_level(node) == level;
 }
 
+// The last line of @p heading, from 1. cmark's end line for a setext
+// heading runs on to the line after its underline (0.30.2 gives 3 for "Foo",
+// "---", "bar"), which would take the author's next line into the heading,
+// so the heading's own lines are read from the source: an ATX heading is its
+// start line, a setext one ends at the first underline after it.
+int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines)
+{
+    const int start = cmark_node_get_start_line(heading);
+    const auto indentOf = [](QByteArrayView line) {
+        qsizetype i = 0;
+        while (i < line.size() && i < 3 && line[i] == ' ')
+            ++i;
+        return i;
+    };
+    // An ATX opening: one to six "#" and then a blank or the line's end
+    // ("#foo" over "---" is a setext heading's text).
+    const QByteArrayView first = lines[size_t(start) - 1];
+    qsizetype marks = indentOf(first);
+    const qsizetype from = marks;
+    while (marks < first.size() && first[marks] == '#')
+        ++marks;
+    if (marks > from && marks - from <= 6 &&
+        (marks == first.size() || first[marks] == ' ' || first[marks] == '\t'))
+        return start;
+    // The text takes at least the start line, which may itself look like an
+    // underline ("==" over "---").
+    for (int line = start + 1; line <= int(lines.size()); ++line) {
+        const QByteArrayView text = lines[size_t(line) - 1];
+        qsizetype i = indentOf(text);
+        const char mark = i < text.size() ? text[i] : '\0';
+        if (mark != '=' && mark != '-')
+            continue;
+        while (i < text.size() && text[i] == mark)
+            ++i;
+        if (isBlank(text.sliced(i)))
+            return line;
+    }
+    return start;
+}
+
 QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int first, int last)
 {
     // first and last count from 1, both included.
@@ -191,16 +239,25 @@ void putLine(QByteArray &out, QByteArrayView line)
     out += '\n';
 }
 
-// The header as a fresh read-me has it, without the empty line after the
-// list: that line, when the file has it, is the first of the lines kept
-// after the list.
-QByteArray composedHeader(const settei &s)
+void putEntry(QString &out, const QString &label, const QString &value)
 {
-    settei header = s;
-    header.List2.clear();
-    QString text = composeMarkdown(header);
-    text.chop(1);
-    return text.toUtf8();
+    out += u"- "_s;
+    out += label;
+    out += u':';
+    if (!value.isEmpty()) {
+        out += u' ';
+        appendLiteral(out, value, false);
+    }
+    out += u'\n';
+}
+
+// The ten header values of @p s in row order.
+std::array<const QString *, 10> headerValues(const settei &s)
+{
+    std::array<const QString *, 10> values;
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        values[i] = &(s.*headerRows()[i].field);
+    return values;
 }
 
 // A heading that stands last in any file, to learn whether a heading written
@@ -224,11 +281,9 @@ const QStringList &markdownLabels()
 
 QString composeMarkdown(const settei &s)
 {
-    const QString *values[9];
-    for (size_t i = 1; i < headerRows().size(); ++i)
-        values[i - 1] = &(s.*headerRows()[i].field);
+    const std::array<const QString *, 10> values = headerValues(s);
     QString text;
-    qsizetype size = 64 + s.title.size();
+    qsizetype size = 48;
     for (const QString *value : values)
         size += 16 + value->size();
     for (const QString &heading : s.List2)
@@ -238,16 +293,8 @@ QString composeMarkdown(const settei &s)
     putHeading(text, "#", s.title);
     text += u'\n';
     const QStringList &labels = markdownLabels();
-    for (int i = 0; i < 9; ++i) {
-        text += u"- "_s;
-        text += labels[i];
-        text += u':';
-        if (!values[i]->isEmpty()) {
-            text += u' ';
-            appendLiteral(text, *values[i], false);
-        }
-        text += u'\n';
-    }
+    for (int i = 0; i < 9; ++i)
+        putEntry(text, labels[i], *values[size_t(i) + 1]);
     text += u'\n';
     for (const QString &heading : s.List2) {
         putHeading(text, "##", heading);
@@ -300,7 +347,8 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         return fail(1, u"1行目が「# ソフト名」の見出しではありません"_s);
     read.values.append(shownText(blocks[0]));
 
-    const int titleEnd = cmark_node_get_end_line(blocks[0]);
+    const int titleEnd = headingEndLine(blocks[0], lines);
+    read.valueLines.append(linesBetween(lines, 1, titleEnd).join('\n'));
     if (blocks.size() < 2 || cmark_node_get_type(blocks[1]) != CMARK_NODE_LIST ||
         cmark_node_get_list_type(blocks[1]) != CMARK_BULLET_LIST)
         return fail(blocks.size() < 2 ? std::min(titleEnd + 1, lineCount)
@@ -347,6 +395,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         if (value.startsWith(u' '))
             value.remove(0, 1);
         read.values.append(value);
+        read.valueLines.append(lines[size_t(line) - 1].toByteArray());
         ninthLine = line;
         next = line + 1;
     }
@@ -363,7 +412,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         headings.empty() ? lineCount + 1 : cmark_node_get_start_line(headings.front());
     read.afterList = linesBetween(lines, ninthLine + 1, firstSection - 1);
     for (size_t i = 0; i < headings.size(); ++i) {
-        const int bodyFrom = cmark_node_get_end_line(headings[i]) + 1;
+        const int bodyFrom = headingEndLine(headings[i], lines) + 1;
         const int bodyTo =
             i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1 : lineCount;
         ReadmeSection section;
@@ -385,7 +434,30 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
     QByteArray out;
     if (old.bom)
         out += kBom;
-    out += composedHeader(s);
+    // A value left as it was keeps its line as the file holds it: a link, an
+    // emphasis or an escape the author wrote there shows as text alone and
+    // would be lost if the line were written again from that text. The empty
+    // line after the list, when the file has it, is the first of the lines
+    // kept after it.
+    const std::array<const QString *, 10> values = headerValues(s);
+    const bool fromFile = old.values.size() == 10 && old.valueLines.size() == 10;
+    const QStringList &labels = markdownLabels();
+    QString composed;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const qsizetype row = qsizetype(i);
+        if (fromFile && *values[i] == old.values.at(row)) {
+            putLine(out, old.valueLines.at(row));
+        } else {
+            composed.clear();
+            if (i == 0)
+                putHeading(composed, "#", *values[i]);
+            else
+                putEntry(composed, labels[row - 1], *values[i]);
+            out += composed.toUtf8();
+        }
+        if (i == 0)
+            out += '\n';
+    }
     for (const QByteArray &line : old.afterList)
         putLine(out, line);
 

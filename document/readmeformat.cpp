@@ -6,6 +6,7 @@
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,20 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path)
     return nullptr;
 }
 
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
+            return path.left(path.size() - name.size()) + entry;
+    }
+    return {};
+}
+
 ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
 {
     const ReadmeFormat &format = readmeFormat(s.Combo8);
@@ -49,7 +64,12 @@ ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
     settei completed = s;
     if (!completed.hozonsaki.isEmpty() && !completed.hozonsaki.endsWith(rules.separator))
         completed.hozonsaki += rules.separator;
-    const QString path = readmePath(completed);
+    QString path = readmePath(completed);
+    // The file Finish would ask about: README.MD for "README" too.
+    if (!completed.hozonsaki.isEmpty() && !QFileInfo(path).isFile()) {
+        if (const QString other = caseVariant(path); !other.isEmpty())
+            path = other;
+    }
     std::unique_ptr<ReadmeContent> old;
     if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() && format.read(path, old)) {
         preview.text = format.text(old->update(completed, nullptr));

@@ -98,6 +98,13 @@ const ReadmeFormat &readmeFormat(const QString &combo8);
 /// encoding.
 const ReadmeFormat *readmeFormatOfFile(const QString &path);
 
+/// A plain file in the folder of @p path whose name differs from the path's
+/// only in case (README.MD for README.md); empty for none. Finish takes such
+/// a file as the read-me, and the preview shows its update. On a system
+/// whose names ignore case the file itself is found first and this is never
+/// asked.
+QString caseVariant(const QString &path);
+
 /// What the preview shows for a record: what Finish would write.
 struct ReadmePreview
 {
@@ -111,7 +118,8 @@ struct ReadmePreview
 
 /// The preview of @p s: its format's update of the file at the read-me's
 /// path (hozonsaki completed with the separator of @p rules, as Finish
-/// completes it) when that file is a read-me the format can update, and
+/// completes it; or the caseVariant() of that path when nothing stands
+/// there) when that file is a read-me the format can update, and
 /// the format's fresh composition otherwise. Reads the file; never writes.
 ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules);
 
