@@ -4,14 +4,15 @@
 #include "platform/programfolder.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
+#include "ui/questions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTranslator>
 #include <QWidget>
 
@@ -41,21 +42,19 @@ void installQtTranslation(QTranslator &qtbase)
         QCoreApplication::installTranslator(&qtbase);
 }
 
-// --help, --version and a command line that cannot be followed are answered
-// before the window system is touched, so that they work without a display
-// (QApplication aborts when it cannot connect to one). The text is shown by
-// the platform layer, which on Windows finds the console the program was
-// started from, or a message box when there is none.
-void answerWithoutWindows(int &argc, char **argv)
+// Answers --help and --version, or a command line that cannot be
+// followed, with the text shown by the platform layer, which on Windows
+// finds the console the program was started from, or a message box when
+// there is none (Qt's own answer would show a box even then). Returns only
+// when the program is to start. Errors are reported only when @p final:
+// before the window system is up, Qt's own options (-style, -platform, …)
+// are still on the command line and look unknown.
+void answerCommandLine(QCommandLineParser &parser, const QStringList &arguments, bool final)
 {
-    QCoreApplication core(argc, argv);
-    nameProgram();
-    QTranslator qtbase;
-    installQtTranslation(qtbase);
-    QCommandLineParser parser;
-    tsuzuri::describeCommandLine(parser);
-    // QCommandLineParser's own texts, as its process() would show them.
-    if (!parser.parse(core.arguments())) {
+    if (!parser.parse(arguments)) {
+        if (!final)
+            return;
+        // QCommandLineParser's own texts, as its process() would show them.
         tsuzuri::platform::showCommandLineText(
             QCoreApplication::applicationName() + u": "_s + parser.errorText() + u'\n', true);
         std::exit(1);
@@ -66,10 +65,25 @@ void answerWithoutWindows(int &argc, char **argv)
                                                false);
         std::exit(0);
     }
-    if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s)) {
+    if (parser.isSet(u"help"_s)) {
         tsuzuri::platform::showCommandLineText(parser.helpText(), false);
         std::exit(0);
     }
+}
+
+// --help and --version are answered before the window system is touched, so
+// that they work without a display (QApplication aborts when it cannot
+// connect to one). Anything else, a command line that cannot be parsed
+// included, goes on to the application object.
+void answerWithoutWindows(int &argc, char **argv)
+{
+    QCoreApplication core(argc, argv);
+    nameProgram();
+    QTranslator qtbase;
+    installQtTranslation(qtbase);
+    QCommandLineParser parser;
+    tsuzuri::describeCommandLine(parser);
+    answerCommandLine(parser, core.arguments(), false);
 }
 
 } // namespace
@@ -87,7 +101,7 @@ int main(int argc, char *argv[])
     // A read-me named on the command line opens once the window is up.
     QCommandLineParser parser;
     tsuzuri::describeCommandLine(parser);
-    parser.process(app);
+    answerCommandLine(parser, QCoreApplication::arguments(), true);
     const tsuzuri::CommandLine commandLine = tsuzuri::readCommandLine(parser);
 
     // Finish and Cancel end the program: every window goes at once, without
@@ -103,8 +117,8 @@ int main(int argc, char *argv[])
     auto *form1 = new tsuzuri::Form1;
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
-    if (!commandLine.error.isEmpty())
-        QMessageBox::warning(form1, u"TSUZURI"_s, commandLine.error);
+    if (commandLine.tooManyReadmes > 0)
+        tsuzuri::showCommandLineError(form1, commandLine.tooManyReadmes);
     else if (!commandLine.readme.isEmpty())
         form1->openReadme(commandLine.readme);
 

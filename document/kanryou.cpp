@@ -49,23 +49,6 @@ QStringList foldersToCreate(const QString &folder)
     return created;
 }
 
-// A plain file in the folder of @p path whose name differs from the
-// path's only in case; empty for none. On a system whose names ignore case
-// the file itself is found first and this is never asked.
-QString caseVariant(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &entry : names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
-            return path.left(path.size() - name.size()) + entry;
-    }
-    return {};
-}
-
 } // namespace
 
 QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
@@ -145,28 +128,25 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     const bool atOpened = !s.opened.isNull() && path == s.opened.path;
 
     // A destination that is not there yet is the first thing to settle:
-    // every later question is about writing into it.
+    // every later question is about writing into it. It is made only once
+    // nothing else stops the Finish, just before the read-me is written.
+    QStringList toCreate;
     if (hooks.createDestination && !QFileInfo::exists(s.hozonsaki)) {
         const QStringList created = foldersToCreate(s.hozonsaki);
+        if (!created.isEmpty() && QDir(created.constFirst()).isRoot()) {
+            // A drive (or share) that is not there: no creating makes one.
+            result.status = FinishResult::Status::DestinationFailed;
+            result.failure = platform::FileResult::failure(
+                s.hozonsaki, u"ドライブ「%1」がありません。"_s.arg(
+                                 QDir::toNativeSeparators(created.constFirst())));
+            return result;
+        }
         if (!created.isEmpty()) {
             if (!hooks.createDestination({s.hozonsaki, created})) {
                 result.status = FinishResult::Status::GoneBack;
                 return result;
             }
-            if (!QDir().mkpath(s.hozonsaki)) {
-                QString failed = created.constLast();
-                for (const QString &folder : created) {
-                    if (!QFileInfo(folder).isDir()) {
-                        failed = folder;
-                        break;
-                    }
-                }
-                result.status = FinishResult::Status::DestinationFailed;
-                result.failure = platform::FileResult::failure(
-                    s.hozonsaki,
-                    u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
-                return result;
-            }
+            toCreate = created;
         }
     }
 
@@ -210,6 +190,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             existing.dropped = plan.dropped;
             existing.undecodable = old->undecodable();
             existing.headingLike = old->headingLike();
+            existing.staysUtf16 = old->utf16();
         } else {
             existing.whyNot = read.reason;
         }
@@ -267,6 +248,21 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         bytes = update ? old->update(s, nullptr) : chosen.fileBytes(recomposed, nullptr);
     }
 
+    if (!toCreate.isEmpty() && !QDir().mkpath(s.hozonsaki)) {
+        QString failed = toCreate.constLast();
+        for (const QString &folder : toCreate) {
+            if (!QFileInfo(folder).isDir()) {
+                failed = folder;
+                break;
+            }
+        }
+        result.status = FinishResult::Status::DestinationFailed;
+        result.failure = platform::FileResult::failure(
+            s.hozonsaki,
+            u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
+        return result;
+    }
+
     const platform::FileResult written = platform::writeWholeFile(path, bytes);
     if (!written) {
         result.status = FinishResult::Status::ReadmeFailed;
@@ -275,6 +271,14 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     }
     result.writtenReadme = path;
     result.updated = update;
+    if (atOpened) {
+        // The opened read-me is now what was just written: a second Finish
+        // (after the template failed, say) must not take its own bytes for
+        // another program's.
+        s.opened.path = path;
+        s.opened.name = QFileInfo(path).fileName();
+        s.opened.fingerprint = readmeFingerprint(bytes);
+    }
 
     if (s.Check1 && hooks.saveTemplate) {
         const platform::FileResult saved = hooks.saveTemplate(s);

@@ -48,6 +48,9 @@ struct ExistingReadme
     /// headings all the same. An update keeps all their text after the new
     /// header, before the headings of the settings.
     QList<ReadmeLine> headingLike;
+    /// The file is UTF-16 (Notepad's "Unicode"), which no Combo8 entry
+    /// writes: an update keeps it UTF-16 whatever the chosen text format.
+    bool staysUtf16 = false;
 };
 
 /// The answers to that question.
@@ -129,8 +132,11 @@ struct FinishHooks
     /// format's own composition.
     std::function<QString(const settei &)> compose;
     /// Asked first of all, when hozonsaki names nothing that exists: true
-    /// creates it with its parents and goes on, false goes back and writes
-    /// nothing. Empty: go on without creating it, so the writer fails.
+    /// goes on and creates it with its parents once nothing else stops the
+    /// Finish, just before the read-me is written; false goes back and
+    /// writes nothing. Not asked when its drive is not there, which Finish
+    /// reports as DestinationFailed. Empty: go on without creating it, so
+    /// the writer fails.
     std::function<bool(const MissingDestination &)> createDestination;
     /// Asked once, before anything is written, with the characters that code
     /// page 932 cannot hold (in the read-me when its format can lose any, see
@@ -165,7 +171,7 @@ struct FinishResult
     enum class Status {
         EmptyDestination,  ///< nothing done: the destination was empty
         GoneBack,          ///< the user chose to go back before anything was written
-        DestinationFailed, ///< nothing written: the destination could not be created
+        DestinationFailed, ///< nothing written: the destination (or its drive) could not be created
         TemplateRefused,   ///< nothing written: the title cannot name a template
         ReadmeFailed,      ///< the read-me could not be written; an older one is as it was
         TemplateFailed,    ///< the read-me was written, the template could not be

@@ -2,12 +2,13 @@
 #include "document/markdownreadme.h"
 
 #include "document/composer.h"
+#include "document/sectionmerge.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <cmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,13 @@ void appendLiteral(QString &out, QStringView value, bool heading)
         // Leading blanks of a heading and trailing ones of any value are
         // stripped by the reader.
         const bool strippedBlank = u == u' ' && ((heading && i == 0) || i == value.size() - 1);
+        // A reader shows a NUL, as a byte or as "&#0;", as U+FFFD: that
+        // character is written, so the text shows what a reader will and
+        // reads back to what it shows.
+        if (u == 0) {
+            out += QChar(0xFFFD);
+            continue;
+        }
         if (u < 0x20 || u == 0x7F || strippedBlank) {
             putReference(out, u);
             continue;
@@ -169,6 +177,46 @@ bool isHeading(cmark_node *node, int level)
            cmark_node_get_heading_level(node) == level;
 }
 
+// The last line of @p heading, from 1. cmark's end line for a setext
+// heading runs on to the line after its underline (0.30.2 gives 3 for "Foo",
+// "---", "bar"), which would take the author's next line into the heading,
+// so the heading's own lines are read from the source: an ATX heading is its
+// start line, a setext one ends at the first underline after it.
+int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines)
+{
+    const int start = cmark_node_get_start_line(heading);
+    const auto indentOf = [](QByteArrayView line) {
+        qsizetype i = 0;
+        while (i < line.size() && i < 3 && line[i] == ' ')
+            ++i;
+        return i;
+    };
+    // An ATX opening: one to six "#" and then a blank or the line's end
+    // ("#foo" over "---" is a setext heading's text).
+    const QByteArrayView first = lines[size_t(start) - 1];
+    qsizetype marks = indentOf(first);
+    const qsizetype from = marks;
+    while (marks < first.size() && first[marks] == '#')
+        ++marks;
+    if (marks > from && marks - from <= 6 &&
+        (marks == first.size() || first[marks] == ' ' || first[marks] == '\t'))
+        return start;
+    // The text takes at least the start line, which may itself look like an
+    // underline ("==" over "---").
+    for (int line = start + 1; line <= int(lines.size()); ++line) {
+        const QByteArrayView text = lines[size_t(line) - 1];
+        qsizetype i = indentOf(text);
+        const char mark = i < text.size() ? text[i] : '\0';
+        if (mark != '=' && mark != '-')
+            continue;
+        while (i < text.size() && text[i] == mark)
+            ++i;
+        if (isBlank(text.sliced(i)))
+            return line;
+    }
+    return start;
+}
+
 QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int first, int last)
 {
     // first and last count from 1, both included.
@@ -178,45 +226,11 @@ QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int fir
     return out;
 }
 
-bool onlyEmptyLines(const QList<QByteArray> &lines)
+// Which old section each List2 heading takes. Markdown holds every
+// character, so headings compare as they are.
+SectionMerge merge(const MarkdownReadme &old, const QStringList &List2)
 {
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// Which old section each List2 heading takes (-1: a new heading), and which
-// old sections no List2 heading took. Each old section serves once; repeated
-// headings take their sections in order.
-struct Merge
-{
-    std::vector<int> taken;
-    std::vector<bool> used;
-};
-
-Merge merge(const MarkdownReadme &old, const QStringList &List2)
-{
-    Merge m;
-    m.used.assign(size_t(old.sections.size()), false);
-    // The old sections of each heading in file order, and how many of them
-    // List2 has taken so far: one pass over each list.
-    QHash<QString, std::pair<std::vector<int>, size_t>> byHeading;
-    for (qsizetype i = 0; i < old.sections.size(); ++i)
-        byHeading[old.sections.at(i).heading].first.push_back(int(i));
-    m.taken.reserve(size_t(List2.size()));
-    for (const QString &heading : List2) {
-        const auto found = byHeading.find(heading);
-        if (found == byHeading.end() || found->second >= found->first.size()) {
-            m.taken.push_back(-1);
-            continue;
-        }
-        const int i = found->first[found->second++];
-        m.used[size_t(i)] = true;
-        m.taken.push_back(i);
-    }
-    return m;
+    return mergeSections(old.sections, sectionHeadings(old.sections), List2);
 }
 
 void putLine(QByteArray &out, QByteArrayView line)
@@ -225,16 +239,25 @@ void putLine(QByteArray &out, QByteArrayView line)
     out += '\n';
 }
 
-// The header as a fresh read-me has it, without the empty line after the
-// list: that line, when the file has it, is the first of the lines kept
-// after the list.
-QByteArray composedHeader(const settei &s)
+void putEntry(QString &out, const QString &label, const QString &value)
 {
-    settei header = s;
-    header.List2.clear();
-    QString text = composeMarkdown(header);
-    text.chop(1);
-    return text.toUtf8();
+    out += u"- "_s;
+    out += label;
+    out += u':';
+    if (!value.isEmpty()) {
+        out += u' ';
+        appendLiteral(out, value, false);
+    }
+    out += u'\n';
+}
+
+// The ten header values of @p s in row order.
+std::array<const QString *, 10> headerValues(const settei &s)
+{
+    std::array<const QString *, 10> values;
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        values[i] = &(s.*headerRows()[i].field);
+    return values;
 }
 
 // A heading that stands last in any file, to learn whether a heading written
@@ -258,11 +281,9 @@ const QStringList &markdownLabels()
 
 QString composeMarkdown(const settei &s)
 {
-    const QString *values[9];
-    for (size_t i = 1; i < headerRows().size(); ++i)
-        values[i - 1] = &(s.*headerRows()[i].field);
+    const std::array<const QString *, 10> values = headerValues(s);
     QString text;
-    qsizetype size = 64 + s.title.size();
+    qsizetype size = 48;
     for (const QString *value : values)
         size += 16 + value->size();
     for (const QString &heading : s.List2)
@@ -272,16 +293,8 @@ QString composeMarkdown(const settei &s)
     putHeading(text, "#", s.title);
     text += u'\n';
     const QStringList &labels = markdownLabels();
-    for (int i = 0; i < 9; ++i) {
-        text += u"- "_s;
-        text += labels[i];
-        text += u':';
-        if (!values[i]->isEmpty()) {
-            text += u' ';
-            appendLiteral(text, *values[i], false);
-        }
-        text += u'\n';
-    }
+    for (int i = 0; i < 9; ++i)
+        putEntry(text, labels[i], *values[size_t(i) + 1]);
     text += u'\n';
     for (const QString &heading : s.List2) {
         putHeading(text, "##", heading);
@@ -334,7 +347,8 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         return fail(1, u"1行目が「# ソフト名」の見出しではありません"_s);
     read.values.append(shownText(blocks[0]));
 
-    const int titleEnd = cmark_node_get_end_line(blocks[0]);
+    const int titleEnd = headingEndLine(blocks[0], lines);
+    read.valueLines.append(linesBetween(lines, 1, titleEnd).join('\n'));
     if (blocks.size() < 2 || cmark_node_get_type(blocks[1]) != CMARK_NODE_LIST ||
         cmark_node_get_list_type(blocks[1]) != CMARK_BULLET_LIST)
         return fail(blocks.size() < 2 ? std::min(titleEnd + 1, lineCount)
@@ -381,6 +395,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         if (value.startsWith(u' '))
             value.remove(0, 1);
         read.values.append(value);
+        read.valueLines.append(lines[size_t(line) - 1].toByteArray());
         ninthLine = line;
         next = line + 1;
     }
@@ -397,10 +412,13 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         headings.empty() ? lineCount + 1 : cmark_node_get_start_line(headings.front());
     read.afterList = linesBetween(lines, ninthLine + 1, firstSection - 1);
     for (size_t i = 0; i < headings.size(); ++i) {
-        const int bodyFrom = cmark_node_get_end_line(headings[i]) + 1;
+        const int bodyFrom = headingEndLine(headings[i], lines) + 1;
         const int bodyTo =
             i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1 : lineCount;
-        read.sections.append({shownText(headings[i]), linesBetween(lines, bodyFrom, bodyTo)});
+        ReadmeSection section;
+        section.heading = shownText(headings[i]);
+        section.body = linesBetween(lines, bodyFrom, bodyTo);
+        read.sections.append(std::move(section));
     }
     doc = std::move(read);
     return true;
@@ -408,15 +426,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
 
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2)
 {
-    const Merge m = merge(old, List2);
-    ReadmeMergePlan plan;
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
-        if (m.used[size_t(i)])
-            continue;
-        const ReadmeSection &section = old.sections.at(i);
-        (onlyEmptyLines(section.body) ? plan.dropped : plan.kept).append(section.heading);
-    }
-    return plan;
+    return merge(old, List2).plan(old.sections);
 }
 
 QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
@@ -424,7 +434,30 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
     QByteArray out;
     if (old.bom)
         out += kBom;
-    out += composedHeader(s);
+    // A value left as it was keeps its line as the file holds it: a link, an
+    // emphasis or an escape the author wrote there shows as text alone and
+    // would be lost if the line were written again from that text. The empty
+    // line after the list, when the file has it, is the first of the lines
+    // kept after it.
+    const std::array<const QString *, 10> values = headerValues(s);
+    const bool fromFile = old.values.size() == 10 && old.valueLines.size() == 10;
+    const QStringList &labels = markdownLabels();
+    QString composed;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const qsizetype row = qsizetype(i);
+        if (fromFile && *values[i] == old.values.at(row)) {
+            putLine(out, old.valueLines.at(row));
+        } else {
+            composed.clear();
+            if (i == 0)
+                putHeading(composed, "#", *values[i]);
+            else
+                putEntry(composed, labels[row - 1], *values[i]);
+            out += composed.toUtf8();
+        }
+        if (i == 0)
+            out += '\n';
+    }
     for (const QByteArray &line : old.afterList)
         putLine(out, line);
 
@@ -434,7 +467,7 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
         putHeading(line, "##", text);
         out += line.toUtf8();
     };
-    const Merge m = merge(old, s.List2);
+    const SectionMerge m = merge(old, s.List2);
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
         heading(s.List2.at(i));
         const int from = m.taken[size_t(i)];
@@ -445,10 +478,8 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
         for (const QByteArray &line : old.sections.at(from).body)
             putLine(out, line);
     }
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
+    for (const int i : m.kept) {
         const ReadmeSection &section = old.sections.at(i);
-        if (m.used[size_t(i)] || onlyEmptyLines(section.body))
-            continue;
         heading(section.heading);
         for (const QByteArray &line : section.body)
             putLine(out, line);
@@ -544,23 +575,11 @@ public:
         if (!result)
             return result;
         settei s = record;
-        for (size_t i = 0; i < headerRows().size(); ++i)
-            s.*headerRows()[i].field = doc.values.at(qsizetype(i));
-        QStringList headings;
-        for (const ReadmeSection &section : std::as_const(doc.sections))
-            headings.append(section.heading);
-        placeOpenedReadme(path, extension(), rules, headings, s);
+        // Markdown has no ruling: a text read-me made from these settings
+        // draws the one Combo6 names.
+        placeOpenedReadme(path, extension(), rules, doc.values, sectionHeadings(doc.sections),
+                          s.Combo6.repeated(4), fingerprint, s);
         s.Combo8 = name();
-        // Finish writes back to this very file, in its own name (README.MD
-        // too), while Combo7 stays. Markdown has no ruling: a text read-me
-        // made from these settings draws the one Combo6 names.
-        const QString fileName = QFileInfo(path).fileName();
-        s.opened.path = s.hozonsaki + fileName;
-        s.opened.name = fileName;
-        s.opened.Combo7 = s.Combo7;
-        s.opened.Combo6 = s.Combo6;
-        s.opened.ruling = s.Combo6.repeated(4);
-        s.opened.fingerprint = std::move(fingerprint);
         record = std::move(s);
         return result;
     }

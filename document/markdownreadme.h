@@ -35,6 +35,10 @@ struct MarkdownReadme
     /// The ten header values in row order: title, sakusya, ver, nitiji,
     /// Combo1 to Combo4, hp, mail.
     QStringList values;
+    /// The lines of those values as the file holds them, without their line
+    /// ends: the title's (a setext title's lines joined by LF), then each
+    /// entry's. An update writes a value left unchanged as its line.
+    QList<QByteArray> valueLines;
     /// The author's lines between the ninth entry of the list and the first
     /// level-2 heading, byte for byte: entries added to the list, a
     /// description, badges, pictures.
@@ -63,7 +67,8 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2);
 
 /// The bytes of @p old updated to @p s: the title and the nine entries
-/// composed from @p s, the lines after the ninth entry as they stand, each
+/// composed from @p s (a value that @p s leaves as the file has it keeps its
+/// line as written, markup and all), the lines after the ninth entry as they stand, each
 /// List2 heading with the lines the old file held under the same heading (an
 /// old section serves once, repeated headings in order; a new heading gets
 /// two empty lines), then the old sections List2 does not name that hold more

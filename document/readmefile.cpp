@@ -2,11 +2,12 @@
 #include "document/readmefile.h"
 
 #include "document/composer.h"
+#include "document/readmeformat.h"
+#include "document/sectionmerge.h"
 #include "platform/cp932.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -382,8 +383,14 @@ private:
 
 // A line that a reader would take for a heading in one of the four bracket
 // pairs, spaces aside.
-bool looksLikeHeading(QStringView text)
+bool looksLikeHeading(QStringView text, bool noBrackets)
 {
+    // Without brackets a heading is " X " and an editor that trims leaves
+    // " X": shown to the user, though not taken, since body text is often
+    // indented by one space too.
+    if (noBrackets && text.size() >= 2 && text.front() == u' ' && !text.at(1).isSpace() &&
+        !text.back().isSpace())
+        return true;
     text = text.trimmed();
     for (const QString &style : choiceList(5)) {
         const BracketPair b = bracketPair(style);
@@ -394,57 +401,13 @@ bool looksLikeHeading(QStringView text)
     return false;
 }
 
-bool onlyEmptyLines(const QList<QByteArray> &lines)
-{
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// Which old section each List2 heading takes (-1: none, a new heading),
-// and which old sections no List2 heading took.
-struct Merge
-{
-    std::vector<int> taken;
-    std::vector<bool> used;
-};
-
-Merge merge(const ReadmeDocument &old, const QStringList &List2)
+// Which old section each List2 heading takes, the headings compared as
+// the file's encoding writes them.
+SectionMerge merge(const ReadmeDocument &old, const QStringList &List2)
 {
     const Codec codec(old.encoding);
-    Merge m;
-    m.used.assign(size_t(old.sections.size()), false);
-    // The old sections of each heading in file order, and how many of them
-    // are taken: each List2 heading takes the first one left, so the whole
-    // merge is one pass over each list.
-    struct Queue
-    {
-        std::vector<int> sections;
-        size_t next = 0;
-    };
-    QStringList oldHeadings;
-    oldHeadings.reserve(old.sections.size());
-    for (const ReadmeSection &section : old.sections)
-        oldHeadings.append(section.heading);
-    const QStringList oldKeys = asWrittenAll(codec, oldHeadings);
-    QHash<QString, Queue> byHeading;
-    byHeading.reserve(old.sections.size());
-    for (qsizetype i = 0; i < oldKeys.size(); ++i)
-        byHeading[oldKeys.at(i)].sections.push_back(int(i));
-    m.taken.reserve(size_t(List2.size()));
-    for (const QString &key : asWrittenAll(codec, List2)) {
-        const auto it = byHeading.find(key);
-        if (it == byHeading.end() || it->next == it->sections.size()) {
-            m.taken.push_back(-1);
-            continue;
-        }
-        const int i = it->sections[it->next++];
-        m.used[size_t(i)] = true;
-        m.taken.push_back(i);
-    }
-    return m;
+    return mergeSections(old.sections, asWrittenAll(codec, sectionHeadings(old.sections)),
+                         asWrittenAll(codec, List2));
 }
 
 QString layoutReason(int row)
@@ -467,19 +430,43 @@ QString encodingTrouble(const Codec &codec, QByteArrayView line)
     return {};
 }
 
+// The encoding this program does not read that line 2, the title row,
+// is written in, when its label is there in EUC-JP or ISO-2022-JP; empty
+// otherwise. Their bytes decode as code page 932 too (EUC-JP as half-width
+// katakana, ISO-2022-JP as ASCII), so only the label tells. The bytes of
+// "ソフト名" in each are fixed, and no system's converter is needed.
+QString foreignTitleEncoding(QByteArrayView line)
+{
+    static constexpr char eucJp[] = "\xA5\xBD\xA5\xD5\xA5\xC8\xCC\xBE";
+    // JIS X 0208 after ESC $ B (or the older ESC $ @).
+    static constexpr char jis[] = "%=%U%HL>";
+    if (line.contains(QByteArrayView(eucJp)))
+        return u"EUC-JP"_s;
+    if (line.contains(QByteArrayView(jis)) &&
+        (line.contains(QByteArrayView("\x1B$B")) || line.contains(QByteArrayView("\x1B$@"))))
+        return u"ISO-2022-JP"_s;
+    return {};
+}
+
 // The value of header row @p row in @p text, for the brackets @p b: after
 // the label, the closing bracket and one space; or empty when only white
 // space, or nothing, follows the closing bracket.
 bool rowValue(const QString &text, const BracketPair &b, int row, QString &value)
 {
-    const QString prefix = u' ' + b.opening + headerRows()[size_t(row)].label + b.closing;
+    const QString &label = headerRows()[size_t(row)].label;
+    // Without brackets the label's padding and the space after it are one
+    // run of spaces, which an editor's trim takes whole when the value is
+    // empty: the label is matched without its trailing spaces.
+    const QString full = u' ' + b.opening + label + b.closing + u' ';
+    const QString prefix =
+        b.closing.isEmpty() ? u' ' + b.opening + chopWhiteSpace(label).toString() : full.chopped(1);
     if (!text.startsWith(prefix))
         return false;
-    const QStringView rest = QStringView(text).sliced(prefix.size());
-    if (rest.startsWith(u' ')) {
-        value = rest.sliced(1).toString();
+    if (text.startsWith(full)) {
+        value = text.sliced(full.size());
         return true;
     }
+    const QStringView rest = QStringView(text).sliced(prefix.size());
     if (!chopWhiteSpace(rest).isEmpty())
         return false;
     value.clear();
@@ -566,8 +553,14 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
             break;
         }
     }
-    if (!found)
+    if (!found) {
+        if (const QString foreign = foreignTitleEncoding(lines[1]); !foreign.isEmpty())
+            return fail(2,
+                        u"文字コードを読み取れません（%1のファイルは読めません。シフトJIS、"
+                        u"UTF-8、UTF-16で保存し直してください）"_s.arg(foreign),
+                        true);
         return misfit(1, layoutReason(0));
+    }
 
     for (int row = 0; row < 10; ++row) {
         const size_t index = size_t(row) + 1;
@@ -609,7 +602,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     }
     if (read.sections.isEmpty()) {
         for (size_t i = 12; i < end && read.headingLike.size() < 10; ++i) {
-            if (looksLikeHeading(codec.decode(lines[i])))
+            if (looksLikeHeading(codec.decode(lines[i]), brackets.opening.isEmpty()))
                 read.headingLike.append({int(i) + 1, codec.shown(lines[i])});
         }
     }
@@ -619,15 +612,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 
 ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &List2)
 {
-    const Merge m = merge(old, List2);
-    ReadmeMergePlan plan;
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
-        if (m.used[size_t(i)])
-            continue;
-        const ReadmeSection &section = old.sections.at(i);
-        (onlyEmptyLines(section.body) ? plan.dropped : plan.kept).append(section.heading);
-    }
-    return plan;
+    return merge(old, List2).plan(old.sections);
 }
 
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
@@ -674,7 +659,7 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         out += after;
         out += crlf;
     };
-    const Merge m = merge(old, s.List2);
+    const SectionMerge m = merge(old, s.List2);
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
         const int from = m.taken[size_t(i)];
         if (from < 0) {
@@ -688,10 +673,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         for (const QByteArray &line : section.body)
             putLine(line);
     }
-    for (qsizetype i = 0; i < old.sections.size(); ++i) {
+    for (const int i : m.kept) {
         const ReadmeSection &section = old.sections.at(i);
-        if (m.used[size_t(i)] || onlyEmptyLines(section.body))
-            continue;
         putHeading(section.heading, &section);
         for (const QByteArray &line : section.body)
             putLine(line);
@@ -737,37 +720,12 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         return read;
 
     settei s = record;
-    for (size_t i = 0; i < headerRows().size(); ++i)
-        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.Combo5 = doc.combo5;
     const qsizetype quarter = doc.ruling.size() / 4;
     if (doc.ruling.size() % 4 == 0 && doc.ruling == doc.ruling.left(quarter).repeated(4))
         s.Combo6 = doc.ruling.left(quarter);
-    s.List2.clear();
-    for (const ReadmeSection &section : std::as_const(doc.sections))
-        s.List2.append(section.heading);
-    s.List1.clear();
-    for (const QString &heading : defaultHeadings()) {
-        if (!s.List2.contains(heading))
-            s.List1.append(heading);
-    }
-    // The destination in the form the rules write it (Qt gives "/" on every
-    // system), ending in their separator, as Finish would complete it.
-    QString folder = info.absolutePath();
-    if (rules.separator != u"/"_s)
-        folder.replace(u'/', rules.separator);
-    if (!folder.endsWith(rules.separator))
-        folder += rules.separator;
-    s.hozonsaki = folder;
-    s.Combo7 = name.left(name.size() - 4);
-    // Finish writes back to this very file, in its own name, while Combo7
-    // stays; and keeps the author's ruling while Combo6 stays.
-    s.opened.path = folder + name;
-    s.opened.name = name;
-    s.opened.Combo7 = s.Combo7;
-    s.opened.ruling = doc.ruling;
-    s.opened.Combo6 = s.Combo6;
-    s.opened.fingerprint = readmeFingerprint(bytes);
+    placeOpenedReadme(path, u".txt"_s, rules, doc.values, sectionHeadings(doc.sections), doc.ruling,
+                      readmeFingerprint(bytes), s);
     record = std::move(s);
     return platform::FileResult::success(path);
 }

@@ -1,10 +1,12 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
+#include "document/composer.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,20 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path)
     return nullptr;
 }
 
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
+            return path.left(path.size() - name.size()) + entry;
+    }
+    return {};
+}
+
 ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
 {
     const ReadmeFormat &format = readmeFormat(s.Combo8);
@@ -48,7 +64,12 @@ ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
     settei completed = s;
     if (!completed.hozonsaki.isEmpty() && !completed.hozonsaki.endsWith(rules.separator))
         completed.hozonsaki += rules.separator;
-    const QString path = readmePath(completed);
+    QString path = readmePath(completed);
+    // The file Finish would ask about: README.MD for "README" too.
+    if (!completed.hozonsaki.isEmpty() && !QFileInfo(path).isFile()) {
+        if (const QString other = caseVariant(path); !other.isEmpty())
+            path = other;
+    }
     std::unique_ptr<ReadmeContent> old;
     if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() && format.read(path, old)) {
         preview.text = format.text(old->update(completed, nullptr));
@@ -97,9 +118,12 @@ QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const
 }
 
 void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &headings,
-                       settei &record)
+                       const platform::PathRules &rules, const QStringList &values,
+                       const QStringList &headings, const QString &ruling,
+                       const QByteArray &fingerprint, settei &record)
 {
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        record.*headerRows()[i].field = values.at(qsizetype(i));
     record.List2 = headings;
     record.List1.clear();
     for (const QString &heading : defaultHeadings()) {
@@ -117,6 +141,14 @@ void placeOpenedReadme(const QString &path, const QString &extension,
     record.hozonsaki = folder;
     const QString name = info.fileName();
     record.Combo7 = name.left(name.size() - extension.size());
+    // Finish writes back to this very file, in its own name (README.MD too),
+    // while Combo7 stays; and keeps the ruling while Combo6 stays.
+    record.opened.path = folder + name;
+    record.opened.name = name;
+    record.opened.Combo7 = record.Combo7;
+    record.opened.ruling = ruling;
+    record.opened.Combo6 = record.Combo6;
+    record.opened.fingerprint = fingerprint;
 }
 
 } // namespace tsuzuri

@@ -44,6 +44,8 @@ public:
     /// For a file in which no heading was found: lines that look like
     /// headings all the same.
     virtual QList<ReadmeLine> headingLike() const { return {}; }
+    /// Whether the file is UTF-16, which an update keeps.
+    virtual bool utf16() const { return false; }
 };
 
 /// A read-me format: a member of the Combo8 list.
@@ -96,6 +98,13 @@ const ReadmeFormat &readmeFormat(const QString &combo8);
 /// encoding.
 const ReadmeFormat *readmeFormatOfFile(const QString &path);
 
+/// A plain file in the folder of @p path whose name differs from the path's
+/// only in case (README.MD for README.md); empty for none. Finish takes such
+/// a file as the read-me, and the preview shows its update. On a system
+/// whose names ignore case the file itself is found first and this is never
+/// asked.
+QString caseVariant(const QString &path);
+
 /// What the preview shows for a record: what Finish would write.
 struct ReadmePreview
 {
@@ -109,7 +118,8 @@ struct ReadmePreview
 
 /// The preview of @p s: its format's update of the file at the read-me's
 /// path (hozonsaki completed with the separator of @p rules, as Finish
-/// completes it) when that file is a read-me the format can update, and
+/// completes it; or the caseVariant() of that path when nothing stands
+/// there) when that file is a read-me the format can update, and
 /// the format's fresh composition otherwise. Reads the file; never writes.
 ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules);
 
@@ -132,12 +142,17 @@ platform::FileResult openReadmeFile(const QString &path, const platform::PathRul
 QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const ReadmeFormat &to,
                           const OpenedReadme &opened = {});
 
-/// What opening a read-me fills in besides the format's own fields: List2
-/// from @p headings, List1 the default headings List2 does not hold,
-/// hozonsaki the folder of @p path with the separator of @p rules, Combo7
-/// the file name without @p extension. For the members of the unit.
+/// What opening a read-me fills in besides the format's own fields: the ten
+/// header values from @p values (in row order), List2 from @p headings, List1
+/// the default headings List2 does not hold, hozonsaki the folder of @p path
+/// with the separator of @p rules, Combo7 the file name without
+/// @p extension, and opened: the file's exact name, Combo7 and Combo6 as
+/// @p record then holds them, @p ruling and @p fingerprint, so that Finish
+/// writes back to this very file while Combo7 stays and keeps its ruling
+/// while Combo6 stays. For the members of the unit.
 void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &headings,
-                       settei &record);
+                       const platform::PathRules &rules, const QStringList &values,
+                       const QStringList &headings, const QString &ruling,
+                       const QByteArray &fingerprint, settei &record);
 
 } // namespace tsuzuri

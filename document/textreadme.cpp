@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,19 @@ namespace tsuzuri {
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool validUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// Whether @p bytes read as code page 932 with no byte left undecoded.
+bool cleanCp932(QByteArrayView bytes)
+{
+    return !platform::decodeCp932(bytes).contains(QChar::ReplacementCharacter);
+}
 
 void appendNew(QStringList *to, const QStringList &from)
 {
@@ -51,6 +65,10 @@ public:
     QByteArray fingerprint() const override { return fingerprint_; }
     QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
     QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }
+    bool utf16() const override
+    {
+        return doc_.encoding == ReadmeEncoding::Utf16LE || doc_.encoding == ReadmeEncoding::Utf16BE;
+    }
 
 private:
     ReadmeDocument doc_;
@@ -154,6 +172,10 @@ private:
         doc.fromFile = false;
         const auto convertLine = [&](QByteArray &line) {
             if (fromUtf8) {
+                // A line pasted from a code page 932 file is not UTF-8 at
+                // all: it already holds the bytes this encoding writes.
+                if (!validUtf8(line) && cleanCp932(line))
+                    return;
                 QStringList found;
                 line = platform::encodeCp932(QString::fromUtf8(line), &found);
                 appendNew(&lost, found);

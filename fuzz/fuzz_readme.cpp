@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <cmark.h>
+
 #include <algorithm>
 
 #include <cstdint>
@@ -100,8 +102,23 @@ bool keepsEveryLine(const ReadmeDocument &old, const QByteArray &updated, Readme
     return true;
 }
 
-// The settings of one who opened the file, took out every third heading,
-// put the rest in reverse order and added two.
+// The headings of one who opened a file with @p sections, took out every
+// third heading, put the rest in reverse order and added two: a new one and
+// the first again.
+QStringList editedHeadings(const QList<ReadmeSection> &sections)
+{
+    QStringList List2;
+    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+        if (i % 3 != 2)
+            List2.append(sections.at(i).heading);
+    }
+    List2.append(u"VerUp履歴"_s);
+    if (!sections.isEmpty())
+        List2.append(sections.first().heading);
+    return List2;
+}
+
+// The settings of one who opened the file and edited its headings.
 settei settingsFor(const ReadmeDocument &doc)
 {
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
@@ -109,14 +126,7 @@ settei settingsFor(const ReadmeDocument &doc)
         s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.ver += u".1"_s;
     s.Combo5 = doc.combo5;
-    s.List2.clear();
-    for (qsizetype i = doc.sections.size() - 1; i >= 0; --i) {
-        if (i % 3 != 2)
-            s.List2.append(doc.sections.at(i).heading);
-    }
-    s.List2.append(u"VerUp履歴"_s);
-    if (!doc.sections.isEmpty())
-        s.List2.append(doc.sections.first().heading);
+    s.List2 = editedHeadings(doc.sections);
     return s;
 }
 
@@ -190,7 +200,13 @@ void checkTextLayout(QByteArrayView bytes)
 // The lines of @p bytes split at LF, a CR before it dropped.
 QHash<QByteArray, int> countLines(const QByteArray &bytes)
 {
-    return lineCounts(bytes);
+    QHash<QByteArray, int> counts;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ++counts[line];
+    }
+    return counts;
 }
 
 bool holdsAll(const QHash<QByteArray, int> &found, const QList<QByteArray> &lines)
@@ -236,23 +252,35 @@ void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes)
     QStringList lost;
     const QByteArray updated = updatedAs(utf8, bytes, s, &lost);
     FUZZ_CHECK(lost.isEmpty(), "UTF-8 text loses no character");
-    FUZZ_CHECK(updated.startsWith("\xEF\xBB\xBF"), "UTF-8 text has its byte-order mark");
-    const auto decoded = [&doc](const QByteArray &line) {
-        return doc.encoding == ReadmeEncoding::Cp932 ? platform::decodeCp932(line).toUtf8() : line;
-    };
-    QList<QByteArray> author;
-    for (const QByteArray &line : doc.preamble)
-        author.append(decoded(line));
-    for (const ReadmeSection &section : doc.sections) {
-        for (const QByteArray &line : section.body)
+    // A code page 932 file is carried over into UTF-8 behind a byte-order
+    // mark; a UTF-8 file keeps the mark as its editor left it, or not; a
+    // UTF-16 one stays as it is (the text layout's own checks cover it).
+    const bool fromUtf8 =
+        doc.encoding == ReadmeEncoding::Utf8 || doc.encoding == ReadmeEncoding::Utf8WithBom;
+    if (fromUtf8 || doc.encoding == ReadmeEncoding::Cp932) {
+        const ReadmeEncoding expected = fromUtf8 ? doc.encoding : ReadmeEncoding::Utf8WithBom;
+        const bool bom = expected == ReadmeEncoding::Utf8WithBom;
+        FUZZ_CHECK(updated.startsWith("\xEF\xBB\xBF") == bom,
+                   "UTF-8 text has its byte-order mark unless the file had none");
+        const auto decoded = [&doc](const QByteArray &line) {
+            return doc.encoding == ReadmeEncoding::Cp932 ? platform::decodeCp932(line).toUtf8()
+                                                         : line;
+        };
+        QList<QByteArray> author;
+        for (const QByteArray &line : doc.preamble)
             author.append(decoded(line));
+        for (const ReadmeSection &section : doc.sections) {
+            for (const QByteArray &line : section.body)
+                author.append(decoded(line));
+        }
+        FUZZ_CHECK(holdsAll(countLines(bom ? updated.mid(3) : updated), author),
+                   "an update into UTF-8 keeps every line the author wrote");
+        ReadmeDocument again;
+        FUZZ_CHECK(parseReadme(updated, again), "an update into UTF-8 reads back");
+        FUZZ_CHECK(again.encoding == expected, "and is UTF-8 text");
+        FUZZ_CHECK(updatedAs(utf8, updated, s) == updated,
+                   "updating UTF-8 text again changes nothing");
     }
-    FUZZ_CHECK(holdsAll(countLines(updated.mid(3)), author),
-               "an update into UTF-8 keeps every line the author wrote");
-    ReadmeDocument again;
-    FUZZ_CHECK(parseReadme(updated, again), "an update into UTF-8 reads back");
-    FUZZ_CHECK(again.encoding == ReadmeEncoding::Utf8WithBom, "and is UTF-8 text");
-    FUZZ_CHECK(updatedAs(utf8, updated, s) == updated, "updating UTF-8 text again changes nothing");
 
     const QByteArray skeleton = utf8.fileBytes(utf8.compose(s), nullptr);
     ReadmeDocument fresh;
@@ -264,6 +292,113 @@ void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes)
                    "a UTF-8 skeleton's values read back as typed");
     FUZZ_CHECK(updatedAs(utf8, skeleton, s) == skeleton,
                "an untouched UTF-8 skeleton updates to itself");
+}
+
+// The lines of @p bytes after a byte-order mark, split at CR LF, LF or a
+// lone CR as CommonMark splits them.
+QList<QByteArray> markdownLines(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.append(bytes.sliced(start, i - start).toByteArray());
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start).toByteArray());
+    return lines;
+}
+
+// Whether @p line is a setext underline: up to three spaces, a run of "="
+// or of "-", then only blanks.
+bool isUnderline(QByteArrayView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && i < 3 && line[i] == ' ')
+        ++i;
+    if (i == line.size() || (line[i] != '=' && line[i] != '-'))
+        return false;
+    const char mark = line[i];
+    while (i < line.size() && line[i] == mark)
+        ++i;
+    for (; i < line.size(); ++i) {
+        if (line[i] != ' ' && line[i] != '\t')
+            return false;
+    }
+    return true;
+}
+
+// Whether @p line opens an ATX heading: up to three spaces, one to six "#",
+// then a blank or the line's end.
+bool isAtxOpening(QByteArrayView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && i < 3 && line[i] == ' ')
+        ++i;
+    const qsizetype from = i;
+    while (i < line.size() && line[i] == '#')
+        ++i;
+    return i > from && i - from <= 6 && (i == line.size() || line[i] == ' ' || line[i] == '\t');
+}
+
+// Every line of the file after the ninth list entry, as cmark places the
+// blocks (its start lines, not the reader's bookkeeping), lies in the lines
+// kept after the list, in the body of the section it stands under, or on a
+// level-2 heading's own lines: from its start to its underline for a
+// setext one. So no line the author wrote is left out of what an update
+// carries over.
+bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
+{
+    const QList<QByteArray> lines = markdownLines(bytes);
+    QByteArray source =
+        bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3).toByteArray() : bytes.toByteArray();
+    cmark_node *root =
+        cmark_parse_document(source.constData(), size_t(source.size()), CMARK_OPT_DEFAULT);
+    if (!root)
+        return false;
+    cmark_node *list = cmark_node_next(cmark_node_first_child(root));
+    cmark_node *item = list ? cmark_node_first_child(list) : nullptr;
+    for (int i = 0; i < 8 && item; ++i)
+        item = cmark_node_next(item);
+    const int ninth = item ? cmark_node_get_start_line(item) : 0;
+    std::vector<int> starts;
+    for (cmark_node *node = list ? cmark_node_next(list) : nullptr; node;
+         node = cmark_node_next(node)) {
+        if (cmark_node_get_type(node) == CMARK_NODE_HEADING &&
+            cmark_node_get_heading_level(node) == 2)
+            starts.push_back(cmark_node_get_start_line(node));
+    }
+    cmark_node_free(root);
+    if (ninth == 0 || starts.size() != size_t(doc.sections.size()))
+        return false;
+
+    const auto between = [&lines](int first, int last) { // from 1, both included
+        return lines.mid(first - 1, std::max(0, last - first + 1));
+    };
+    const int lineCount = int(lines.size());
+    starts.push_back(lineCount + 1);
+    if (doc.afterList != between(ninth + 1, starts.front() - 1))
+        return false;
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const int start = starts[i];
+        int end = start;
+        if (!isAtxOpening(lines.at(start - 1))) {
+            end = start + 1;
+            while (end < starts[i + 1] && !isUnderline(lines.at(end - 1)))
+                ++end;
+            if (end == starts[i + 1])
+                return false; // a setext heading without its underline
+        }
+        if (doc.sections.at(qsizetype(i)).body != between(end + 1, starts[i + 1] - 1))
+            return false;
+    }
+    return true;
 }
 
 QStringList headingsOf(const MarkdownReadme &doc)
@@ -292,6 +427,8 @@ void checkMarkdown(QByteArrayView bytes)
     FUZZ_CHECK(doc.values.size() == 10, "ten Markdown header values");
     if (doc.openBlockLine > 0)
         return; // not updatable: a heading after it would be taken in
+    FUZZ_CHECK(placesEveryLine(bytes, doc),
+               "every line after the list is kept, in a section's body or on its heading");
 
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
     QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
@@ -299,14 +436,7 @@ void checkMarkdown(QByteArrayView bytes)
     for (int i = 0; i < 10; ++i)
         *fields[i] = doc.values.at(i);
     s.ver += u" *1*"_s;
-    s.List2.clear();
-    for (qsizetype i = doc.sections.size() - 1; i >= 0; --i) {
-        if (i % 3 != 2)
-            s.List2.append(doc.sections.at(i).heading);
-    }
-    s.List2.append(u"VerUp履歴"_s);
-    if (!doc.sections.isEmpty())
-        s.List2.append(doc.sections.first().heading);
+    s.List2 = editedHeadings(doc.sections);
 
     const QByteArray updated = updateMarkdownReadme(doc, s);
     QList<QByteArray> author = doc.afterList;

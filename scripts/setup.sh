@@ -13,8 +13,9 @@
 # Source it (`. scripts/setup.sh`) to get the functions without installing
 # anything: tsuzuri_setup [GROUP...], tsuzuri_install PKG...,
 # tsuzuri_configure / tsuzuri_build DIR [cmake options...], tsuzuri_as_root,
-# tsuzuri_apt and tsuzuri_qt_win_prefix. Sourcing changes no shell option, so
-# an interactive shell that sources it keeps its own.
+# tsuzuri_apt, tsuzuri_cache_dir, tsuzuri_lock and tsuzuri_qt_win_prefix.
+# Sourcing changes no shell option, so an interactive shell that sources it
+# keeps its own.
 
 # One group per kind of use; each command installs the groups it needs. A
 # package that a new dependency brings goes into the group of the first
@@ -146,6 +147,25 @@ tsuzuri_build() {
     tsuzuri_configure "$@" && cmake --build "$TSUZURI_ROOT/$1" --parallel
 }
 
+# Prints the folder of the user's cache that the Windows builds of Qt and
+# cmark go to.
+tsuzuri_cache_dir() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri"
+}
+
+# Holds an exclusive lock on FILE for the rest of the calling script, so that
+# two runs at once (two checkouts, a second terminal) do not build into the
+# same folder: the second says MESSAGE, waits for the first and then finds
+# its result. tsuzuri_lock FILE MESSAGE
+tsuzuri_lock() {
+    local fd
+    exec {fd}>"$1" || return 1
+    if ! flock -n "$fd"; then
+        echo "$2"
+        flock "$fd"
+    fi
+}
+
 # Prints the folder that scripts/windows-qt.sh builds Qt for Windows into:
 # one per version of the host Qt, in the user's cache, or $TSUZURI_QT_WIN.
 tsuzuri_qt_win_prefix() {
@@ -156,7 +176,7 @@ tsuzuri_qt_win_prefix() {
     }
     upstream=${host%%+*}
     upstream=${upstream%%-*}
-    echo "${TSUZURI_QT_WIN:-${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri/qt-$upstream-mingw64}"
+    echo "${TSUZURI_QT_WIN:-$(tsuzuri_cache_dir)/qt-$upstream-mingw64}"
 }
 
 TSUZURI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

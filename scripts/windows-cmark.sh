@@ -14,16 +14,13 @@ set -euo pipefail
 . "$(dirname "$0")/setup.sh"
 
 export DEBIAN_FRONTEND=noninteractive
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri
+cache=$(tsuzuri_cache_dir)
 mkdir -p "$cache"
 started=$(date +%s)
 step() { printf '\n== windows-cmark (%ss): %s\n' "$(($(date +%s) - started))" "$*"; }
 
-exec 8>"$cache/cmark-win.lock"
-if ! flock -n 8; then
-    echo "windows-cmark: another run is building cmark for Windows; waiting for it"
-    flock 8
-fi
+tsuzuri_lock "$cache/cmark-win.lock" \
+    "windows-cmark: another run is building cmark for Windows; waiting for it"
 
 step "Debian packages: MinGW-w64, the host's cmark, build tools"
 tsuzuri_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \

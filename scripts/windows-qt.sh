@@ -17,7 +17,7 @@ set -euo pipefail
 . "$(dirname "$0")/setup.sh"
 
 export DEBIAN_FRONTEND=noninteractive
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri
+cache=$(tsuzuri_cache_dir)
 mkdir -p "$cache"
 
 started=$(date +%s)
@@ -27,13 +27,8 @@ step() {
     printf '\n== windows-qt step %d (%ss): %s\n' "$step_no" "$(($(date +%s) - started))" "$*"
 }
 
-# Two runs at once (two checkouts, a second terminal) would build into the same
-# folder; the second waits for the first and then finds its result.
-exec 9>"$cache/qt-win.lock"
-if ! flock -n 9; then
-    echo "windows-qt: another run is building Qt for Windows; waiting for it"
-    flock 9
-fi
+tsuzuri_lock "$cache/qt-win.lock" \
+    "windows-qt: another run is building Qt for Windows; waiting for it"
 
 step "Debian packages: MinGW-w64 cross compiler, wine, host Qt, build tools"
 tsuzuri_setup build windows

@@ -15,4 +15,10 @@ out=$(printf '%s' "$out" | tr -d '\r')
 help=$(wine "$exe" --help) || fail "--help exited with $?"
 printf '%s\n' "$help" | grep -q -- '--version' || fail "--help printed no --version: $help"
 printf '%s\n' "$help" | grep -q '\[file\]' || fail "--help printed no [file]: $help"
-echo "commandline_wine: --version and --help printed and exited 0"
+# Qt's own options come before the program's and are taken, not refused.
+out=$(wine "$exe" -style windows --version) || fail "-style windows --version exited with $?"
+out=$(printf '%s' "$out" | tr -d '\r')
+[ "$out" = "TSUZURI $version" ] || fail "-style windows --version printed '$out'"
+help=$(wine "$exe" -platform offscreen --help) || fail "-platform offscreen --help exited with $?"
+printf '%s\n' "$help" | grep -q '\[file\]' || fail "-platform offscreen --help printed no [file]: $help"
+echo "commandline_wine: --version and --help printed and exited 0, after Qt's options too"

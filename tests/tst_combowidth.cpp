@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
@@ -26,18 +25,6 @@ namespace {
 
 // The width of each combo of the main window, Combo1 to Combo7.
 constexpr int kComboWidths[7] = {97, 105, 97, 105, 121, 121, 121};
-
-// The styles a user of each system gets: Fusion here, the Windows ones
-// there (the plain Windows style exists everywhere).
-QStringList stylesToTry()
-{
-    QStringList styles;
-    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
-        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
-            styles.append(name);
-    }
-    return styles;
-}
 
 // The left edge of the text cursor in the box as last painted.
 int cursorLeft(QLineEdit *edit)
@@ -159,12 +146,12 @@ void TestComboWidth::shouldShowTheBeginningOfAChosenText_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<int>("combo");
-    QTest::addColumn<QString>("way"); // popup, key, program
+    QTest::addColumn<QString>("way"); // popup, key, program, Tab (into the box holding it)
     QTest::addColumn<QString>("chosen");
     const QString windows11 = u"Windows 11以降"_s;
     const QString dots(16, QChar(0x30FB));
     for (const QString &style : stylesToTry()) {
-        for (const QString &way : {u"popup"_s, u"key"_s, u"program"_s}) {
+        for (const QString &way : {u"popup"_s, u"key"_s, u"program"_s, u"Tab"_s}) {
             QTest::addRow("%s, Combo2, %s", qPrintable(style), qPrintable(way))
                 << style << 2 << way << windows11;
             QTest::addRow("%s, Combo6, %s", qPrintable(style), qPrintable(way))
@@ -204,12 +191,26 @@ void TestComboWidth::shouldShowTheBeginningOfAChosenText()
         box->setFocus();
         QVERIFY(edit->hasFocus());
         QTest::keyClick(box, Qt::Key_Down);
+    } else if (way == u"Tab"_s) {
+        // From the field before it, as on the main window's pages.
+        auto *before = new QLineEdit(window_.get());
+        before->setGeometry(16, 60, 100, 20);
+        before->show();
+        QWidget::setTabOrder(before, box);
+        box->setCurrentIndex(row);
+        before->setFocus();
+        QVERIFY(before->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(edit->hasFocus());
     } else {
         box->setEditText(chosen);
     }
     QCOMPARE(box->currentText(), chosen);
     QCoreApplication::processEvents();
     QCOMPARE(edit->cursorPosition(), 0);
+    // Tab selects the whole text, so that typing replaces it; it stays so.
+    if (way == u"Tab"_s)
+        QCOMPARE(edit->selectedText(), chosen);
     // The first character is drawn where the box's text begins.
     QVERIFY2(cursorLeft(edit) <= edit->contentsRect().left() + 8,
              qPrintable(u"the text cursor is at %1"_s.arg(cursorLeft(edit))));
@@ -255,7 +256,7 @@ void TestComboWidth::shouldFitEveryComboOfTheMainWindow()
     QFETCH(QString, way);
     Wizard wizard;
     QVERIFY(wizard.show());
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 8; ++n) {
         auto *combo = wizard.child<QComboBox>(u"Combo%1"_s.arg(n));
         QVERIFY(combo);
         QCOMPARE(combo->view()->minimumWidth(), popupWidthForEntries(combo));

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
@@ -35,23 +34,6 @@ namespace {
 const QString shiftJis = u"Shift_JIS (.txt)"_s;
 const QString utf8 = u"UTF-8 (.txt)"_s;
 const QString markdown = u"Markdown (.md)"_s;
-
-QString asShown(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s);
-}
-
-// The styles a user of each system gets: Fusion here, the Windows ones
-// there (the plain Windows style exists everywhere).
-QStringList stylesToTry()
-{
-    QStringList styles;
-    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
-        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
-            styles.append(name);
-    }
-    return styles;
-}
 
 // Presses the button whose objectName is @p button, noting the names of
 // all the box's buttons in @p seen.
@@ -463,12 +445,18 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("authorLine"); // a line the author wrote
+    QTest::addColumn<bool>("opened");        // opened, or only standing there
 
+    const QString badge = u"[![build](https://example.com/badge.svg)](https://example.com/ci)"_s;
     QTest::newRow("Shift_JIS") << u"Read Me.txt"_s << u"readme-filled.txt"_s
-                               << u"　ソースはありません。"_s;
-    QTest::newRow("Markdown")
-        << u"README.md"_s << u"readme-filled.md"_s
-        << u"[![build](https://example.com/badge.svg)](https://example.com/ci)"_s;
+                               << u"　ソースはありません。"_s << true;
+    QTest::newRow("Markdown") << u"README.md"_s << u"readme-filled.md"_s << badge << true;
+#ifndef Q_OS_WIN
+    // Where names differ by case, Finish takes README.MD for "README" all
+    // the same, and so must the preview.
+    QTest::newRow("Markdown, an unopened README.MD")
+        << u"README.MD"_s << u"readme-filled.md"_s << badge << false;
+#endif
 }
 
 void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
@@ -476,13 +464,19 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
     QFETCH(QString, file);
     QFETCH(QString, fixture);
     QFETCH(QString, authorLine);
+    QFETCH(bool, opened);
     const QByteArray bytes = examples::fixture(fixture);
     const QString path = writeFile(file, bytes);
     QVERIFY(!path.isEmpty());
     QVERIFY(wizard_->show());
     Form1 *form1 = wizard_->form1.get();
-    form1->openReadme(path);
-    QCOMPARE(form1->gather().title, u"SampleApp"_s);
+    if (opened) {
+        form1->openReadme(path);
+        QCOMPARE(form1->gather().title, u"SampleApp"_s);
+    } else {
+        choose(markdown);
+        QCOMPARE(combo(7)->currentText(), u"README"_s);
+    }
     wizard_->click(u"Command4"_s);
     Form3 *form3 = form1->form3();
     QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
@@ -84,6 +86,8 @@ private slots:
     void shouldTakeOnlyOneLocalTextFileFromADrag();
     void shouldTakeOneFileFromTheCommandLine();
     void shouldAnswerHelpAndVersion();
+    void shouldTakeQtsOwnOptions_data();
+    void shouldTakeQtsOwnOptions();
 
 private:
     void prepare() override;
@@ -185,7 +189,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
         describeCommandLine(parser);
         QVERIFY(parser.parse({u"tsuzuri"_s, path}));
         const CommandLine line = readCommandLine(parser);
-        QVERIFY(line.error.isEmpty());
+        QCOMPARE(line.tooManyReadmes, 0);
         QCOMPARE(line.readme, path);
         wizard_->form1->openReadme(line.readme);
         break;
@@ -426,46 +430,110 @@ void TestOpenReadme::shouldTakeOneFileFromTheCommandLine()
         QCommandLineParser parser;
         describeCommandLine(parser);
         if (!parser.parse(arguments))
-            return CommandLine{{}, parser.errorText()};
-        return readCommandLine(parser);
+            return std::optional<CommandLine>();
+        return std::optional<CommandLine>(readCommandLine(parser));
     };
-    QCOMPARE(read({u"tsuzuri"_s}).readme, QString());
-    QCOMPARE(read({u"tsuzuri"_s}).error, QString());
-    QCOMPARE(read({u"tsuzuri"_s, u"Read Me.txt"_s}).readme, u"Read Me.txt"_s);
-    const CommandLine two = read({u"tsuzuri"_s, u"a.txt"_s, u"b.txt"_s});
-    QVERIFY(two.readme.isEmpty());
-    QVERIFY(!two.error.isEmpty());
-    QVERIFY(!read({u"tsuzuri"_s, u"--no-such-option"_s}).error.isEmpty());
+    QCOMPARE(read({u"tsuzuri"_s})->readme, QString());
+    QCOMPARE(read({u"tsuzuri"_s})->tooManyReadmes, 0);
+    QCOMPARE(read({u"tsuzuri"_s, u"Read Me.txt"_s})->readme, u"Read Me.txt"_s);
+    const std::optional<CommandLine> two = read({u"tsuzuri"_s, u"a.txt"_s, u"b.txt"_s});
+    QVERIFY(two->readme.isEmpty());
+    QCOMPARE(two->tooManyReadmes, 2);
+    QVERIFY(!read({u"tsuzuri"_s, u"--no-such-option"_s}));
 }
+
+namespace {
+
+struct ProgramRun
+{
+    int status = -1; ///< the exit code; -1 for a crash or a hang
+    QByteArray out;
+    QByteArray err;
+};
+
+// The program itself with @p arguments and no display of any kind, with the
+// offscreen platform named or, unless @p offscreen, no platform at all.
+ProgramRun runProgram(const QStringList &arguments, bool offscreen)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    if (offscreen)
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TSUZURI_PROGRAM), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.out = program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    if (program.exitStatus() == QProcess::NormalExit)
+        run.status = program.exitCode();
+    return run;
+}
+
+} // namespace
 
 void TestOpenReadme::shouldAnswerHelpAndVersion()
 {
-    const auto run = [](const QString &option, QByteArray *out) {
-        QProcess program;
-        // No display of any kind and no platform plugin chosen: the answer
-        // must come before the program looks for a window system.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-            environment.remove(name);
-        environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" TSUZURI_LSAN_SUPPRESSIONS ""_s);
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TSUZURI_PROGRAM), {option});
-        if (!program.waitForFinished(30000))
-            return -1;
-        *out = program.readAllStandardOutput();
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    };
-    QByteArray out;
-    QCOMPARE(run(u"--version"_s, &out), 0);
-    QCOMPARE(out.trimmed(), QByteArray("TSUZURI " TSUZURI_VERSION));
-    QCOMPARE(run(u"--help"_s, &out), 0);
-    const QString help = QString::fromLocal8Bit(out);
+    // No display and no platform plugin chosen: the answer must come before
+    // the program looks for a window system.
+    ProgramRun run = runProgram({u"--version"_s}, false);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.trimmed(), QByteArray("TSUZURI " TSUZURI_VERSION));
+    run = runProgram({u"--help"_s}, false);
+    QCOMPARE(run.status, 0);
+    const QString help = QString::fromLocal8Bit(run.out);
     QVERIFY2(help.contains(u"--version"_s), qPrintable(help));
     QVERIFY(help.contains(u"Read Me (.txt, .md)"_s));
     QVERIFY2(help.contains(u"--help"_s) && help.contains(u"[file]"_s), qPrintable(help));
+    // --help-all would list Qt's options only with a window system up; the
+    // program offers no such option.
+    QVERIFY2(!help.contains(u"--help-all"_s), qPrintable(help));
     // Qt's own texts are Japanese where its translation is installed.
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))
         QVERIFY2(help.contains(u"使い方"_s), qPrintable(help));
+}
+
+void TestOpenReadme::shouldTakeQtsOwnOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("offscreen"); // QT_QPA_PLATFORM=offscreen
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed"); // part of what it prints on its output
+
+    const QString version = u"TSUZURI " TSUZURI_VERSION ""_s;
+    QTest::newRow("-style Fusion --version")
+        << QStringList{u"-style"_s, u"Fusion"_s, u"--version"_s} << true << 0 << version;
+    QTest::newRow("-reverse --version")
+        << QStringList{u"-reverse"_s, u"--version"_s} << true << 0 << version;
+    QTest::newRow("-platform offscreen --help")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--help"_s} << false << 0 << u"[file]"_s;
+    // What neither Qt nor the program takes is still refused.
+    QTest::newRow("-style Fusion --no-such-option")
+        << QStringList{u"-style"_s, u"Fusion"_s, u"--no-such-option"_s} << true << 1 << QString();
+    QTest::newRow("--no-such-option, no display")
+        << QStringList{u"--no-such-option"_s} << true << 1 << QString();
+}
+
+void TestOpenReadme::shouldTakeQtsOwnOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, offscreen);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    const ProgramRun run = runProgram(arguments, offscreen);
+    QVERIFY2(run.status == status, run.err.constData());
+    if (status == 0) {
+        QVERIFY2(QString::fromLocal8Bit(run.out).contains(printed), run.out.constData());
+    } else {
+        QVERIFY2(run.err.contains("no-such-option"), run.err.constData());
+    }
 }
 
 QTEST_MAIN(TestOpenReadme)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -57,7 +58,7 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
         return file.open(QIODevice::WriteOnly) && file.write(old) == old.size();
     };
 #ifdef Q_OS_WIN
-    HANDLE held = INVALID_HANDLE_VALUE;
+    QProcess holder;
 #endif
     if (setup == u"missing folder"_s) {
         QVERIFY(QFile(out.filePath(u"plain"_s)).open(QIODevice::WriteOnly));
@@ -68,11 +69,13 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
             QSKIP("this process cannot give up overriding file permissions");
     } else {
 #ifdef Q_OS_WIN
-        // Held the way an editor holds a file it has open: sharing nothing.
+        // Held by another program, the way an editor holds a file it has
+        // open: sharing nothing, until its standard input ends.
         QVERIFY(writeOld());
-        held = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(existing).utf16()),
-                           GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        QVERIFY(held != INVALID_HANDLE_VALUE);
+        holder.start(QStringLiteral(TSUZURI_HOLDOPEN), {QDir::toNativeSeparators(existing)});
+        QVERIFY2(holder.waitForStarted(30000), qPrintable(holder.errorString()));
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
 #endif
     }
 
@@ -101,8 +104,11 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
     wizard_->click(u"Command1"_s);
     QTRY_VERIFY(!warning.isEmpty());
 #ifdef Q_OS_WIN
-    if (held != INVALID_HANDLE_VALUE)
-        CloseHandle(held);
+    if (holder.state() != QProcess::NotRunning) {
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+    }
 #endif
     if (setup == u"read-only"_s)
         makeWritable(existing);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared by the test programs of the windows: a Form1 on a folder of its
-// own, an end function that counts instead of quitting, the answering of
-// modal windows, the check that no window outlives its test, and the frame
+// Shared by the test programs of the windows: list and text helpers, the
+// styles to try, a Form1 on a folder of its own, an end function that counts instead of quitting,
+// the answering of modal windows, the check that no window outlives its test, and the frame
 // (WizardTestCase) that sets these up around every test function.
 
 #include "platform/programend.h"
@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,44 @@ inline QStringList entries(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+/// Makes @p texts the entries of @p list, in order.
+inline void fill(QListWidget *list, const QStringList &texts)
+{
+    list->clear();
+    list->addItems(texts);
+}
+
+/// Clicks entry @p row of @p list (scrolled into view) and checks that the
+/// click selected it.
+inline void clickEntry(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QVERIFY(item->isSelected());
+}
+
+/// @p text as a QPlainTextEdit hands it back: CR LF line ends become LF.
+inline QString asShown(QString text)
+{
+    using namespace Qt::StringLiterals;
+    return text.replace(u"\r\n"_s, u"\n"_s);
+}
+
+/// The styles a user of each system gets: Fusion here, the Windows ones
+/// there (the plain Windows style exists everywhere).
+inline QStringList stylesToTry()
+{
+    using namespace Qt::StringLiterals;
+    QStringList styles;
+    for (const QString &name : {u"Fusion"_s, u"Windows"_s, u"windowsvista"_s}) {
+        if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive))
+            styles.append(name);
+    }
+    return styles;
 }
 
 /// Replaces ending the program by a counter for the lifetime of the object.

@@ -16,16 +16,6 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-namespace {
-
-// What a QPlainTextEdit hands back for text with CR LF line ends.
-QString asShown(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s);
-}
-
-} // namespace
-
 class TestForm3 : public WizardTestCase
 {
     Q_OBJECT

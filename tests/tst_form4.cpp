@@ -89,7 +89,7 @@ private slots:
     void shouldStayOpenAndSayWhyWhenLoadingFails();
     void shouldCloseWithoutLoading_data();
     void shouldCloseWithoutLoading();
-    void shouldPressNothingOnEnterOrEscape();
+    void shouldPressNothingOnEscape();
 
     void shouldLoadTheExampleIntoTheMainWindow();
     void shouldLeaveTheMainWindowAsItWasWhenTheTemplateIsBad_data();
@@ -318,13 +318,16 @@ void TestForm4::shouldKeepOkDisabledUntilANameIsChosen()
 void TestForm4::shouldLoadOnEnterOnAChosenName_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Return") << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::addColumn<bool>("moveDown"); // to the second name first
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Enter on the current, unselected name loads it") << int(Qt::Key_Return) << false;
 }
 
 void TestForm4::shouldLoadOnEnterOnAChosenName()
 {
     QFETCH(int, key);
+    QFETCH(bool, moveDown);
     QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
     QVERIFY(touch(QDir(folder_->path()).filePath(u"aa.tmp"_s)));
     Form4 *form = open(folder_->path());
@@ -332,13 +335,23 @@ void TestForm4::shouldLoadOnEnterOnAChosenName()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    // From the keyboard alone: into the list, down to the second name.
-    list->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(list, Qt::Key_Home);
-    QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->selectedItems().size(), 1);
-    const QString chosen = list->selectedItems().first()->text();
-    QCOMPARE(chosen, list->item(1)->text());
+    QString chosen;
+    if (moveDown) {
+        // From the keyboard alone: into the list, down to the second name.
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectedItems().size(), 1);
+        chosen = list->selectedItems().first()->text();
+        QCOMPARE(chosen, list->item(1)->text());
+    } else {
+        // As the dialog opens: the focus in the list, the first name
+        // highlighted as current, nothing chosen yet.
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->selectedItems().isEmpty());
+        chosen = list->item(0)->text();
+    }
     QTest::keyClick(list, Qt::Key(key));
     QCOMPARE(fake_.asked, QStringList{chosen});
     QTRY_VERIFY(!form4_);
@@ -403,7 +416,7 @@ void TestForm4::shouldCloseWithoutLoading()
     QVERIFY(fake_.asked.isEmpty());
 }
 
-void TestForm4::shouldPressNothingOnEnterOrEscape()
+void TestForm4::shouldPressNothingOnEscape()
 {
     QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
     Form4 *form = open(folder_->path());
@@ -412,7 +425,6 @@ void TestForm4::shouldPressNothingOnEnterOrEscape()
     QVERIFY(QTest::qWaitForWindowActive(form));
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Return);
     QTest::keyClick(list, Qt::Key_Escape);
     auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
     ok->setFocus();

@@ -389,7 +389,7 @@ void TestFormats::shouldUpdateEachFormatKeepingTheAuthorsLines_data()
     const QStringList textKept = {u"ソフト紹介"_s, u"メモ"_s, u"メモ"_s};
     QTest::newRow("Shift_JIS") << kShiftJis << textKept << QStringList{u"謝辞"_s};
     QTest::newRow("UTF-8") << kUtf8 << textKept << QStringList{u"謝辞"_s};
-    QTest::newRow("Markdown") << kMarkdown << QStringList{u"ソフト紹介"_s}
+    QTest::newRow("Markdown") << kMarkdown << QStringList{u"ソフト紹介"_s, u"ダウンロード"_s}
                               << QStringList{u"謝辞"_s};
 }
 

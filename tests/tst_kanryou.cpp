@@ -190,6 +190,7 @@ private slots:
     void shouldOfferToCreateAMissingDestinationFirst_data();
     void shouldOfferToCreateAMissingDestinationFirst();
     void shouldReportADestinationThatCannotBeCreated();
+    void shouldSayADriveThatIsNotThereIsMissing();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -206,6 +207,9 @@ private slots:
     void shouldKeepAReadmeAsEditorsLeaveIt();
     void shouldTakeAFileDifferingOnlyInCaseForTheExistingReadme();
     void shouldSayWhenTheOpenedReadmeWentAwayOrChanged();
+    void shouldTakeItsOwnWriteForTheOpenedReadme_data();
+    void shouldTakeItsOwnWriteForTheOpenedReadme();
+    void shouldKeepACodePage932LineWhenTheUpdateIsInCodePage932();
     void shouldListAndKeepBytesThatDoNotDecode();
     void shouldSayWhenLinesLookLikeHeadingsButNoneIsOne();
     void shouldWriteInTheFormatTheAnswerChooses_data();
@@ -545,26 +549,32 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst_data()
     QTest::addColumn<QString>("hozonsaki");
     QTest::addColumn<bool>("create");
     QTest::addColumn<bool>("refuseTitle"); // Check1 on, a title no template can have
+    QTest::addColumn<bool>("writeAnyway"); // the answer about the character "€"
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<Status>("status");
     QTest::addColumn<QStringList>("entries"); // under the work folder afterwards
 
     const QStringList made = {u"new"_s, u"new/deeper"_s};
     QTest::newRow("作成する: made with its parents, then written")
-        << u"new/deeper"_s << true << false
+        << u"new/deeper"_s << true << false << true
         << QStringList{u"create"_s, u"compose"_s, u"confirm"_s, u"end"_s} << Status::Ended
         << made + QStringList{u"new/deeper/Read Me.txt"_s};
     QTest::newRow("戻る: nothing made, nothing written")
-        << u"new/deeper"_s << false << false << QStringList{u"create"_s} << Status::GoneBack
+        << u"new/deeper"_s << false << false << true << QStringList{u"create"_s} << Status::GoneBack
         << QStringList();
     QTest::newRow("戻る comes before the title and the characters")
-        << u"new/deeper"_s << false << true << QStringList{u"create"_s} << Status::GoneBack
+        << u"new/deeper"_s << false << true << true << QStringList{u"create"_s} << Status::GoneBack
         << QStringList();
-    QTest::newRow("作成する, then the title is refused")
-        << u"new/deeper"_s << true << true << QStringList{u"create"_s} << Status::TemplateRefused
-        << made;
+    // 作成する makes the folders only once nothing else stops the Finish.
+    QTest::newRow("作成する, then the title is refused: nothing made")
+        << u"new/deeper"_s << true << true << true << QStringList{u"create"_s}
+        << Status::TemplateRefused << QStringList();
+    QTest::newRow("作成する, then 戻る at the characters: nothing made")
+        << u"new/deeper"_s << true << false << false
+        << QStringList{u"create"_s, u"compose"_s, u"confirm"_s} << Status::GoneBack
+        << QStringList();
     QTest::newRow("an existing destination asks nothing")
-        << u"."_s << true << false << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
+        << u"."_s << true << false << true << QStringList{u"compose"_s, u"confirm"_s, u"end"_s}
         << Status::Ended << QStringList{u"Read Me.txt"_s};
 }
 
@@ -573,6 +583,7 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
     QFETCH(QString, hozonsaki);
     QFETCH(bool, create);
     QFETCH(bool, refuseTitle);
+    QFETCH(bool, writeAnyway);
     QFETCH(QStringList, events);
     QFETCH(Status, status);
     QFETCH(QStringList, entries);
@@ -587,6 +598,7 @@ void TestKanryou::shouldOfferToCreateAMissingDestinationFirst()
     Probe probe;
     probe.create = create;
     probe.refuse = refuseTitle;
+    probe.answer = writeAnyway;
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(probe.events, events);
@@ -615,11 +627,38 @@ void TestKanryou::shouldReportADestinationThatCannotBeCreated()
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::DestinationFailed);
-    QCOMPARE(probe.events, QStringList{u"create"_s});
+    // Made, and so found out, just before the read-me would be written.
+    QCOMPARE(probe.events, (QStringList{u"create"_s, u"compose"_s}));
     QCOMPARE(result.failure.path, s.hozonsaki);
     QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
     QVERIFY(result.writtenReadme.isEmpty());
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
+}
+
+void TestKanryou::shouldSayADriveThatIsNotThereIsMissing()
+{
+#ifndef Q_OS_WIN
+    QSKIP("only Windows has drives that may not be there");
+#else
+    QString drive;
+    for (char16_t letter = u'Q'; letter <= u'Y' && drive.isEmpty(); ++letter) {
+        if (!QFileInfo::exists(QString(QChar(letter)) + u":/"_s))
+            drive = QString(QChar(letter)) + u":\\"_s;
+    }
+    QVERIFY2(!drive.isEmpty(), "every drive from Q: to Y: is there");
+    settei s = examples::readme();
+    s.hozonsaki = drive + u"x"_s;
+    Probe probe;
+    probe.create = true;
+
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    // No offer to create it: no folder makes a drive.
+    QVERIFY2(probe.events.isEmpty(), qPrintable(probe.events.join(u", "_s)));
+    QCOMPARE(result.status, Status::DestinationFailed);
+    QCOMPARE(result.failure.path, drive + u"x\\"_s);
+    QCOMPARE(result.failure.reason, u"ドライブ「"_s + drive + u"」がありません。"_s);
+    QVERIFY(result.writtenReadme.isEmpty());
+#endif
 }
 
 void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything_data()
@@ -990,6 +1029,30 @@ QByteArray withRuling(const QString &ruling)
         .replace(QByteArray(68, '-'), platform::encodeCp932(ruling));
 }
 
+// readme-filled.txt written with no brackets: its header rows and headings
+// lose their 【】, the body keeps them. With @p trimmed, an editor's trim
+// has taken the white space at the end of the header rows, and with
+// @p everywhere at the end of every line.
+QByteArray withoutBrackets(bool trimmed, bool everywhere = true)
+{
+    QStringList lines =
+        platform::decodeCp932(examples::fixture(u"readme-filled.txt"_s)).split(u"\r\n"_s);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString &line = lines[i];
+        const bool header = i >= 1 && i <= 10;
+        const bool heading = i > 11 && line.startsWith(u" 【"_s) && line.endsWith(u"】 "_s);
+        if (header || heading) {
+            line.remove(line.indexOf(u'【'), 1);
+            line.remove(line.indexOf(u'】'), 1);
+        }
+        if (trimmed && (header || everywhere)) {
+            while (line.endsWith(u' '))
+                line.chop(1);
+        }
+    }
+    return platform::encodeCp932(lines.join(u"\r\n"_s));
+}
+
 } // namespace
 
 void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt_data()
@@ -1017,6 +1080,9 @@ void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt_data()
     same("UTF-16 big-endian", readme, examples::fixture(u"readme-utf16be.txt"_s));
     same("UTF-8 with a code page 932 line", readme,
          examples::fixture(u"readme-utf8-cp932-line.txt"_s));
+    same("no brackets", readme, withoutBrackets(false));
+    QTest::newRow("no brackets, empty values trimmed")
+        << readme << withoutBrackets(true, false) << withoutBrackets(false);
 }
 
 // Opened, finished unchanged and then updated with a new version: the file
@@ -1051,6 +1117,9 @@ void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt()
     QCOMPARE(probe.existing.first().path, path);
     QVERIFY(!probe.existing.first().changedSinceOpened);
     QVERIFY(probe.existing.first().undecodable.isEmpty());
+    // No Combo8 entry writes UTF-16, so the question says the file stays so.
+    QCOMPARE(probe.existing.first().staysUtf16, before.encoding == ReadmeEncoding::Utf16LE ||
+                                                    before.encoding == ReadmeEncoding::Utf16BE);
     QCOMPARE(examples::readAll(path), unchanged);
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList{name});
 
@@ -1142,6 +1211,76 @@ void TestKanryou::shouldSayWhenTheOpenedReadmeWentAwayOrChanged()
     QVERIFY(probe.gone.isEmpty() && probe.existing.isEmpty());
 }
 
+void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme_data()
+{
+    QTest::addColumn<bool>("gone"); // the opened file went away before the first Finish
+    QTest::newRow("updated") << false;
+    QTest::newRow("written afresh after it went away") << true;
+}
+
+// A Finish that wrote the opened read-me and then failed on the template:
+// the next Finish finds the file as it left it, not replaced by another.
+void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
+{
+    QFETCH(bool, gone);
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, examples::fixture(u"readme-filled.txt"_s));
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+    if (gone)
+        QVERIFY(QFile::remove(path));
+    s.ver = u"1.01"_s;
+    s.Check1 = true;
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    probe.save = [](const settei &) {
+        return platform::FileResult::failure(u"x.tmp"_s, u"disk full"_s);
+    };
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::TemplateFailed);
+    QCOMPARE(probe.gone.size(), gone ? 1 : 0);
+    QCOMPARE(s.opened.path, path);
+    QCOMPARE(s.opened.fingerprint, readmeFingerprint(examples::readAll(path)));
+
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    QCOMPARE(probe.existing.size(), 1);
+    QVERIFY(!probe.existing.first().changedSinceOpened);
+}
+
+// A UTF-8 read-me with a line pasted from a code page 932 file, updated
+// into code page 932: that line already is code page 932 and stays as it
+// is, and the question names no character that nobody typed.
+void TestKanryou::shouldKeepACodePage932LineWhenTheUpdateIsInCodePage932()
+{
+    const QByteArray bytes = examples::fixture(u"readme-utf8-cp932-line.txt"_s);
+    const QByteArray pasted =
+        platform::encodeCp932(u"　SampleAppは表計算ソフトの機能を試すためのソフトです。\r\n"_s);
+    QVERIFY(bytes.contains(pasted));
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, bytes);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeFile(path, rules, s));
+    s.Combo8 = shiftJisTextFormat().name();
+
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    QVERIFY(probe.asked.isEmpty());
+    const QByteArray written = examples::readAll(path);
+    QVERIFY(written.contains(pasted));
+    QVERIFY(!written.contains('?'));
+    ReadmeDocument before, after;
+    QVERIFY(parseReadme(bytes, before));
+    QVERIFY(parseReadme(written, after));
+    QCOMPARE(after.encoding, ReadmeEncoding::Cp932);
+    QCOMPARE(after.sections.size(), before.sections.size());
+    QVERIFY(after.undecodable.isEmpty());
+}
+
 void TestKanryou::shouldListAndKeepBytesThatDoNotDecode()
 {
     // A UTF-8 read-me whose author and one heading came from a code page
@@ -1203,6 +1342,22 @@ void TestKanryou::shouldSayWhenLinesLookLikeHeadingsButNoneIsOne()
     QVERIFY(!like.isEmpty());
     QCOMPARE(like.first().line, 13);
     QCOMPARE(like.first().text, u"【はじめに】 "_s);
+
+    // Without brackets a trimmed heading is " X", which body text can be
+    // too: not taken, but named in the question.
+    const QByteArray noBrackets = withoutBrackets(true);
+    QVERIFY(parseReadme(noBrackets, doc));
+    QVERIFY(doc.sections.isEmpty());
+    QCOMPARE(doc.values.at(9), QString());
+    writeFile(readmePath(s), noBrackets);
+    s.Combo5 = QString();
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Back;
+    kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+    const QList<ReadmeLine> &noBracketLike = probe.existing.first().headingLike;
+    QVERIFY(noBracketLike.size() >= 6);
+    QCOMPARE(noBracketLike.first().line, 13);
+    QCOMPARE(noBracketLike.first().text, u" はじめに"_s);
 }
 
 void TestKanryou::shouldWriteInTheFormatTheAnswerChooses_data()

@@ -19,25 +19,6 @@ using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
 
-namespace {
-
-void clickEntry(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    QVERIFY(item->isSelected());
-}
-
-void fill(QListWidget *list, const QStringList &texts)
-{
-    list->clear();
-    list->addItems(texts);
-}
-
-} // namespace
-
 class TestLabelButton : public WizardTestCase
 {
     Q_OBJECT

@@ -58,21 +58,6 @@ void atYield(int n, std::function<void()> work)
         Qt::QueuedConnection);
 }
 
-void clickEntry(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    QVERIFY(item->isSelected());
-}
-
-void fill(QListWidget *list, const QStringList &texts)
-{
-    list->clear();
-    list->addItems(texts);
-}
-
 // What a list operation leaves that the user can see or the program keeps.
 struct Outcome
 {

@@ -30,11 +30,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-QString asShown(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s);
-}
-
 QStringList headings(int n, const QString &stem = u"見出し"_s)
 {
     QStringList list;

@@ -8,6 +8,7 @@
 
 #include <cmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -86,9 +87,14 @@ private slots:
     void shouldShowEveryValueAsTypedInCmark();
     void shouldReadBackWhatItComposes_data();
     void shouldReadBackWhatItComposes();
+    void shouldWriteANulAsTheCharacterAReaderShows_data();
+    void shouldWriteANulAsTheCharacterAReaderShows();
     void shouldReadSectionsAsCommonMarkDoes();
     void shouldUpdateKeepingEveryLineTheAuthorWrote();
     void shouldUpdateAnUntouchedSkeletonToAFreshOne();
+    void shouldKeepTheLineUnderASetextHeading_data();
+    void shouldKeepTheMarkupOfAValueLeftAsItWas();
+    void shouldKeepTheLineUnderASetextHeading();
     void shouldRefuseFilesNotInTheLayout_data();
     void shouldRefuseFilesNotInTheLayout();
     void shouldNotUpdateAFileEndingInAnOpenBlock();
@@ -187,6 +193,35 @@ void TestMarkdown::shouldReadBackWhatItComposes()
     QCOMPARE(doc.openBlockLine, 0);
 }
 
+void TestMarkdown::shouldWriteANulAsTheCharacterAReaderShows_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // what a reader and reading back give
+    QTest::newRow("inside") << u"a"_s + QChar(0) + u"b"_s << u"a\uFFFDb"_s;
+    QTest::newRow("alone") << QString(QChar(0)) << u"\uFFFD"_s;
+    QTest::newRow("beside U+FFFD") << u"\uFFFD"_s + QChar(0) << u"\uFFFD\uFFFD"_s;
+}
+
+void TestMarkdown::shouldWriteANulAsTheCharacterAReaderShows()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    settei s = withEveryValue(value);
+    s.List2.clear();
+    const QString text = composeMarkdown(s);
+    QVERIFY(!text.contains(QChar(0)));
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(text.toUtf8(), doc));
+    QCOMPARE(doc.values, QStringList(10, shown));
+    QVERIFY(toHtml(text).startsWith(u"<h1>"_s + shown + u"</h1>"_s));
+    // The text shows the character that is read back: composed from what is
+    // read, it is the same text.
+    QVERIFY(text.contains(shown));
+    settei read = withEveryValue(shown);
+    read.List2.clear();
+    QCOMPARE(composeMarkdown(read), text);
+}
+
 void TestMarkdown::shouldReadSectionsAsCommonMarkDoes()
 {
     MarkdownReadme doc;
@@ -205,10 +240,13 @@ void TestMarkdown::shouldReadSectionsAsCommonMarkDoes()
     QStringList headings;
     for (const ReadmeSection &section : std::as_const(doc.sections))
         headings.append(section.heading);
-    QCOMPARE(headings, (QStringList{u"はじめに"_s, u"ソフト紹介"_s, u"謝辞"_s, u"注意事項"_s}));
+    QCOMPARE(headings, (QStringList{u"はじめに"_s, u"ソフト紹介"_s, u"ダウンロード"_s, u"謝辞"_s,
+                                    u"注意事項"_s}));
     QVERIFY(doc.sections[0].body.contains("## これは見出しではありません"));
     QVERIFY(doc.sections[1].body.contains("> ## 引用の中"));
-    QCOMPARE(doc.sections[3].body, (QList<QByteArray>{"", "自己責任で。  "}));
+    // The line right under a setext underline is the section's first.
+    QCOMPARE(doc.sections[2].body, (QList<QByteArray>{"リリースのページからどうぞ。", ""}));
+    QCOMPARE(doc.sections[4].body, (QList<QByteArray>{"", "自己責任で。  "}));
 
     // A byte-order mark and CR LF line ends read the same.
     QByteArray windows = "\xEF\xBB\xBF" + filledFixture();
@@ -231,19 +269,21 @@ void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
     s.List2 = {u"はじめに"_s, u"VerUp履歴"_s, u"注意事項"_s};
 
     const ReadmeMergePlan plan = planMarkdownUpdate(old, s.List2);
-    QCOMPARE(plan.kept, QStringList{u"ソフト紹介"_s});
+    QCOMPARE(plan.kept, (QStringList{u"ソフト紹介"_s, u"ダウンロード"_s}));
     QCOMPARE(plan.dropped, QStringList{u"謝辞"_s});
 
     const QByteArray updated = updateMarkdownReadme(old, s);
     const QList<QByteArray> in = linesOf(filledFixture());
-    QCOMPARE(in.size(), 39);
+    QCOMPARE(in.size(), 43);
     QList<QByteArray> expected = in.mid(0, 11);
     expected[3] = "- バージョン: 1.01";
     expected[10] = "- MAIL: a\\_b@example.jp";
     expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
     expected += QList<QByteArray>{"## VerUp履歴", "", ""};
-    expected += in.mid(36);     // 注意事項 and its body
-    expected += in.mid(23, 10); // ソフト紹介, kept after the new sections
+    expected += in.mid(40);        // 注意事項 and its body
+    expected += in.mid(23, 10);    // ソフト紹介, kept after the new sections
+    expected += "## ダウンロード"; // kept too, its heading written as the others
+    expected += in.mid(35, 2);
     QCOMPARE(linesOf(updated), expected);
     QVERIFY(updated.endsWith('\n') && !updated.contains('\r'));
 
@@ -270,6 +310,95 @@ void TestMarkdown::shouldUpdateAnUntouchedSkeletonToAFreshOne()
         QCOMPARE(updateMarkdownReadme(old, after), composeMarkdown(after).toUtf8());
         QVERIFY(planMarkdownUpdate(old, after.List2).kept.isEmpty());
     }
+}
+
+void TestMarkdown::shouldKeepTheLineUnderASetextHeading_data()
+{
+    QTest::addColumn<QByteArray>("sections"); // after the list
+    QTest::addColumn<QString>("heading");     // the setext one
+    QTest::addColumn<QList<QByteArray>>("body");
+    QTest::newRow("before another section")
+        << QByteArray("ダウンロード\n---\n本文\n\n## 注意事項\n\n自己責任で。\n")
+        << u"ダウンロード"_s << QList<QByteArray>{"本文", ""};
+    QTest::newRow("the last section, one line")
+        << QByteArray("## 注意事項\n\nダウンロード\n---\n本文\n") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文"};
+    QTest::newRow("the last section, CR LF and no last line end")
+        << QByteArray("ダウンロード\r\n---\r\n本文") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文"};
+    QTest::newRow("text over two lines") << QByteArray("ダウン\nロード\n---\n本文\n")
+                                         << u"ダウン ロード"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("text that starts with #")
+        << QByteArray("#タグ\n---\n本文\n") << u"#タグ"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("text that looks like an underline")
+        << QByteArray("==\n---\n本文\n") << u"=="_s << QList<QByteArray>{"本文"};
+    QTest::newRow("indented underline with blanks after it")
+        << QByteArray("見出し\n   --\t \n本文\n") << u"見出し"_s << QList<QByteArray>{"本文"};
+    QTest::newRow("a level-1 one under it is body text")
+        << QByteArray("ダウンロード\n---\n本文\n===\n") << u"ダウンロード"_s
+        << QList<QByteArray>{"本文", "==="};
+}
+
+void TestMarkdown::shouldKeepTheLineUnderASetextHeading()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QString, heading);
+    QFETCH(QList<QByteArray>, body);
+    settei s = examples::readme();
+    s.List2.clear();
+    const QByteArray bytes = composeMarkdown(s).toUtf8() + sections;
+    MarkdownReadme old;
+    QVERIFY(parseMarkdownReadme(bytes, old));
+    const auto found = std::find_if(old.sections.cbegin(), old.sections.cend(),
+                                    [&](const ReadmeSection &x) { return x.heading == heading; });
+    QVERIFY(found != old.sections.cend());
+    QCOMPARE(found->body, body);
+
+    // A section that only that line fills is the author's, kept when the
+    // settings no longer name it, and named again it keeps its line.
+    s.List2 = {u"VerUp履歴"_s};
+    const ReadmeMergePlan plan = planMarkdownUpdate(old, s.List2);
+    QVERIFY(plan.kept.contains(heading));
+    QVERIFY(!plan.dropped.contains(heading));
+    for (const QStringList &list2 : {s.List2, QStringList{heading}}) {
+        s.List2 = list2;
+        const QList<QByteArray> lines = linesOf(updateMarkdownReadme(old, s));
+        const qsizetype at = lines.indexOf("## " + heading.toUtf8());
+        QVERIFY(at >= 0);
+        QCOMPARE(lines.mid(at + 1, body.size()), body);
+    }
+}
+
+void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
+{
+    QByteArray bytes = examples::fixture(u"readme-example.md"_s);
+    bytes.replace("# SampleApp\n", "*SampleApp*\n===\n");
+    bytes.replace("- 作成者: sample", "- 作成者: **sample**");
+    bytes.replace("- HOMEPAGE: http://", "- HOMEPAGE: [公式サイト](https://example.com/app)");
+    MarkdownReadme old;
+    QVERIFY(parseMarkdownReadme(bytes, old));
+    QCOMPARE(old.values.at(0), u"SampleApp"_s);
+    QCOMPARE(old.values.at(1), u"sample"_s);
+    QCOMPARE(old.values.at(8), u"公式サイト"_s);
+
+    // The values as opening shows them, one of them changed.
+    settei s = examples::readme();
+    s.hp = old.values.at(8);
+    s.ver = u"1.01"_s;
+    const QByteArray updated = updateMarkdownReadme(old, s);
+    QList<QByteArray> expected = linesOf(bytes);
+    expected[4] = "- バージョン: 1.01";
+    QCOMPARE(linesOf(updated), expected);
+    QVERIFY(
+        toHtml(QString::fromUtf8(updated))
+            .contains(u"<li>HOMEPAGE: <a href=\"https://example.com/app\">公式サイト</a></li>"_s));
+
+    // A value typed anew is written from its text.
+    s.title = u"SampleApp 2"_s;
+    s.hp = u"https://example.com/new"_s;
+    const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
+    QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
+    QVERIFY(changed.contains("- HOMEPAGE: https://example.com/new"));
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()

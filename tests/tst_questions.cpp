@@ -63,6 +63,7 @@ private slots:
     void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded_data();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded();
+    void shouldSayTheCommandLineNamesOneReadmeAtMost();
 };
 
 namespace {
@@ -324,6 +325,11 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　20行目:  【<83 81>】 \n"_s +
                ask;
 
+    ExistingReadme utf16 = plain;
+    utf16.staysUtf16 = true;
+    QTest::newRow("a UTF-16 file stays UTF-16")
+        << utf16 << exists + choices + u"\nこのファイルはUTF-16のまま更新します。\n"_s + ask;
+
     ExistingReadme noHeading = plain;
     for (int line = 13; line < 25; ++line)
         noHeading.headingLike.append({line, u"【見出し】"_s});
@@ -432,6 +438,12 @@ void TestQuestions::shouldNameTheTemplateFileThatCouldNotBeLoaded()
     QCOMPARE(templateLoadFailureText(name, platform::FileResult::failure(path, u"R"_s)),
              u"テンプレート「"_s + name + u"」を読み込めませんでした。\n\nファイル: "_s + file +
                  u"\n理由: R"_s);
+}
+
+void TestQuestions::shouldSayTheCommandLineNamesOneReadmeAtMost()
+{
+    QCOMPARE(commandLineErrorText(3),
+             u"読み込むRead Meは一つだけ指定できます（3個指定されました）。"_s);
 }
 
 QTEST_APPLESS_MAIN(TestQuestions)

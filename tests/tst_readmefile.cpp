@@ -107,6 +107,8 @@ private slots:
     void shouldTellTheEncodingFromTheBytes();
     void shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data();
     void shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops();
+    void shouldNameAnEncodingItDoesNotRead_data();
+    void shouldNameAnEncodingItDoesNotRead();
     void shouldTellHeadingsFromBodyLines_data();
     void shouldTellHeadingsFromBodyLines();
     void shouldKeepEveryLineTheAuthorWroteOnUpdate();
@@ -310,6 +312,31 @@ void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
     QVERIFY(!error.reason.isEmpty());
     QCOMPARE(doc.ruling, u"untouched"_s);
     QVERIFY(doc.values.isEmpty());
+}
+
+void TestReadmeFile::shouldNameAnEncodingItDoesNotRead_data()
+{
+    QTest::addColumn<QString>("file"); // readme-filled.txt converted by iconv
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("EUC-JP") << u"readme-eucjp.txt"_s << u"EUC-JP"_s;
+    QTest::newRow("ISO-2022-JP") << u"readme-iso2022jp.txt"_s << u"ISO-2022-JP"_s;
+}
+
+// Both decode as code page 932 without a fault, so that only the title
+// row's label tells the file's encoding from a file of another layout.
+void TestReadmeFile::shouldNameAnEncodingItDoesNotRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, encoding);
+    const QByteArray bytes = examples::fixture(file);
+    QVERIFY(!bytes.isEmpty());
+    ReadmeDocument doc;
+    ReadmeLayoutError error;
+    QVERIFY(!parseReadme(bytes, doc, &error));
+    QCOMPARE(error.line, 2);
+    QVERIFY(error.encoding);
+    QVERIFY2(error.reason.contains(encoding), qPrintable(error.reason));
+    QVERIFY(!error.reason.contains(u"ソフト名"_s));
 }
 
 void TestReadmeFile::shouldTellHeadingsFromBodyLines_data()

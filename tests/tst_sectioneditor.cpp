@@ -30,12 +30,6 @@ using namespace tsuzuri::testing;
 
 namespace {
 
-void fill(QListWidget *list, const QStringList &texts)
-{
-    list->clear();
-    list->addItems(texts);
-}
-
 // Runs @p work the next time events are handled: during the first yield of
 // the move that the test starts right after.
 void duringNextYield(std::function<void()> work)

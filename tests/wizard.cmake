@@ -8,6 +8,14 @@ tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp tst_form1_support.h readonly.h
     LIBS tsuzuri_ui)
+if(WIN32)
+    # Another process that holds the read-me open.
+    add_executable(tsuzuri_holdopen holdopen.cpp)
+    target_link_libraries(tsuzuri_holdopen PRIVATE shell32)
+    target_compile_definitions(tst_form1_reasons PRIVATE
+        TSUZURI_HOLDOPEN="$<TARGET_FILE:tsuzuri_holdopen>")
+    add_dependencies(tst_form1_reasons tsuzuri_holdopen)
+endif()
 # Opening a read-me into the main window, and the program's command line.
 tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_commandline)

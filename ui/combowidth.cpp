@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -46,6 +47,19 @@ public:
         if (watched == combo_ &&
             (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
             widenPopup(combo_);
+        // Tab into the box: the edit selects all its text and puts the
+        // cursor at the end, which for a text too wide shows its end. The
+        // beginning is shown once the edit has done so, still all selected
+        // so that typing replaces it. The combo hands the focus event to
+        // its edit directly, so it is seen here, before the edit acts.
+        if (watched == combo_ && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (QLineEdit *edit = combo_->lineEdit();
+                edit && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+                QMetaObject::invokeMethod(
+                    edit, [edit] { showBeginning(edit); }, Qt::QueuedConnection);
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -382,6 +382,7 @@ bool Form1::finish()
     // Finish may have completed the destination with the separator; the
     // field shows it from now on, also when writing failed.
     otherSettings_->hozonsaki()->setText(s.hozonsaki);
+    opened_ = s.opened;
     if (platform::endRequested())
         return false;
 

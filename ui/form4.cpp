@@ -62,17 +62,20 @@ void Form4::fill(const QString &templateFolder)
 
 bool Form4::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter or Return on a chosen name loads it, as a double click does.
-    // The list itself only reports the key as an activation, which some
-    // styles also send for a single click.
+    // Enter or Return on the highlighted name loads it, as a double click
+    // does. The list itself only reports the key as an activation, which
+    // some styles also send for a single click. The dialog opens with the
+    // first name current but not chosen; Enter chooses it first.
     if (watched == list1_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (enter && modifiers == Qt::NoModifier) {
-            const QListWidgetItem *current = list1_->currentItem();
-            if (current && current->isSelected())
+            if (QListWidgetItem *current = list1_->currentItem()) {
+                if (!current->isSelected())
+                    list1_->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
                 load();
+            }
             return true;
         }
     }

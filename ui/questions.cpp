@@ -199,6 +199,8 @@ QString existingText(const ExistingReadme &existing)
     if (existing.updatable) {
         text += u"更新する: 書いた文章をそのまま残し、ヘッダと見出しを今の設定にします。\n"
                 u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
+        if (existing.staysUtf16)
+            text += u"\nこのファイルはUTF-16のまま更新します。\n"_s;
         if (!existing.kept.isEmpty())
             text += u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"_s +
                     listed(existing.kept) + u'\n';
@@ -329,6 +331,16 @@ QString readmeOpenFailureText(const platform::FileResult &result)
 void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result)
 {
     QMessageBox::warning(parent, boxTitle, readmeOpenFailureText(result));
+}
+
+QString commandLineErrorText(qsizetype readmeCount)
+{
+    return u"読み込むRead Meは一つだけ指定できます（%1個指定されました）。"_s.arg(readmeCount);
+}
+
+void showCommandLineError(QWidget *parent, qsizetype readmeCount)
+{
+    QMessageBox::warning(parent, boxTitle, commandLineErrorText(readmeCount));
 }
 
 QString templateLoadFailureText(const QString &name, const platform::FileResult &result)

@@ -98,6 +98,11 @@ void showFinishFailure(QWidget *parent, const FinishResult &result);
 QString readmeOpenFailureText(const platform::FileResult &result);
 void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result);
 
+/// The command line names @p readmeCount read-mes, more than the one the
+/// wizard can open; it starts without any.
+QString commandLineErrorText(qsizetype readmeCount);
+void showCommandLineError(QWidget *parent, qsizetype readmeCount);
+
 /// The template @p name of the template dialog that could not be loaded.
 QString templateLoadFailureText(const QString &name, const platform::FileResult &result);
 void showTemplateLoadFailure(QWidget *parent, const QString &name,
