@@ -706,7 +706,7 @@ QByteArray readmeFingerprint(QByteArrayView bytes)
 }
 
 platform::FileResult openReadme(const QString &path, const platform::PathRules &rules,
-                                settei &record)
+                                settei &record, ReadmeEncoding *encoding)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
@@ -726,6 +726,8 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
         s.Combo6 = doc.ruling.left(quarter);
     placeOpenedReadme(path, u".txt"_s, rules, doc.values, sectionHeadings(doc.sections), doc.ruling,
                       readmeFingerprint(bytes), s);
+    if (encoding)
+        *encoding = doc.encoding;
     record = std::move(s);
     return platform::FileResult::success(path);
 }

@@ -156,8 +156,9 @@ QByteArray readmeFingerprint(QByteArrayView bytes);
 /// (the name without its extension) and opened (the exact name, the ruling
 /// and a fingerprint, so that Finish updates this file and keeps its
 /// ruling). Only files named *.txt in any case are taken, as only they can
-/// be written back. Check1 is never touched.
+/// be written back. Check1 is never touched. The file's encoding is put in
+/// @p encoding when it is given.
 platform::FileResult openReadme(const QString &path, const platform::PathRules &rules,
-                                settei &record);
+                                settei &record, ReadmeEncoding *encoding = nullptr);
 
 } // namespace tsuzuri

@@ -131,13 +131,12 @@ public:
                               settei &record) const override
     {
         settei s = record;
-        const platform::FileResult result = openReadme(path, rules, s);
+        ReadmeEncoding encoding = ReadmeEncoding::Cp932;
+        const platform::FileResult result = openReadme(path, rules, s, &encoding);
         if (!result)
             return result;
         // The encoding decides which of the two text formats the file is.
-        QByteArray bytes;
-        if (platform::readWholeFile(path, bytes))
-            s.Combo8 = formatOf(detectReadmeEncoding(bytes));
+        s.Combo8 = formatOf(encoding);
         record = std::move(s);
         return result;
     }
