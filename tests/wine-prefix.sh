@@ -22,6 +22,9 @@ quiet() {
     "$@" </dev/null >>"$log" 2>&1 || { cat "$log" >&2; echo "wine-prefix: $* failed" >&2; exit 1; }
 }
 : >"$log"
+# A run that was killed (a timeout, Ctrl+C) leaves its persistent server
+# behind, and "wineserver -p" would then fail every later run: end it first.
+wineserver -k </dev/null >/dev/null 2>&1 || true
 if [ ! -f "$prefix/.tsuzuri-ready" ]; then
     rm -rf "$prefix"
     mkdir -p "$prefix"
