@@ -122,10 +122,8 @@ struct Probe
     FinishHooks hooks()
     {
         FinishHooks h;
-        h.compose = [this](const settei &s) {
-            events << u"compose"_s;
-            return readmeFormat(s.Combo8).compose(s);
-        };
+        // sakusei: the plan goes to the preview.
+        h.planned = [this](const FinishPlan &) { events << u"compose"_s; };
         h.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
             events << u"confirm"_s;
             QStringList shown;
