@@ -137,6 +137,17 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
     return reading;
 }
 
+const ExistingReadme &FinishPlan::existing() const
+{
+    if (!merged_ && content_) {
+        const ReadmeMergePlan merge = content_->plan(record_.List2);
+        existing_.kept = merge.kept;
+        existing_.dropped = merge.dropped;
+    }
+    merged_ = true;
+    return existing_;
+}
+
 const PlannedFile &FinishPlan::fresh() const
 {
     if (!fresh_) {
@@ -216,7 +227,8 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
     }
 
     ReadmeReadings once;
-    const ReadmeReadings::Reading reading = (readings ? readings : &once)->read(plan.path_, *plan.format_);
+    const ReadmeReadings::Reading reading =
+        (readings ? readings : &once)->read(plan.path_, *plan.format_);
     plan.reading_ = reading.result;
     ExistingReadme &existing = plan.existing_;
     existing.path = plan.path_;
@@ -229,9 +241,6 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         if (plan.atOpened_)
             existing.changedSinceOpened = content.fingerprint() != r.opened.fingerprint;
         existing.fileFormat = content.fileFormat();
-        const ReadmeMergePlan merge = content.plan(r.List2);
-        existing.kept = merge.kept;
-        existing.dropped = merge.dropped;
         existing.undecodable = content.undecodable();
         existing.headingLike = content.headingLike();
         existing.staysUtf16 = content.utf16();

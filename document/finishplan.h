@@ -178,8 +178,9 @@ public:
     /// Whether path() is where the read-me opened into the settings was.
     bool atOpened() const { return atOpened_; }
     Standing standing() const { return standing_; }
-    /// For Readme and OtherFile: what the question about the file shows.
-    const ExistingReadme &existing() const { return existing_; }
+    /// For Readme and OtherFile: what the question about the file shows
+    /// (worked out when first asked: the preview needs none of it).
+    const ExistingReadme &existing() const;
     /// For Readme and OtherFile: how reading the file for an update went
     /// (a failure names the file and the reason, as existing().whyNot).
     const platform::FileResult &reading() const { return reading_; }
@@ -214,7 +215,8 @@ private:
     QString path_;
     bool atOpened_ = false;
     Standing standing_ = Standing::Nothing;
-    ExistingReadme existing_;
+    mutable ExistingReadme existing_;
+    mutable bool merged_ = false; // existing_ holds what the merge keeps and drops
     platform::FileResult reading_;
     QStringList toCreate_;
     QString missingDrive_;

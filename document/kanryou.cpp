@@ -32,8 +32,8 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         if (!plan.missingDrive().isEmpty()) {
             result.status = FinishResult::Status::DestinationFailed;
             result.failure = platform::FileResult::failure(
-                s.hozonsaki,
-                u"ドライブ「%1」がありません。"_s.arg(QDir::toNativeSeparators(plan.missingDrive())));
+                s.hozonsaki, u"ドライブ「%1」がありません。"_s.arg(
+                                 QDir::toNativeSeparators(plan.missingDrive())));
             return result;
         }
         if (!hooks.createDestination({s.hozonsaki, plan.foldersToCreate()})) {
@@ -96,8 +96,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         // The question was about this path: a format that writes elsewhere
         // would skip the question about the file there.
         const ReadmeFormat &chosen = readmeFormat(decision.format);
-        if (chosen.name() != decision.format ||
-            chosen.extension() != plan.format().extension()) {
+        if (chosen.name() != decision.format || chosen.extension() != plan.format().extension()) {
             result.status = FinishResult::Status::GoneBack;
             return result;
         }

@@ -153,11 +153,9 @@ void TestLivePreview::shouldFollowEachChangeOnceWithoutPreview()
     // opened read-me stands at the destination: the preview shows its
     // update, which for settings as opened is the file as it is.
     QCOMPARE(compositions.count(), 0);
-    const QString want =
-        change == u"readme"
-            ? asShown(platform::decodeCp932(examples::readAll(
-                  wizard_->homeDir.filePath(u"Read Me.txt"_s))))
-            : expected();
+    const QString want = change == u"readme" ? asShown(platform::decodeCp932(examples::readAll(
+                                                   wizard_->homeDir.filePath(u"Read Me.txt"_s))))
+                                             : expected();
     QTRY_COMPARE(previewText(), want);
     QVERIFY(previewText() != before);
     QVERIFY(previewText().contains(shown));

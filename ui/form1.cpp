@@ -343,9 +343,7 @@ bool Form1::finish()
 {
     settei s = gather();
     FinishHooks hooks;
-    hooks.planned = [this](const FinishPlan &plan) {
-        showPlan(plan, Form3::Placement::FromTop);
-    };
+    hooks.planned = [this](const FinishPlan &plan) { showPlan(plan, Form3::Placement::FromTop); };
     hooks.createDestination = [this](const MissingDestination &missing) {
         return askMissingDestination(this, missing) == MissingDestinationAnswer::Create;
     };
