@@ -556,15 +556,16 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     QVERIFY(wizard_->show());
     Form1 *form1 = wizard_->form1.get();
     QVERIFY(form1->loadReadme(path));
-    wizard_->child<QLineEdit>(u"ver"_s)->setText(u"9.99 改"_s);
 
-    // From here on the file is read once, for the preview and Finish both.
+    // From here on the file is read once, for the preview, its following
+    // the user's typing and Finish.
     const quint64 readsBefore = platform::wholeFileReads();
     wizard_->click(u"Command4"_s);
     Form3 *form3 = form1->form3();
     QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    wizard_->child<QLineEdit>(u"ver"_s)->setText(u"9.99 改"_s);
+    QTRY_VERIFY(form3->text1()->toPlainText().contains(u"9.99 改"_s));
     const QString shown = form3->text1()->toPlainText();
-    QVERIFY(shown.contains(u"9.99 改"_s));
     QVERIFY(form3->windowTitle().contains(u"更新"_s));
 
     for (int i = 0; i < 4; ++i)
