@@ -9,6 +9,7 @@
 #include <cmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -547,6 +548,7 @@ public:
     {
         return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
     }
+    QString pageHtml(const QString &text) const override { return markdownPageHtml(text); }
 
     platform::FileResult read(const QString &path,
                               std::unique_ptr<ReadmeContent> &content) const override
@@ -587,6 +589,19 @@ public:
 };
 
 } // namespace
+
+QString markdownPageHtml(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // Without CMARK_OPT_UNSAFE raw HTML and dangerous link targets are left
+    // out, as the site leaves out what it does not trust.
+    char *html = cmark_markdown_to_html(utf8.constData(), size_t(utf8.size()), CMARK_OPT_DEFAULT);
+    if (!html)
+        return {};
+    const QString page = QString::fromUtf8(html);
+    std::free(html);
+    return page;
+}
 
 const ReadmeFormat &markdownFormat()
 {

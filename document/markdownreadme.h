@@ -25,6 +25,10 @@ const ReadmeFormat &markdownFormat();
 /// empty value leaves nothing after the colon (or after the "#" marks).
 QString composeMarkdown(const settei &s);
 
+/// @p text rendered as HTML the way the code hosting site reads Markdown,
+/// raw HTML in it left out as the site filters it.
+QString markdownPageHtml(const QString &text);
+
 /// The labels of the nine list entries, in order ("作成者" ... "MAIL").
 const QStringList &markdownLabels();
 

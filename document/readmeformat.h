@@ -74,6 +74,14 @@ public:
     /// The text that the bytes of a file in this format hold, as the preview
     /// shows it (a byte-order mark is no part of it).
     virtual QString text(const QByteArray &bytes) const = 0;
+    /// The page that a reader of this format shows for @p text, as HTML (for
+    /// Markdown, what the code hosting site renders); empty for a format
+    /// whose text is shown as it is.
+    virtual QString pageHtml(const QString &text) const
+    {
+        Q_UNUSED(text);
+        return {};
+    }
     /// Reads the file at @p path for an update into this format. On failure
     /// @p content is left empty and the result gives the reason.
     virtual platform::FileResult read(const QString &path,

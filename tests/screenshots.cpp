@@ -85,6 +85,15 @@ int main(int argc, char *argv[])
                                                                     : u"form3-markdown.png"_s);
         ok = form3 && combo8->currentText() == format && form3->grab().save(file) && ok;
         QTextStream(stdout) << file << "\n";
+        if (form3 && format != formats.first()) {
+            // The same Markdown read-me as the code hosting site shows it.
+            form3->setView(Form3::View::Page);
+            QApplication::processEvents();
+            const QString page = out.filePath(u"form3-page.png"_s);
+            ok = form3->grab().save(page) && ok;
+            QTextStream(stdout) << page << "\n";
+            form3->setView(Form3::View::Text);
+        }
         delete form3;
     }
     combo8->setCurrentIndex(0);

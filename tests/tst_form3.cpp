@@ -4,8 +4,16 @@
 #include "tst_form1_support.h"
 
 #include "document/composer.h"
+#include "document/finishplan.h"
+#include "document/markdownreadme.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +41,43 @@ private slots:
     void shouldFillTheWindowAfterShowMaximiseAndRestore();
     void shouldHoldText1AtZeroInATinyWindow();
     void shouldStayOpenWhenTheMainWindowCloses();
+    void shouldShowAMarkdownReadmeAsItsPage();
+    void shouldShowPicturesFromTheNetworkAsTheirText();
+
+private:
+    // Makes Combo8 hold the format @p name.
+    void chooseFormat(const QString &name);
+    // The preview's view back to the default, for the tests after.
+    void tidy() override
+    {
+        Form3 reset;
+        reset.setView(Form3::View::Text);
+    }
 };
+
+namespace {
+
+// The texts of Page1's headings of @p level, in order.
+QStringList pageHeadings(const Form3 *form3, int level)
+{
+    QStringList found;
+    const QTextDocument *document = form3->page1()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == level)
+            found << block.text().trimmed(); // the HTML's line breaks read as spaces
+    }
+    return found;
+}
+
+} // namespace
+
+void TestForm3::chooseFormat(const QString &name)
+{
+    auto *combo8 = wizard_->child<QComboBox>(u"Combo8"_s);
+    const int index = combo8->findText(name);
+    QVERIFY(index >= 0);
+    combo8->setCurrentIndex(index);
+}
 
 void TestForm3::shouldOpenWithTheNamedLook()
 {
@@ -251,6 +295,109 @@ void TestForm3::shouldStayOpenWhenTheMainWindowCloses()
     QVERIFY(form3->isVisible());
     form3->close();
     QTRY_VERIFY(!form3);
+}
+
+void TestForm3::shouldShowAMarkdownReadmeAsItsPage()
+{
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    settei s = form1->gather();
+    s.title = u"綴りアプリ"_s;
+    s.List2 = {u"はじめに"_s, u"使い方"_s};
+    form1->apply(s);
+    chooseFormat(u"Markdown (.md)"_s);
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    // The text view is the default, and the text view is what it was.
+    QCOMPARE(form3->view(), Form3::View::Text);
+    QVERIFY(form3->text1()->isVisible());
+    QVERIFY(!form3->page1()->isVisible());
+
+    auto *pageView = form3->findChild<QToolButton *>(u"PageView"_s);
+    QVERIFY(pageView && pageView->isVisible());
+    QTest::mouseClick(pageView, Qt::LeftButton);
+    QCOMPARE(form3->view(), Form3::View::Page);
+    QVERIFY(form3->page1()->isVisible());
+    QVERIFY(!form3->text1()->isVisible());
+    QCOMPARE(form3->page1()->size(), form3->text1()->size());
+    QCOMPARE(pageHeadings(form3, 1), QStringList{u"綴りアプリ"_s});
+    QCOMPARE(pageHeadings(form3, 2), s.List2);
+
+    // The page follows the wizard, where it is scrolled to.
+    settei longer = form1->gather();
+    for (int i = 0; i < 80; ++i)
+        longer.List2 << u"見出し%1"_s.arg(i);
+    form1->apply(longer);
+    QTRY_COMPARE(pageHeadings(form3, 2), longer.List2);
+    QScrollBar *vertical = form3->page1()->verticalScrollBar();
+    QTRY_VERIFY(vertical->maximum() > 0);
+    vertical->setValue(vertical->maximum() / 2);
+    const int top = vertical->value();
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"新しい題"_s);
+    QTRY_COMPARE(pageHeadings(form3, 1), QStringList{u"新しい題"_s});
+    QCOMPARE(vertical->value(), top);
+
+    // A text read-me shows as its text in either view.
+    chooseFormat(u"Shift_JIS (.txt)"_s);
+    QTRY_VERIFY(form3->text1()->isVisible());
+    QVERIFY(!form3->page1()->isVisible());
+    QCOMPARE(form3->view(), Form3::View::Page);
+    chooseFormat(u"Markdown (.md)"_s);
+    QTRY_VERIFY(form3->page1()->isVisible());
+
+    // The choice holds for the next preview while the program runs.
+    form3->close();
+    QTRY_VERIFY(!form1->form3());
+    wizard_->click(u"Command4"_s);
+    form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    QCOMPARE(form3->view(), Form3::View::Page);
+    QVERIFY(form3->page1()->isVisible());
+
+    // And back to the text, which Escape closes as ever.
+    QTest::mouseClick(form3->findChild<QToolButton *>(u"TextView"_s), Qt::LeftButton);
+    QCOMPARE(form3->view(), Form3::View::Text);
+    QVERIFY(form3->text1()->isVisible());
+    QVERIFY(!form3->page1()->isVisible());
+    QTest::keyClick(form3->text1(), Qt::Key_Escape);
+    QTRY_VERIFY(!form1->form3());
+}
+
+void TestForm3::shouldShowPicturesFromTheNetworkAsTheirText()
+{
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    settei s = form1->gather();
+    s.title = u"SampleApp"_s;
+    s.List2 = {u"はじめに"_s};
+    form1->apply(s);
+    chooseFormat(u"Markdown (.md)"_s);
+    // A README.md at the destination whose section shows a badge from the
+    // network: the preview shows its update, the badge as its text.
+    s = form1->gather();
+    QString text = composeMarkdown(s);
+    const QString heading = u"## はじめに\n"_s;
+    QVERIFY(text.contains(heading));
+    text.replace(heading, heading + u"\n![ビルド状況](https://example.jp/badge.svg)\n"_s);
+    const QString path = planFinish(s, form1->options().rules).path();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    wizard_->click(u"Command4"_s);
+    Form3 *form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    QVERIFY(form3->windowTitle().contains(QFileInfo(path).fileName()));
+    form3->setView(Form3::View::Page);
+    QVERIFY(form3->page1()->isVisible());
+    QVERIFY(form3->page1()->toPlainText().contains(u"ビルド状況"_s));
+    const QTextDocument *document = form3->page1()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            QVERIFY(!it.fragment().charFormat().isImageFormat());
+    }
 }
 
 QTEST_MAIN(TestForm3)

@@ -1,11 +1,16 @@
 #include "ui/form3.h"
 
 #include "document/finishplan.h"
+#include "document/readmeformat.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +32,44 @@ constexpr double designFrameWidth = 60.0 + 60.0;
 constexpr double designFrameHeight = 345.0 + 60.0;
 
 const QString baseTitle = u"Read Me ぷれびゅう"_s;
+
+// The view every new preview starts in: the one last chosen while the
+// program runs.
+Form3::View chosenView = Form3::View::Text;
+
+// The page with every picture that would be fetched from the network
+// shown as its alternative text: the preview never goes out to the network.
+QString withoutRemotePictures(const QString &html)
+{
+    static const QRegularExpression picture(
+        uR"re(<img src="([^"]*)" alt="([^"]*)"[^>]*>)re"_s);
+    static const QRegularExpression remote(uR"re(^(?:[A-Za-z][A-Za-z0-9+.\-]*:|//))re"_s);
+    QString out;
+    qsizetype from = 0;
+    auto it = picture.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!remote.match(m.captured(1)).hasMatch())
+            continue;
+        out += QStringView(html).mid(from, m.capturedStart() - from);
+        out += m.captured(2);
+        from = m.capturedEnd();
+    }
+    out += QStringView(html).mid(from);
+    return out;
+}
+
+QToolButton *cornerButton(QWidget *parent, const QString &name, const QString &caption,
+                          const QString &tip)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
 
 int toPixels(double twips)
 {
@@ -56,6 +99,25 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
     text1_->setFont(font);
     text1_->move(0, 0);
 
+    page1_ = new QTextBrowser(this);
+    page1_->setObjectName(u"Page1"_s);
+    // Links show where they go; following one is the reader's job, not
+    // the preview's.
+    page1_->setOpenLinks(false);
+    page1_->setOpenExternalLinks(false);
+    page1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page1_->move(0, 0);
+    page1_->hide();
+
+    pageView_ = cornerButton(this, u"PageView"_s, u"頁"_s, u"サイトでの見え方で表示します"_s);
+    text1_->setCornerWidget(pageView_);
+    textView_ = cornerButton(this, u"TextView"_s, u"文"_s, u"テキストのまま表示します"_s);
+    page1_->setCornerWidget(textView_);
+    connect(pageView_, &QToolButton::clicked, this, [this] { setView(View::Page); });
+    connect(textView_, &QToolButton::clicked, this, [this] { setView(View::Text); });
+    view_ = chosenView;
+
     resize(486, 324);
     fitText1();
 }
@@ -72,6 +134,44 @@ void Form3::showPlan(const FinishPlan &plan, Placement placement)
         shown_.set(text1_, plan.shown().text);
     else
         shown_.replace(text1_, plan.shown().text);
+    format_ = &plan.format();
+    text_ = plan.shown().text;
+    folder_ = plan.path().isEmpty() ? QString() : QFileInfo(plan.path()).absolutePath();
+    showView(placement);
+}
+
+void Form3::setView(View view)
+{
+    view_ = view;
+    chosenView = view;
+    showView(Placement::FromTop);
+}
+
+void Form3::showView(Placement placement)
+{
+    // Rendered only while the page view is chosen; a format whose text is
+    // its page has none, and shows its text.
+    const QString html = view_ == View::Page && format_ ? format_->pageHtml(text_) : QString();
+    const bool page = !html.isEmpty();
+    if (page) {
+        if (html != html_ || page1_->isHidden()) {
+            QScrollBar *vertical = page1_->verticalScrollBar();
+            QScrollBar *horizontal = page1_->horizontalScrollBar();
+            const int top = placement == Placement::FromTop ? 0 : vertical->value();
+            const int left = placement == Placement::FromTop ? 0 : horizontal->value();
+            page1_->setSearchPaths(folder_.isEmpty() ? QStringList() : QStringList{folder_});
+            page1_->setHtml(withoutRemotePictures(html));
+            html_ = html;
+            vertical->setValue(top);
+            horizontal->setValue(left);
+        }
+    }
+    const bool wasPage = page1_->isVisible();
+    page1_->setVisible(page);
+    text1_->setVisible(!page);
+    // The keyboard stays in the view that shows.
+    if (page != wasPage && isActiveWindow())
+        (page ? static_cast<QWidget *>(page1_) : text1_)->setFocus();
 }
 
 QString Form3::title(const FinishPlan &plan)
@@ -113,6 +213,7 @@ void Form3::resizeEvent(QResizeEvent *event)
 void Form3::fitText1()
 {
     text1_->resize(text1Size(size()));
+    page1_->resize(text1_->size());
 }
 
 } // namespace tsuzuri

@@ -6,15 +6,24 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QTextBrowser;
+class QToolButton;
 
 namespace tsuzuri {
 
 class FinishPlan;
+class ReadmeFormat;
 
 /// Read Me ぷれびゅう: shows the composed read-me in the editable text box
 /// Text1, which always fills the window. Text typed here is never written:
-/// Finish writes what it planned. Escape closes it as its close box does. Deletes
-/// itself when closed.
+/// Finish writes what it planned. Escape closes it as its close box does.
+/// Deletes itself when closed.
+///
+/// A second view, Page1, shows a Markdown read-me as the code hosting site
+/// renders it; the button in the corner between Text1's scroll bars
+/// (PageView, and TextView in Page1's corner to go back) chooses it, and
+/// the choice holds for every preview while the program runs. A text
+/// read-me is shown as text in either view.
 class Form3 : public QWidget
 {
     Q_OBJECT
@@ -23,6 +32,16 @@ public:
     explicit Form3(QWidget *parent = nullptr);
 
     QPlainTextEdit *text1() const { return text1_; }
+    QTextBrowser *page1() const { return page1_; }
+
+    /// The two views.
+    enum class View {
+        Text, ///< the text as it is written (the default)
+        Page, ///< the page a reader of the format renders from it
+    };
+    View view() const { return view_; }
+    /// Chooses the view, for this preview and the ones after it.
+    void setView(View view);
 
     /// Replaces the whole text of Text1.
     void setText(const QString &text);
@@ -52,9 +71,22 @@ protected:
 
 private:
     void fitText1();
+    // Shows the view chosen, rendering the page when it is the one shown.
+    void showView(Placement placement);
 
     QPlainTextEdit *text1_;
+    QTextBrowser *page1_;
+    QToolButton *pageView_;
+    QToolButton *textView_;
     PreviewText shown_;
+    View view_;
+    // What the page view renders: the last plan's text in its format, and
+    // the HTML last put into Page1, so that an unchanged page keeps its
+    // document.
+    const ReadmeFormat *format_ = nullptr;
+    QString text_;
+    QString html_;
+    QString folder_;
 };
 
 } // namespace tsuzuri
