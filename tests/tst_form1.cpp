@@ -91,6 +91,7 @@ void TestForm1::shouldOpenOnTheWelcomePageWithBackDisabled()
     QVERIFY(wizard_->child(u"Frame1"_s)->isVisible());
     QVERIFY(!wizard_->child(u"List3"_s)->isVisible());
     QVERIFY(!wizard_->child<QCheckBox>(u"Check1"_s)->isChecked());
+    // List3 is the layout's hidden list box, which nothing fills.
     for (const QString &name : {u"List2"_s, u"List3"_s})
         QCOMPARE(wizard_->child<QListWidget>(name)->count(), 0);
 }
