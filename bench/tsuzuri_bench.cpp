@@ -5,6 +5,7 @@
 // divided by its limit shows how much overhead the real code adds.
 
 #include "document/composer.h"
+#include "document/finishplan.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/readmefile.h"
@@ -457,8 +458,11 @@ void BM_MoveAllRight(benchmark::State &state)
 // pass changes the value @p control holds between two texts: the version
 // touches one line of the text, the brackets every heading's line (which
 // builds the preview's document anew).
+// With @p updating, an updatable read-me of the record stands at the
+// destination, so that the preview shows its update: the file is read once,
+// and each pass costs the update instead of the composition.
 void livePreview(benchmark::State &state, const QString &control, const QString &a,
-                 const QString &b)
+                 const QString &b, bool updating = false)
 {
     const int n = int(state.range(0));
     Window window;
@@ -472,8 +476,18 @@ void livePreview(benchmark::State &state, const QString &control, const QString 
         return;
     }
     tsuzuri::settei record = recordWithList2(n);
-    // A folder that holds no read-me, so that the preview is a fresh one.
-    record.hozonsaki = window.programFolder() + u'/';
+    // A folder that holds no read-me, so that the preview is a fresh one, or
+    // one that holds the record's read-me.
+    QTemporaryDir destination;
+    record.hozonsaki = (updating ? destination.path() : window.programFolder()) + u'/';
+    if (updating) {
+        const QByteArray bytes =
+            tsuzuri::platform::encodeCp932(tsuzuri::composeReadme(record)) + QByteArray("\r\n");
+        if (!tsuzuri::platform::writeWholeFile(record.hozonsaki + u"Read Me.txt"_s, bytes)) {
+            state.SkipWithError("the read-me could not be written");
+            return;
+        }
+    }
     window.form().apply(record);
     QTest::mouseClick(preview, Qt::LeftButton);
     tsuzuri::Form3 *form3 = window.form().form3();
@@ -492,9 +506,12 @@ void livePreview(benchmark::State &state, const QString &control, const QString 
         window.form().refreshPreview();
     }
     const QString shown = form3->text1()->toPlainText();
-    const QString composed = tsuzuri::composeReadme(window.form().gather());
+    const tsuzuri::FinishPlan plan =
+        tsuzuri::planFinish(window.form().gather(), window.form().options().rules);
+    const QString composed = plan.shown().text;
     if (compositions != int(state.iterations()) ||
-        shown != QString(composed).replace(u"\r\n"_s, u"\n"_s))
+        shown != QString(composed).replace(u"\r\n"_s, u"\n"_s) ||
+        (plan.standing() == tsuzuri::FinishPlan::Standing::Readme) != updating)
         state.SkipWithError("the preview was not recomposed each time");
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * utf16Bytes(composed));
@@ -503,6 +520,13 @@ void livePreview(benchmark::State &state, const QString &control, const QString 
 void BM_LivePreviewKey(benchmark::State &state)
 {
     livePreview(state, u"ver"_s, u"1.00"_s, u"1.001"_s);
+}
+
+// A key typed while the preview shows the update of the read-me at the
+// destination.
+void BM_LivePreviewKeyUpdating(benchmark::State &state)
+{
+    livePreview(state, u"ver"_s, u"1.00"_s, u"1.001"_s, true);
 }
 
 void BM_LivePreviewBrackets(benchmark::State &state)
@@ -554,6 +578,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Compose)->Apply(sizes);
 BENCHMARK(BM_LivePreviewKey)->Apply(sizes);
+BENCHMARK(BM_LivePreviewKeyUpdating)->Apply(sizes);
 BENCHMARK(BM_LivePreviewBrackets)->Apply(sizes);
 BENCHMARK(BM_ComposeFormat)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})

@@ -505,6 +505,7 @@ public:
     {
         return updateMarkdownReadme(doc_, s);
     }
+    QString decode(const QByteArray &bytes) const override { return markdownFormat().text(bytes); }
     QByteArray fingerprint() const override { return fingerprint_; }
 
 private:

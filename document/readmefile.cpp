@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -406,8 +407,40 @@ bool looksLikeHeading(QStringView text, bool noBrackets)
 SectionMerge merge(const ReadmeDocument &old, const QStringList &List2)
 {
     const Codec codec(old.encoding);
-    return mergeSections(old.sections, asWrittenAll(codec, sectionHeadings(old.sections)),
-                         asWrittenAll(codec, List2));
+    const QStringList oldHeadings = sectionHeadings(old.sections);
+    if (!old.fromFile)
+        return mergeSections(old.sections, asWrittenAll(codec, oldHeadings),
+                             asWrittenAll(codec, List2));
+    // Text decoded from the file's own bytes is written as characters that
+    // read back as themselves: only a heading that holds bytes which did not
+    // decode, and a List2 heading that the file does not hold, need the
+    // conversion, which at every key of the live preview would cost more
+    // than the rest of the update.
+    QSet<QString> asRead;
+    asRead.reserve(oldHeadings.size());
+    QStringList oldWritten = oldHeadings;
+    const auto convertWhere = [&](QStringList &texts, const auto &needs) {
+        QList<qsizetype> at;
+        QStringList converting;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (needs(texts.at(i))) {
+                at.append(i);
+                converting.append(texts.at(i));
+            }
+        }
+        const QStringList converted = asWrittenAll(codec, converting);
+        for (qsizetype k = 0; k < at.size(); ++k)
+            texts[at.at(k)] = converted.at(k);
+    };
+    for (const QString &heading : oldHeadings) {
+        if (!heading.contains(QChar::ReplacementCharacter))
+            asRead.insert(heading);
+    }
+    convertWhere(oldWritten,
+                 [](const QString &t) { return t.contains(QChar::ReplacementCharacter); });
+    QStringList written = List2;
+    convertWhere(written, [&](const QString &t) { return !asRead.contains(t); });
+    return mergeSections(old.sections, oldWritten, written);
 }
 
 QString layoutReason(int row)

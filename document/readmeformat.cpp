@@ -2,7 +2,6 @@
 #include "document/readmeformat.h"
 
 #include "document/composer.h"
-#include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
@@ -55,29 +54,6 @@ QString caseVariant(const QString &path)
             return path.left(path.size() - name.size()) + entry;
     }
     return {};
-}
-
-ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
-{
-    const ReadmeFormat &format = readmeFormat(s.Combo8);
-    ReadmePreview preview;
-    settei completed = s;
-    if (!completed.hozonsaki.isEmpty() && !completed.hozonsaki.endsWith(rules.separator))
-        completed.hozonsaki += rules.separator;
-    QString path = readmePath(completed);
-    // The file Finish would ask about: README.MD for "README" too.
-    if (!completed.hozonsaki.isEmpty() && !QFileInfo(path).isFile()) {
-        if (const QString other = caseVariant(path); !other.isEmpty())
-            path = other;
-    }
-    std::unique_ptr<ReadmeContent> old;
-    if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() && format.read(path, old)) {
-        preview.text = format.text(old->update(completed, nullptr));
-        preview.updated = path;
-        return preview;
-    }
-    preview.text = format.compose(s);
-    return preview;
 }
 
 QStringList readmeNamePatterns()

@@ -34,6 +34,9 @@ public:
     /// the author's lines kept byte for byte. Characters the format cannot
     /// hold are listed in @p unmappable when it is given.
     virtual QByteArray update(const settei &s, QStringList *unmappable) const = 0;
+    /// The text that bytes of update() hold, as the file's own encoding
+    /// decodes them (UTF-16 too); a byte-order mark is no part of it.
+    virtual QString decode(const QByteArray &bytes) const = 0;
     /// A digest of the bytes read (readmeFingerprint()), to tell whether the
     /// file is still the one opened into the settings.
     virtual QByteArray fingerprint() const = 0;
@@ -104,24 +107,6 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path);
 /// whose names ignore case the file itself is found first and this is never
 /// asked.
 QString caseVariant(const QString &path);
-
-/// What the preview shows for a record: what Finish would write.
-struct ReadmePreview
-{
-    QString text;
-    /// The file that "更新する" would update, when a read-me that can be
-    /// updated stands at the read-me's path; the text is then that update,
-    /// the author's lines included. Empty otherwise: the text is a fresh
-    /// read-me of the record's format.
-    QString updated;
-};
-
-/// The preview of @p s: its format's update of the file at the read-me's
-/// path (hozonsaki completed with the separator of @p rules, as Finish
-/// completes it; or the caseVariant() of that path when nothing stands
-/// there) when that file is a read-me the format can update, and
-/// the format's fresh composition otherwise. Reads the file; never writes.
-ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules);
 
 /// The name patterns of the files a read-me can be opened from ("*.txt",
 /// "*.md"), each once.

@@ -62,6 +62,28 @@ public:
         appendNew(unmappable, lost_);
         return updateReadme(doc_, s, unmappable);
     }
+    QString decode(const QByteArray &bytes) const override
+    {
+        // After the carrying over, the document is in the encoding the
+        // update writes: the chosen one, or UTF-16 as the file was.
+        switch (doc_.encoding) {
+        case ReadmeEncoding::Cp932:
+            return platform::decodeCp932(bytes);
+        case ReadmeEncoding::Utf8:
+        case ReadmeEncoding::Utf8WithBom:
+            return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
+        case ReadmeEncoding::Utf16LE:
+        case ReadmeEncoding::Utf16BE: {
+            QStringDecoder decoder(doc_.encoding == ReadmeEncoding::Utf16LE
+                                       ? QStringConverter::Utf16LE
+                                       : QStringConverter::Utf16BE,
+                                   QStringConverter::Flag::Stateless);
+            const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+            return decoder(QByteArrayView(bytes).sliced(marked ? 2 : 0));
+        }
+        }
+        return {};
+    }
     QByteArray fingerprint() const override { return fingerprint_; }
     QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
     QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }

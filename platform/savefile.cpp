@@ -11,6 +11,8 @@
 #include <cerrno>
 #endif
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri::platform {
@@ -197,6 +199,15 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
     return FileResult::success(path);
 }
 
+namespace {
+std::atomic<quint64> reads{0};
+} // namespace
+
+quint64 wholeFileReads()
+{
+    return reads.load();
+}
+
 FileResult readWholeFile(const QString &path, QByteArray &bytes)
 {
     const QFileInfo info(path);
@@ -214,6 +225,7 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes)
                                    : file.errorString();
         return FileResult::failure(path, u"ファイルを開けません（%1）"_s.arg(reason), kind);
     }
+    reads.fetch_add(1);
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileResult::failure(

@@ -58,4 +58,9 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 /// read are failures with the reason in Japanese; @p bytes is then unchanged.
 FileResult readWholeFile(const QString &path, QByteArray &bytes);
 
+/// How many files readWholeFile() has opened for reading since the program
+/// started, so that a caller can tell (and a test can see) that a file was
+/// not read again.
+quint64 wholeFileReads();
+
 } // namespace tsuzuri::platform

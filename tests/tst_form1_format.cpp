@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -75,6 +76,8 @@ private slots:
     void shouldOfferToSaveInUtf8WhatCodePage932CannotHold();
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data();
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination();
+    void shouldPreviewWhatUpdatingThenWrites_data();
+    void shouldPreviewWhatUpdatingThenWrites();
 
 private:
     QComboBox *combo(int n) const { return wizard_->child<QComboBox>(u"Combo%1"_s.arg(n)); }
@@ -522,6 +525,73 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
     QVERIFY(form3->windowTitle().contains(u"更新"_s));
     // The file itself is only read.
     QCOMPARE(examples::readAll(path), bytes);
+}
+
+void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    // How the file's bytes are decoded here, whatever the program does.
+    QTest::addColumn<QString>("encoding");
+
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    QTest::newRow("code page 932") << u"Read Me.txt"_s << filled << u"cp932"_s;
+    QTest::newRow("UTF-8") << u"Read Me.txt"_s
+                           << QByteArray("\xEF\xBB\xBF" + platform::decodeCp932(filled).toUtf8())
+                           << u"UTF-8"_s;
+    QTest::newRow("UTF-16 LE") << u"Read Me.txt"_s << examples::fixture(u"readme-utf16le.txt"_s)
+                               << u"UTF-16LE"_s;
+    QTest::newRow("UTF-16 BE") << u"Read Me.txt"_s << examples::fixture(u"readme-utf16be.txt"_s)
+                               << u"UTF-16BE"_s;
+    QTest::newRow("Markdown") << u"README.md"_s << examples::fixture(u"readme-filled.md"_s)
+                              << u"UTF-8"_s;
+}
+
+void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    const QString path = writeFile(file, bytes);
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    QVERIFY(form1->loadReadme(path));
+
+    // From here on the file is read once, for the preview, its following
+    // the user's typing and Finish.
+    const quint64 readsBefore = platform::wholeFileReads();
+    wizard_->click(u"Command4"_s);
+    Form3 *form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    wizard_->child<QLineEdit>(u"ver"_s)->setText(u"9.99 改"_s);
+    QTRY_VERIFY(form3->text1()->toPlainText().contains(u"9.99 改"_s));
+    const QString shown = form3->text1()->toPlainText();
+    QVERIFY(form3->windowTitle().contains(u"更新"_s));
+
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    QStringList buttons;
+    answerMessageBox(pressNamed(u"update"_s, &buttons));
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(platform::wholeFileReads() - readsBefore, quint64(1));
+
+    // What the preview showed is what 更新する wrote, decoded as the file's
+    // own encoding decodes it.
+    QByteArray written = examples::readAll(path);
+    QVERIFY(written != bytes);
+    QString text;
+    if (encoding == u"cp932") {
+        text = platform::decodeCp932(written);
+    } else {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        QVERIFY(decoder.isValid());
+        text = decoder(written);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    }
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(shown, asShown(text));
 }
 
 QTEST_MAIN(TestFormatChoice)

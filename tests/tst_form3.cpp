@@ -68,7 +68,7 @@ void TestForm3::shouldComposeWithoutShowingWhenThereIsNoPreview()
     Form1 *form1 = wizard_->create();
     QVERIFY(!form1->form3());
     const settei s = form1->gather();
-    const QString text = form1->sakusei(s);
+    const QString text = form1->sakusei(s).fresh().text;
     // The text as composed, CR LF and all, for writing.
     QCOMPARE(text, composeReadme(s));
     QVERIFY(text.contains(u"\r\n"_s));

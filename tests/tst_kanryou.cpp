@@ -1,4 +1,5 @@
 #include "document/composer.h"
+#include "document/finishplan.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/readmefile.h"
@@ -122,10 +123,8 @@ struct Probe
     FinishHooks hooks()
     {
         FinishHooks h;
-        h.compose = [this](const settei &s) {
-            events << u"compose"_s;
-            return readmeFormat(s.Combo8).compose(s);
-        };
+        // sakusei: the plan goes to the preview.
+        h.planned = [this](const FinishPlan &) { events << u"compose"_s; };
         h.confirmUnmappable = [this](const QList<UnmappableCharacter> &characters) {
             events << u"confirm"_s;
             QStringList shown;
@@ -214,6 +213,9 @@ private slots:
     void shouldSayWhenLinesLookLikeHeadingsButNoneIsOne();
     void shouldWriteInTheFormatTheAnswerChooses_data();
     void shouldWriteInTheFormatTheAnswerChooses();
+    void shouldPlanWhatStandsAtThePathWithoutWriting_data();
+    void shouldPlanWhatStandsAtThePathWithoutWriting();
+    void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
 
 private:
     // Each test writes into a fresh folder that is also the current folder,
@@ -1420,6 +1422,133 @@ void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
     } else {
         QCOMPARE(bytes, utf8TextFormat().fileBytes(composeReadme(s), nullptr));
     }
+}
+
+void TestKanryou::shouldPlanWhatStandsAtThePathWithoutWriting_data()
+{
+    QTest::addColumn<QString>("hozonsaki"); // '@' is the work folder
+    QTest::addColumn<QString>("existing");  // the file put there first, if any
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opened"); // the settings come from opening "Read Me.txt"
+    QTest::addColumn<int>("standing");
+    QTest::addColumn<QString>("path"); // '@' is the work folder
+    QTest::addColumn<QStringList>("folders");
+
+    using Standing = FinishPlan::Standing;
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    QTest::newRow("nothing there") << u"@"_s << QString() << QByteArray() << false
+                                   << int(Standing::Nothing) << u"@/Read Me.txt"_s << QStringList();
+    QTest::newRow("a read-me") << u"@/"_s << u"Read Me.txt"_s << filled << false
+                               << int(Standing::Readme) << u"@/Read Me.txt"_s << QStringList();
+    QTest::newRow("another spelling")
+        << u"@/"_s << u"READ ME.TXT"_s << filled << false << int(Standing::Readme)
+        << u"@/READ ME.TXT"_s << QStringList();
+    QTest::newRow("not a read-me")
+        << u"@/"_s << u"Read Me.txt"_s << QByteArray("notes\r\n") << false
+        << int(Standing::OtherFile) << u"@/Read Me.txt"_s << QStringList();
+    QTest::newRow("the opened read-me gone")
+        << u"@/"_s << QString() << QByteArray() << true << int(Standing::OpenedIsGone)
+        << u"@/Read Me.txt"_s << QStringList();
+    QTest::newRow("folders to make")
+        << u"@/a/b"_s << QString() << QByteArray() << false << int(Standing::Nothing)
+        << u"@/a/b/Read Me.txt"_s << QStringList{u"@/a"_s, u"@/a/b"_s};
+}
+
+void TestKanryou::shouldPlanWhatStandsAtThePathWithoutWriting()
+{
+    QFETCH(QString, hozonsaki);
+    QFETCH(QString, existing);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opened);
+    QFETCH(int, standing);
+    QFETCH(QString, path);
+    QFETCH(QStringList, folders);
+    const QString work = work_->path();
+    settei s = examples::readme();
+    s.hozonsaki = hozonsaki.replace(u'@', work);
+    if (opened) {
+        s.opened.path = work + u"/Read Me.txt"_s;
+        s.opened.name = u"Read Me.txt"_s;
+        s.opened.Combo7 = s.Combo7;
+    }
+    if (!existing.isEmpty())
+        writeFile(existing, bytes);
+    const QStringList before = examples::entriesUnder(work);
+
+    const FinishPlan plan = planFinish(s, platform::PathRules::posix(u"/"_s));
+    QCOMPARE(int(plan.standing()), standing);
+    QCOMPARE(plan.path(), path.replace(u'@', work));
+    QCOMPARE(plan.record().hozonsaki,
+             s.hozonsaki.endsWith(u'/') ? s.hozonsaki : s.hozonsaki + u'/');
+    for (QString &folder : folders)
+        folder.replace(u'@', work);
+    QCOMPARE(plan.foldersToCreate(), folders);
+    if (plan.standing() == FinishPlan::Standing::Readme) {
+        QVERIFY(plan.existing().updatable);
+        QCOMPARE(plan.existing().askedFor,
+                 existing == u"Read Me.txt"_s ? QString() : work + u"/Read Me.txt"_s);
+        // What the preview shows is the update, and the update is the file
+        // as it was for settings that change nothing in it.
+        QCOMPARE(&plan.shown(), &plan.update());
+        QVERIFY(plan.update().text.contains(u"ソースはありません。"_s));
+    } else {
+        QCOMPARE(&plan.shown(), &plan.fresh());
+        QCOMPARE(plan.fresh().bytes, readmeBytes(plan.record()));
+    }
+    if (plan.standing() == FinishPlan::Standing::OtherFile)
+        QVERIFY(!plan.existing().whyNot.isEmpty());
+    // Planning writes nothing and makes no folder.
+    QCOMPARE(examples::entriesUnder(work), before);
+    if (!existing.isEmpty())
+        QCOMPARE(examples::readAll(work + u'/' + existing), bytes);
+}
+
+void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
+{
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    const QString path = work_->path() + u"/Read Me.txt"_s;
+    writeFile(path, examples::fixture(u"readme-filled.txt"_s));
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const quint64 start = platform::wholeFileReads();
+    const auto reads = [&] { return platform::wholeFileReads() - start; };
+
+    // The preview planning at each pause, then Finish: one reading.
+    for (const QString &ver : {u"1.01"_s, u"1.02"_s, u"1.03"_s}) {
+        s.ver = ver;
+        QVERIFY(planFinish(s, rules, &readings).update().text.contains(ver));
+    }
+    QCOMPARE(reads(), quint64(1));
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Update;
+    settei finished = s;
+    QCOMPARE(kanryou(finished, rules, probe.hooks(), &readings).status, Status::Ended);
+    QCOMPARE(reads(), quint64(1));
+    QVERIFY(examples::readAll(path).contains("1.03"));
+
+    // The file Finish wrote is another state: read once more, then remembered.
+    s.ver = u"1.04"_s;
+    QVERIFY(planFinish(s, rules, &readings).existing().updatable);
+    planFinish(s, rules, &readings);
+    QCOMPARE(reads(), quint64(2));
+
+    // Changed by another program, to bytes of the same size: read again,
+    // and the update holds the author's new line.
+    QByteArray edited = examples::readAll(path);
+    // The title is in the header, above the second ruling; the body's own
+    // mention of it below.
+    const qsizetype ruling = edited.indexOf("-\r\n", edited.indexOf("-\r\n") + 3);
+    const qsizetype body = edited.indexOf("SampleApp", ruling);
+    QVERIFY(body > 0);
+    edited.replace(body, 9, "SampleZZZ");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(edited), edited.size());
+    file.close();
+    const FinishPlan again = planFinish(s, rules, &readings);
+    QCOMPARE(reads(), quint64(3));
+    QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
 }
 
 QTEST_MAIN(TestKanryou)

@@ -65,11 +65,12 @@ private:
     bool showPreview();
     Form3 *form3() const { return wizard_->form1->form3(); }
     QString previewText() const { return form3()->text1()->toPlainText(); }
-    // What Finish would write, as the preview shows it.
+    // What Finish would write, as the preview shows it: with no read-me at
+    // the destination, a fresh one.
     QString expected() const
     {
-        Form1 *form1 = wizard_->form1.get();
-        return asShown(previewReadme(form1->gather(), form1->options().rules).text);
+        const settei s = wizard_->form1->gather();
+        return asShown(readmeFormat(s.Combo8).compose(s));
     }
 };
 
@@ -148,9 +149,14 @@ void TestLivePreview::shouldFollowEachChangeOnceWithoutPreview()
         QVERIFY(form1->loadReadme(path).ok);
     }
 
-    // Not composed at once: the change waits for the pause after it.
+    // Not composed at once: the change waits for the pause after it. An
+    // opened read-me stands at the destination: the preview shows its
+    // update, which for settings as opened is the file as it is.
     QCOMPARE(compositions.count(), 0);
-    QTRY_COMPARE(previewText(), expected());
+    const QString want = change == u"readme" ? asShown(platform::decodeCp932(examples::readAll(
+                                                   wizard_->homeDir.filePath(u"Read Me.txt"_s))))
+                                             : expected();
+    QTRY_COMPARE(previewText(), want);
     QVERIFY(previewText() != before);
     QVERIFY(previewText().contains(shown));
     settle();

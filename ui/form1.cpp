@@ -52,8 +52,8 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     fill(startupSettei(options_.rules), Filling::Startup);
 
     // Connected after the pages are filled: filling them is no change.
-    livePreview_ =
-        new LivePreview([this] { return previewShowing(); }, [this] { refreshPreview(); }, this);
+    livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
+    connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
     for (QWidget *picture : pictures_)
         livePreview_->watch(picture);
 }
@@ -227,15 +227,11 @@ void Form1::dropEvent(QDropEvent *event)
     });
 }
 
-QString Form1::sakusei(const settei &s)
+FinishPlan Form1::sakusei(const settei &s)
 {
-    const ReadmePreview preview = previewReadme(s, options_.rules);
-    if (!form3_)
-        form3_ = new Form3;
-    form3_->setText(preview.text);
-    previewComposed(preview);
-    // Finish writes this text when it writes a fresh read-me.
-    return preview.updated.isEmpty() ? preview.text : readmeFormat(s.Combo8).compose(s);
+    FinishPlan plan = planFinish(s, options_.rules, &readings_);
+    showPlan(plan, Form3::Placement::FromTop);
+    return plan;
 }
 
 bool Form1::previewShowing() const
@@ -247,14 +243,14 @@ void Form1::refreshPreview()
 {
     if (platform::endRequested() || !previewShowing())
         return;
-    const ReadmePreview preview = previewReadme(gather(), options_.rules);
-    livePreview_->replaceText(form3_->text1(), preview.text);
-    previewComposed(preview);
+    showPlan(planFinish(gather(), options_.rules, &readings_), Form3::Placement::WhereScrolled);
 }
 
-void Form1::previewComposed(const ReadmePreview &preview)
+void Form1::showPlan(const FinishPlan &plan, Form3::Placement placement)
 {
-    form3_->setWindowTitle(previewTitle(preview.updated));
+    if (!form3_)
+        form3_ = new Form3;
+    form3_->showPlan(plan, placement);
     // Whatever change was waiting for the live preview is in this text.
     livePreview_->cancel();
     emit composed();
@@ -346,7 +342,7 @@ bool Form1::finish()
 {
     settei s = gather();
     FinishHooks hooks;
-    hooks.compose = [this](const settei &record) { return sakusei(record); };
+    hooks.planned = [this](const FinishPlan &plan) { showPlan(plan, Form3::Placement::FromTop); };
     hooks.createDestination = [this](const MissingDestination &missing) {
         return askMissingDestination(this, missing) == MissingDestinationAnswer::Create;
     };
@@ -377,7 +373,7 @@ bool Form1::finish()
     };
     hooks.endProgram = [] { platform::endProgram(); };
 
-    const FinishResult result = kanryou(s, options_.rules, hooks);
+    const FinishResult result = kanryou(s, options_.rules, hooks, &readings_);
     // Finish may have completed the destination with the separator; the
     // field shows it from now on, also when writing failed.
     otherSettings_->hozonsaki()->setText(s.hozonsaki);

@@ -24,7 +24,6 @@ namespace tsuzuri {
 
 class LivePreview;
 class SectionEditor;
-struct ReadmePreview;
 
 /// Where the main window keeps its templates and which path rules Finish
 /// follows. Tests give a folder of their own.
@@ -81,19 +80,18 @@ public:
     /// come here.
     void openReadme(const QString &path);
 
-    /// sakusei: composes the read-me for @p s in its format (Combo8) and
-    /// returns the text, which Finish writes for a fresh read-me. The
-    /// preview's Text1, created hidden when there is none, gets what Finish
-    /// would write: when a read-me that can be updated stands at the
-    /// destination, its update, and the window's title says so. The text
-    /// box turns CR LF into its own line breaks, so the returned string, not
-    /// the box's contents, is what gets written.
-    QString sakusei(const settei &s);
+    /// sakusei: plans what Finish would write for @p s (planFinish()) and
+    /// shows it in the preview's Text1, from its top, created hidden when
+    /// there is none: when a read-me that can be updated stands at the
+    /// destination, its update, and the window's title says so. Returns
+    /// the plan. The text box turns CR LF into its own line breaks, so the
+    /// plan's bytes, not the box's contents, are what gets written.
+    FinishPlan sakusei(const settei &s);
 
-    /// Recomposes a shown preview from the controls as they are, as sakusei
+    /// Plans a shown preview anew from the controls as they are, as sakusei
     /// does, keeping the place its text is scrolled to. Nothing when there
-    /// is no preview or it is hidden; never shows, hides or moves it. The
-    /// live preview runs it shortly after each burst of changes.
+    /// is no preview or it is hidden; never shows, hides or moves it. Runs
+    /// when the live preview says the changes have settled.
     void refreshPreview();
 
     qint16 page() const { return navigation_.page(); }
@@ -135,9 +133,9 @@ private:
     void label33Click();
     bool finish();
     bool previewShowing() const;
-    // After @p preview went into Text1: the title, the live preview's
-    // wait cancelled, composed().
-    void previewComposed(const ReadmePreview &preview);
+    // The one way into the preview: @p plan shown, created hidden when
+    // there is none, the live preview's wait cancelled, composed().
+    void showPlan(const FinishPlan &plan, Form3::Placement placement);
 
     Form1Options options_;
     Navigation navigation_;
@@ -158,6 +156,10 @@ private:
     /// back to its name and keeps its ruling while Combo7 and Combo6 stay,
     /// and page 4's change of format comes back to its name. The one copy.
     OpenedReadme opened_;
+
+    /// The read-mes at the destination as last read: the preview and Finish
+    /// read a file once while it stays as it was.
+    ReadmeReadings readings_;
 
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;

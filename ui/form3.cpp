@@ -1,5 +1,8 @@
 #include "ui/form3.h"
 
+#include "document/finishplan.h"
+
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -23,6 +26,8 @@ constexpr double widthAllowance = 125.0;
 constexpr double designFrameWidth = 60.0 + 60.0;
 constexpr double designFrameHeight = 345.0 + 60.0;
 
+const QString baseTitle = u"Read Me ぷれびゅう"_s;
+
 int toPixels(double twips)
 {
     return std::max(0, int(std::lround(twips / twipsPerPixel)));
@@ -33,7 +38,7 @@ int toPixels(double twips)
 Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this))
 {
     setObjectName(u"Form3"_s);
-    setWindowTitle(u"Read Me ぷれびゅう"_s);
+    setWindowTitle(baseTitle);
     setAttribute(Qt::WA_DeleteOnClose);
 
     text1_->setObjectName(u"Text1"_s);
@@ -58,6 +63,22 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
 void Form3::setText(const QString &text)
 {
     text1_->setPlainText(text);
+}
+
+void Form3::showPlan(const FinishPlan &plan, Placement placement)
+{
+    setWindowTitle(title(plan));
+    if (placement == Placement::FromTop)
+        shown_.set(text1_, plan.shown().text);
+    else
+        shown_.replace(text1_, plan.shown().text);
+}
+
+QString Form3::title(const FinishPlan &plan)
+{
+    if (plan.standing() != FinishPlan::Standing::Readme)
+        return baseTitle;
+    return baseTitle + u"（「%1」を更新した内容）"_s.arg(QFileInfo(plan.path()).fileName());
 }
 
 QSize Form3::text1Size(const QSize &client)

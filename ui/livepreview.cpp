@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,18 +15,8 @@
 
 namespace tsuzuri {
 
-QString previewTitle(const QString &updatedPath)
-{
-    using namespace Qt::StringLiterals;
-    const QString title = u"Read Me ぷれびゅう"_s;
-    if (updatedPath.isEmpty())
-        return title;
-    return title + u"（「%1」を更新した内容）"_s.arg(QFileInfo(updatedPath).fileName());
-}
-
-LivePreview::LivePreview(std::function<bool()> showing, std::function<void()> refresh,
-                         QObject *parent)
-    : QObject(parent), showing_(std::move(showing)), refresh_(std::move(refresh))
+LivePreview::LivePreview(std::function<bool()> showing, QObject *parent)
+    : QObject(parent), showing_(std::move(showing))
 {
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
@@ -68,7 +57,7 @@ void LivePreview::fire()
     // timer, so the preview ends on the lists as the move leaves them.
     if (platform::endRequested() || !showing_())
         return;
-    refresh_();
+    emit settled();
 }
 
 namespace {
@@ -116,6 +105,30 @@ PreviewText::~PreviewText()
     QObject::disconnect(watch_);
 }
 
+void PreviewText::set(QPlainTextEdit *box, const QString &text)
+{
+    editing_ = true;
+    box->setPlainText(text);
+    editing_ = false;
+    watch(box->document());
+    text_ = text;
+}
+
+void PreviewText::watch(QTextDocument *document)
+{
+    if (document_ != document) {
+        // Any change not made here (the user's typing, another text set
+        // into the box) leaves the document holding something else.
+        QObject::disconnect(watch_);
+        watch_ = QObject::connect(document, &QTextDocument::contentsChange, document, [this] {
+            if (!editing_)
+                holds_ = false;
+        });
+        document_ = document;
+    }
+    holds_ = true;
+}
+
 void PreviewText::replace(QPlainTextEdit *box, const QString &text)
 {
     QScrollBar *vertical = box->verticalScrollBar();
@@ -149,17 +162,7 @@ void PreviewText::replace(QPlainTextEdit *box, const QString &text)
         box->setPlainText(text);
         editing_ = false;
     }
-    if (document_ != document) {
-        // Any change not made here (the user's typing, Preview's own text)
-        // leaves the document holding something else.
-        QObject::disconnect(watch_);
-        watch_ = QObject::connect(document, &QTextDocument::contentsChange, document, [this] {
-            if (!editing_)
-                holds_ = false;
-        });
-        document_ = document;
-    }
-    holds_ = true;
+    watch(document);
     text_ = text;
 
     vertical->setValue(top);

@@ -14,11 +14,6 @@ class QWidget;
 
 namespace tsuzuri {
 
-/// The preview's title: "Read Me ぷれびゅう", and when it shows the update
-/// of the read-me at @p updatedPath, that file's name and that it is the
-/// update.
-QString previewTitle(const QString &updatedPath);
-
 /// Puts one composed text after another into a text box, each replacing
 /// the whole text, and keeps the place the box is scrolled to (clamped to
 /// the new text's extent). Building the box's document anew costs far more
@@ -36,8 +31,13 @@ public:
     PreviewText &operator=(const PreviewText &) = delete;
 
     void replace(QPlainTextEdit *box, const QString &text);
+    /// Sets @p text into @p box as setPlainText() does, from its top, and
+    /// remembers it for the next replace().
+    void set(QPlainTextEdit *box, const QString &text);
 
 private:
+    void watch(QTextDocument *document);
+
     QPointer<QTextDocument> document_; // the box's document, watched for changes
     QMetaObject::Connection watch_;
     bool holds_ = false; // document_ holds text_, as setPlainText would leave it
@@ -45,10 +45,11 @@ private:
     bool editing_ = false;
 };
 
-/// Keeps a shown preview following the wizard: every change of a watched
-/// control restarts one single-shot timer, and when the changes pause for
-/// delayMs the preview is recomposed once. While the preview is not shown
-/// a change starts nothing, so a hidden preview costs no composition.
+/// Coalesces the wizard's changes for a shown preview: every change of a
+/// watched control restarts one single-shot timer, and when the changes
+/// pause for delayMs it says so once (settled()), for the preview to be
+/// planned anew. While the preview is not shown a change starts nothing, so
+/// a hidden preview costs no composition.
 class LivePreview : public QObject
 {
     Q_OBJECT
@@ -58,10 +59,8 @@ public:
     /// a burst of keys costs one composition, shortly after the last key.
     static constexpr int delayMs = 80;
 
-    /// @p showing tells whether the preview is shown now; @p refresh
-    /// recomposes it.
-    LivePreview(std::function<bool()> showing, std::function<void()> refresh,
-                QObject *parent = nullptr);
+    /// @p showing tells whether the preview is shown now.
+    explicit LivePreview(std::function<bool()> showing, QObject *parent = nullptr);
 
     /// Follows every text box, combo box and list box on @p page (the
     /// lists through their models, so that the section editor's moves, a
@@ -75,17 +74,15 @@ public:
     void cancel() { timer_.stop(); }
     bool pending() const { return timer_.isActive(); }
 
-    /// Replaces the text of the preview's @p box with @p text, keeping its
-    /// scroll position.
-    void replaceText(QPlainTextEdit *box, const QString &text) { text_.replace(box, text); }
+signals:
+    /// The changes have paused while the preview is shown.
+    void settled();
 
 private:
     void fire();
 
     std::function<bool()> showing_;
-    std::function<void()> refresh_;
     QTimer timer_;
-    PreviewText text_;
 };
 
 } // namespace tsuzuri

@@ -1,0 +1,254 @@
+// What 完了 will write; see finishplan.h.
+#include "document/finishplan.h"
+
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+// The texts a template of @p s holds, one to a line. The line ends keep a
+// surrogate at the end of one value from pairing with the next value.
+QString templateTexts(const settei &s)
+{
+    QStringList texts;
+    for (const auto field : templateSingleValues())
+        texts.append(s.*field);
+    texts += s.List1;
+    texts += s.List2;
+    return texts.join(u'\n');
+}
+
+// The folders that creating @p folder makes, outermost first; empty when
+// what stands in the way is a file, which no creating can get past (the
+// writer then fails on it with the system's reason).
+QStringList foldersToCreate(const QString &folder)
+{
+    QStringList created;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(at)) {
+        created.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            return created; // a drive that is not there
+        at = parent;
+    }
+    if (!QFileInfo(at).isDir())
+        return {};
+    return created;
+}
+
+} // namespace
+
+QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
+                                            bool templateWritten)
+{
+    QList<UnmappableCharacter> result;
+    QHash<QString, qsizetype> index;
+    for (const QString &c : readmeLoses) {
+        index.insert(c, result.size());
+        result.append({c, {}});
+    }
+    const QSet<QString> lostByReadme(readmeLoses.cbegin(), readmeLoses.cend());
+
+    const auto note = [&](const QString &field, const QString &heading, const QString &text,
+                          bool inReadme, bool inTemplate) {
+        inTemplate = inTemplate && templateWritten;
+        if ((!inReadme && !inTemplate) || text.isEmpty())
+            return;
+        for (const QString &c : platform::unmappableCp932(text)) {
+            const bool readme = inReadme && lostByReadme.contains(c);
+            if (!readme && !inTemplate)
+                continue;
+            auto at = index.constFind(c);
+            if (at == index.cend()) {
+                at = index.insert(c, result.size());
+                result.append({c, {}});
+            }
+            result[*at].places.append({field, heading, readme, inTemplate});
+        }
+    };
+    // The fields the template stores; every other one neither file writes
+    // as typed.
+    for (const SetteiField &field : setteiFields()) {
+        if (!field.inTemplate())
+            continue;
+        if (field.list) {
+            for (const QString &heading : s.*field.list)
+                note(field.name, heading, heading, field.inReadme, true);
+        } else {
+            note(field.name, {}, s.*field.text, field.inReadme, true);
+        }
+    }
+
+    // What the read-me loses outside the fields: text an update keeps.
+    for (UnmappableCharacter &c : result) {
+        if (!lostByReadme.contains(c.character))
+            continue;
+        const bool named = std::any_of(c.places.cbegin(), c.places.cend(),
+                                       [](const UnmappablePlace &p) { return p.readme; });
+        if (!named)
+            c.places.append({QString(), QString(), true, false});
+    }
+    return result;
+}
+
+QString readmePath(const settei &s)
+{
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
+    // The opened read-me's own name (README.TXT, say) while Combo7 is as
+    // opening set it and the format still writes its kind of file.
+    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7 &&
+        s.opened.name.endsWith(format.extension(), Qt::CaseInsensitive))
+        return s.hozonsaki + s.opened.name;
+    return s.hozonsaki + s.Combo7 + format.extension();
+}
+
+ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFormat &format)
+{
+    // The status-change time moves with every write and with a file renamed
+    // into place, which is how editors and this program save: a file with
+    // the same size and the same three stamps holds the bytes read before.
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    const QString key = format.name() + u'\n' + path;
+    if (const auto at = entries_.constFind(key); at != entries_.cend() && at->size == size &&
+                                                 at->modified == modified &&
+                                                 at->changed == changed && modified.isValid())
+        return at->reading;
+
+    std::unique_ptr<ReadmeContent> content;
+    Reading reading;
+    reading.result = format.read(path, content);
+    reading.content = std::move(content);
+    if (entries_.size() >= kMaxEntries && !entries_.contains(key))
+        entries_.clear();
+    entries_.insert(key, {size, modified, changed, reading});
+    return reading;
+}
+
+const ExistingReadme &FinishPlan::existing() const
+{
+    if (!merged_ && content_) {
+        const ReadmeMergePlan merge = content_->plan(record_.List2);
+        existing_.kept = merge.kept;
+        existing_.dropped = merge.dropped;
+    }
+    merged_ = true;
+    return existing_;
+}
+
+const PlannedFile &FinishPlan::fresh() const
+{
+    if (!fresh_) {
+        PlannedFile file;
+        file.text = format_->compose(record_);
+        file.bytes = format_->fileBytes(file.text, &file.lost);
+        fresh_ = std::move(file);
+    }
+    return *fresh_;
+}
+
+const PlannedFile &FinishPlan::update() const
+{
+    if (!update_) {
+        PlannedFile file;
+        if (content_) {
+            file.bytes = content_->update(record_, &file.lost);
+            file.text = content_->decode(file.bytes);
+        }
+        update_ = std::move(file);
+    }
+    return *update_;
+}
+
+bool FinishPlan::templateLoses() const
+{
+    return record_.Check1 && !platform::unmappableCp932(templateTexts(record_)).isEmpty();
+}
+
+QList<UnmappableCharacter> FinishPlan::unmappable(const PlannedFile &file) const
+{
+    if (file.lost.isEmpty() && !templateLoses())
+        return {};
+    return unmappablePlaces(record_, file.lost, record_.Check1);
+}
+
+FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeReadings *readings)
+{
+    FinishPlan plan;
+    plan.record_ = s;
+    plan.format_ = &readmeFormat(s.Combo8);
+    settei &r = plan.record_;
+    if (r.hozonsaki.isEmpty())
+        return plan;
+    if (!r.hozonsaki.endsWith(rules.separator))
+        r.hozonsaki += rules.separator;
+    plan.path_ = readmePath(r);
+    // Finish writes where the read-me opened into the settings was.
+    plan.atOpened_ = !r.opened.isNull() && plan.path_ == r.opened.path;
+
+    if (!QFileInfo::exists(r.hozonsaki)) {
+        plan.toCreate_ = foldersToCreate(r.hozonsaki);
+        // A drive (or share) that is not there: no creating makes one.
+        if (!plan.toCreate_.isEmpty() && QDir(plan.toCreate_.constFirst()).isRoot())
+            plan.missingDrive_ = plan.toCreate_.constFirst();
+        // Nothing stands in a folder that is not there.
+        if (plan.atOpened_)
+            plan.standing_ = FinishPlan::Standing::OpenedIsGone;
+        return plan;
+    }
+
+    QString askedFor;
+    if (!QFileInfo(plan.path_).isFile()) {
+        // A read-me that differs only in case is the author's own (README.TXT
+        // for "Read Me"): writing a second one beside it would leave both.
+        if (const QString other = caseVariant(plan.path_); !other.isEmpty()) {
+            askedFor = plan.path_;
+            plan.path_ = other;
+        }
+    }
+    if (!QFileInfo(plan.path_).isFile()) {
+        // A folder or other non-file in its place is left to the writer,
+        // which fails on it with the system's reason.
+        if (plan.atOpened_)
+            plan.standing_ = FinishPlan::Standing::OpenedIsGone;
+        return plan;
+    }
+
+    ReadmeReadings once;
+    const ReadmeReadings::Reading reading =
+        (readings ? readings : &once)->read(plan.path_, *plan.format_);
+    plan.reading_ = reading.result;
+    ExistingReadme &existing = plan.existing_;
+    existing.path = plan.path_;
+    existing.askedFor = askedFor;
+    existing.updatable = bool(reading.result) && reading.content;
+    if (existing.updatable) {
+        const ReadmeContent &content = *reading.content;
+        plan.content_ = reading.content;
+        plan.standing_ = FinishPlan::Standing::Readme;
+        if (plan.atOpened_)
+            existing.changedSinceOpened = content.fingerprint() != r.opened.fingerprint;
+        existing.fileFormat = content.fileFormat();
+        existing.undecodable = content.undecodable();
+        existing.headingLike = content.headingLike();
+        existing.staysUtf16 = content.utf16();
+    } else {
+        plan.standing_ = FinishPlan::Standing::OtherFile;
+        existing.whyNot = reading.result.reason;
+    }
+    return plan;
+}
+
+} // namespace tsuzuri

@@ -1,0 +1,240 @@
+#pragma once
+
+// What 完了 will write, and where: worked out once, without writing anything,
+// for the preview to show and for Finish to ask about and write. The preview,
+// Finish and any other driver take the same plan, so what is shown is what
+// is written.
+
+#include "document/readmeformat.h"
+#include "document/settei.h"
+#include "platform/pathrules.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace tsuzuri {
+
+/// What Finish found at the read-me's path, for the question it asks before
+/// replacing a file.
+struct ExistingReadme
+{
+    QString path;
+    /// Whether the file is a read-me in this program's layout, so that it
+    /// can be updated with the author's text kept.
+    bool updatable = false;
+    /// For a file that cannot be updated: why (with the line where the
+    /// layout stops).
+    QString whyNot;
+    /// Old headings that the settings no longer name and whose sections
+    /// hold text: an update keeps them after the new sections.
+    QStringList kept;
+    /// Old headings that the settings no longer name and whose sections
+    /// hold only empty lines: an update drops them.
+    QStringList dropped;
+    /// The Combo8 entry of the format the file is in now; an update writes
+    /// it in the chosen format (for text, the chosen encoding).
+    QString fileFormat;
+    /// The path Finish was to write when the file found differs from it
+    /// only in case (the file found is the one asked about and written);
+    /// empty otherwise.
+    QString askedFor;
+    /// The file is where the read-me opened into the settings was, but its
+    /// bytes are no longer the ones opened: another program replaced or
+    /// changed it.
+    bool changedSinceOpened = false;
+    /// The ruling, header rows and headings that hold bytes which do not
+    /// decode, with their line numbers; an update keeps them as they are
+    /// unless their text is changed.
+    QList<ReadmeLine> undecodable;
+    /// For a file in which no heading line was found: lines that look like
+    /// headings all the same. An update keeps all their text after the new
+    /// header, before the headings of the settings.
+    QList<ReadmeLine> headingLike;
+    /// The file is UTF-16 (Notepad's "Unicode"), which no Combo8 entry
+    /// writes: an update keeps it UTF-16 whatever the chosen text format.
+    bool staysUtf16 = false;
+};
+
+/// hozonsaki names nothing that exists: Finish offers to create it.
+struct MissingDestination
+{
+    /// hozonsaki as Finish completed it.
+    QString folder;
+    /// The folders that creating it makes, outermost first, as absolute
+    /// paths: the destination and each of its missing parents.
+    QStringList created;
+};
+
+/// One place where a character that code page 932 cannot hold stands, and
+/// which of the files Finish writes would hold "?" there.
+struct UnmappablePlace
+{
+    /// The settei field ("title", "Combo1", "List1", ...). Empty for text of
+    /// the read-me that no field holds: what an update keeps of the old file.
+    QString field;
+    /// For List1 and List2: the heading it stands in.
+    QString heading;
+    bool readme = false;     ///< the read-me would lose it
+    bool inTemplate = false; ///< the template would lose it
+};
+
+/// A character that code page 932 cannot hold, with every place it stands.
+struct UnmappableCharacter
+{
+    QString character;
+    /// In page order (page 1's fields first, List1 and List2 entry by
+    /// entry), the read-me's own text last.
+    QList<UnmappablePlace> places;
+};
+
+/// Where the characters that will become "?" stand. @p readmeLoses are the
+/// characters the read-me's bytes lose, as the encoder reported them; the
+/// template, when @p templateWritten, loses every character of the fields it
+/// holds that code page 932 cannot hold. The characters come in the order of
+/// @p readmeLoses, then those only the template loses; a field that neither
+/// file writes (Combo7 names the file, which the system stores in Unicode;
+/// Combo5 is written only as one of its choices) gives no place.
+QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
+                                            bool templateWritten);
+
+/// The read-me's path: the destination, then the exact name of the read-me
+/// opened into @p s while Combo7 is as opening set it, otherwise Combo7 and
+/// the extension of the format Combo8 names (".txt", ".md"), as given.
+QString readmePath(const settei &s);
+
+/// The read-mes read for updating, remembered by path, format and the file's
+/// state (size, modification and status-change times), so that a file is
+/// read and parsed once for as long as it stays as it was: the preview
+/// planning at every pause of the user's typing and Finish planning again
+/// reuse one reading. A file that changes is read afresh at the next plan.
+class ReadmeReadings
+{
+public:
+    /// A reading of one file by one format: the content on success, the
+    /// reason otherwise.
+    struct Reading
+    {
+        platform::FileResult result;
+        std::shared_ptr<const ReadmeContent> content;
+    };
+
+    /// The reading of the plain file at @p path by @p format, from memory
+    /// when the file is as it was when it was last read.
+    Reading read(const QString &path, const ReadmeFormat &format);
+
+private:
+    struct Entry
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime changed;
+        Reading reading;
+    };
+    // A handful of files and formats at a time: the destination's read-me,
+    // its other spelling, the formats the user switches between.
+    static constexpr int kMaxEntries = 8;
+    QHash<QString, Entry> entries_;
+};
+
+/// The bytes that one answer to Finish writes, and their text.
+struct PlannedFile
+{
+    QByteArray bytes;
+    /// The text the bytes hold, as the file's own encoding decodes them (a
+    /// UTF-16 update too); for a fresh read-me, the composed text.
+    QString text;
+    /// The characters that become "?" in the bytes, as the encoder reported
+    /// them.
+    QStringList lost;
+};
+
+/// What 完了 will do with a record: see planFinish().
+class FinishPlan
+{
+public:
+    /// What stands at the read-me's path now.
+    enum class Standing {
+        Nothing,      ///< no plain file (nothing, or a folder the writer fails on)
+        Readme,       ///< a read-me that 更新する can update
+        OtherFile,    ///< a plain file that cannot be updated (existing().whyNot says why)
+        OpenedIsGone, ///< nothing where the read-me opened into the settings was
+    };
+
+    /// The record as Finish writes it: hozonsaki completed with the separator.
+    const settei &record() const { return record_; }
+    const ReadmeFormat &format() const { return *format_; }
+    /// The destination is empty: Finish does nothing.
+    bool emptyDestination() const { return record_.hozonsaki.isEmpty(); }
+    /// The file Finish writes: readmePath(), or the file beside it whose name
+    /// differs only in case when only that one stands there.
+    const QString &path() const { return path_; }
+    /// Whether path() is where the read-me opened into the settings was.
+    bool atOpened() const { return atOpened_; }
+    Standing standing() const { return standing_; }
+    /// For Readme and OtherFile: what the question about the file shows
+    /// (worked out when first asked: the preview needs none of it).
+    const ExistingReadme &existing() const;
+    /// For Readme and OtherFile: how reading the file for an update went
+    /// (a failure names the file and the reason, as existing().whyNot).
+    const platform::FileResult &reading() const { return reading_; }
+    /// The folders to be made before writing, outermost first; empty when
+    /// the destination is there (or a file stands in its way, which the
+    /// writer reports).
+    const QStringList &foldersToCreate() const { return toCreate_; }
+    /// The destination lies on a drive (or share) that is not there: no
+    /// creating makes it. Holds the drive's root; empty otherwise.
+    const QString &missingDrive() const { return missingDrive_; }
+
+    /// A fresh read-me of the record in its format (上書きする, or nothing
+    /// there).
+    const PlannedFile &fresh() const;
+    /// The file at path() updated to the record (更新する); only for Readme.
+    const PlannedFile &update() const;
+    /// What 完了 writes unless told otherwise, and so what the preview shows:
+    /// the update where a read-me stands that can be updated, a fresh
+    /// read-me otherwise.
+    const PlannedFile &shown() const { return standing_ == Standing::Readme ? update() : fresh(); }
+    /// Whether the template, when Check1 saves it, loses characters.
+    bool templateLoses() const;
+    /// The characters that @p file (one of this plan's) and the template
+    /// would turn into "?", with their places, as the question lists them.
+    QList<UnmappableCharacter> unmappable(const PlannedFile &file) const;
+
+private:
+    friend FinishPlan planFinish(const settei &, const platform::PathRules &, ReadmeReadings *);
+
+    settei record_;
+    const ReadmeFormat *format_ = nullptr;
+    QString path_;
+    bool atOpened_ = false;
+    Standing standing_ = Standing::Nothing;
+    mutable ExistingReadme existing_;
+    mutable bool merged_ = false; // existing_ holds what the merge keeps and drops
+    platform::FileResult reading_;
+    QStringList toCreate_;
+    QString missingDrive_;
+    std::shared_ptr<const ReadmeContent> content_;
+    // Worked out when first asked: the preview needs one of the two, Finish
+    // the one the user answers for.
+    mutable std::optional<PlannedFile> fresh_;
+    mutable std::optional<PlannedFile> update_;
+};
+
+/// What 完了 will write for @p s, worked out without writing anything: the
+/// destination completed with the separator of @p rules, the folders to
+/// make, the file to write (readmePath(), or a file beside it whose name
+/// differs only in case), what stands there now and what the questions
+/// about it show, and the bytes and text of each answer. Reads the file at
+/// the path (through @p readings when given, so that an unchanged file is
+/// read once); never writes.
+FinishPlan planFinish(const settei &s, const platform::PathRules &rules,
+                      ReadmeReadings *readings = nullptr);
+
+} // namespace tsuzuri
