@@ -49,29 +49,77 @@ const QStringList &choiceList(int comboNumber)
     return lists[comboNumber - 1];
 }
 
+namespace {
+
+using Control = SetteiField::Control;
+
+SetteiField textField(const QString &name, const QString &caption, Control control, int choices,
+                      QString settei::*text, bool inReadme, int templateLine)
+{
+    SetteiField field;
+    field.name = name;
+    field.caption = caption;
+    field.control = control;
+    field.choices = choices;
+    field.text = text;
+    field.inReadme = inReadme;
+    field.templateLine = templateLine;
+    field.fromReadme = true;
+    return field;
+}
+
+SetteiField listField(const QString &name, const QString &caption, QStringList settei::*list,
+                      bool inReadme)
+{
+    SetteiField field;
+    field.name = name;
+    field.caption = caption;
+    field.control = Control::List;
+    field.list = list;
+    field.inReadme = inReadme;
+    field.fromReadme = true;
+    return field;
+}
+
+} // namespace
+
 const std::vector<SetteiField> &setteiFields()
 {
     using S = settei;
-    static const std::vector<SetteiField> fields = {
-        // name, caption, text, list, inReadme, templateLine
-        {u"sakusya"_s, u"作成者"_s, &S::sakusya, nullptr, true, 2},
-        {u"title"_s, u"ソフトウェアのタイトル"_s, &S::title, nullptr, true, 1},
-        {u"ver"_s, u"バージョン"_s, &S::ver, nullptr, true, 3},
-        {u"nitiji"_s, u"作成日時"_s, &S::nitiji, nullptr, true, 4},
-        {u"Combo1"_s, u"動作確認環境"_s, &S::Combo1, nullptr, true, 5},
-        {u"Combo2"_s, u"必須環境"_s, &S::Combo2, nullptr, true, 6},
-        {u"Combo3"_s, u"種類"_s, &S::Combo3, nullptr, true, 7},
-        {u"Combo4"_s, u"転載"_s, &S::Combo4, nullptr, true, 8},
-        {u"hp"_s, u"HOMEPAGHEアドレス"_s, &S::hp, nullptr, true, 9},
-        {u"mail"_s, u"Mailアドレス"_s, &S::mail, nullptr, true, 10},
-        {u"List1"_s, u"追加できる項目"_s, nullptr, &S::List1, false, 0},
-        {u"List2"_s, u"書き込む項目"_s, nullptr, &S::List2, true, 0},
-        {u"Combo5"_s, u"カッコの種類"_s, &S::Combo5, nullptr, false, 0},
-        {u"Combo6"_s, u"線の種類"_s, &S::Combo6, nullptr, true, 11},
-        {u"Combo7"_s, u"ファイル名"_s, &S::Combo7, nullptr, false, 0},
-        {u"Combo8"_s, u"形式"_s, &S::Combo8, nullptr, false, 0},
-        {u"hozonsaki"_s, u"保存先"_s, &S::hozonsaki, nullptr, false, 12},
-    };
+    static const std::vector<SetteiField> fields = [] {
+        const Control box = Control::TextBox;
+        const Control editable = Control::EditableChoice;
+        std::vector<SetteiField> table = {
+            // name, caption, control, choice list, member, inReadme, templateLine
+            textField(u"sakusya"_s, u"作成者"_s, box, 0, &S::sakusya, true, 2),
+            textField(u"title"_s, u"ソフトウェアのタイトル"_s, box, 0, &S::title, true, 1),
+            textField(u"ver"_s, u"バージョン"_s, box, 0, &S::ver, true, 3),
+            textField(u"nitiji"_s, u"作成日時"_s, box, 0, &S::nitiji, true, 4),
+            textField(u"Combo1"_s, u"動作確認環境"_s, editable, 1, &S::Combo1, true, 5),
+            textField(u"Combo2"_s, u"必須環境"_s, editable, 2, &S::Combo2, true, 6),
+            textField(u"Combo3"_s, u"種類"_s, editable, 3, &S::Combo3, true, 7),
+            textField(u"Combo4"_s, u"転載"_s, editable, 4, &S::Combo4, true, 8),
+            textField(u"hp"_s, u"HOMEPAGHEアドレス"_s, box, 0, &S::hp, true, 9),
+            textField(u"mail"_s, u"Mailアドレス"_s, box, 0, &S::mail, true, 10),
+            // name, caption, member, inReadme
+            listField(u"List1"_s, u"追加できる項目"_s, &S::List1, false),
+            listField(u"List2"_s, u"書き込む項目"_s, &S::List2, true),
+            textField(u"Combo5"_s, u"カッコの種類"_s, editable, 5, &S::Combo5, false, 0),
+            textField(u"Combo6"_s, u"線の種類"_s, editable, 6, &S::Combo6, true, 11),
+            textField(u"Combo7"_s, u"ファイル名"_s, editable, 7, &S::Combo7, false, 0),
+            textField(u"Combo8"_s, u"形式"_s, Control::FixedChoice, 8, &S::Combo8, false, 0),
+            textField(u"hozonsaki"_s, u"保存先"_s, box, 0, &S::hozonsaki, false, 12),
+        };
+        // A decision of this Finish: no file holds it, and opening a
+        // read-me leaves it as it is.
+        SetteiField check1;
+        check1.name = u"Check1"_s;
+        check1.caption = u"この設定をテンプレートとして保存"_s;
+        check1.control = Control::CheckBox;
+        check1.flag = &S::Check1;
+        table.push_back(check1);
+        return table;
+    }();
     return fields;
 }
 
@@ -116,16 +164,13 @@ const QStringList &defaultHeadings()
 settei startupSettei(const platform::PathRules &rules)
 {
     settei s;
-    s.Combo1 = choiceList(1).first();
-    s.Combo2 = choiceList(2).first();
-    s.Combo3 = choiceList(3).first();
-    s.Combo4 = choiceList(4).first();
+    // Each combo box starts at the first entry of its choice list.
+    for (const SetteiField &field : setteiFields()) {
+        if (field.choices > 0)
+            s.*field.text = choiceList(field.choices).first();
+    }
     s.hp = QStringLiteral("http://");
     s.List1 = defaultHeadings();
-    s.Combo5 = choiceList(5).first();
-    s.Combo6 = choiceList(6).first();
-    s.Combo7 = choiceList(7).first();
-    s.Combo8 = choiceList(8).first();
     s.hozonsaki = rules.defaultDestination;
     return s;
 }

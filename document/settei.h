@@ -80,17 +80,32 @@ struct settei
 /// rest of the program knows of it. One table says it for all: the
 /// questions name a field by its caption, Finish looks for what the files
 /// lose field by field, the template stores its values in their lines, and
-/// the pages caption their controls with it.
+/// the pages build, caption, fill and read their controls from it.
 struct SetteiField
 {
+    /// The kind of control that shows the field on its page.
+    enum class Control {
+        TextBox,        ///< a one-line text box
+        EditableChoice, ///< a combo box of choices that also takes any text typed
+        FixedChoice,    ///< a combo box of choices only, which cannot be typed into
+        List,           ///< a list box of headings
+        CheckBox,       ///< a check box captioned with the caption
+    };
+
     /// The member's name, which the control that edits it has as its
     /// objectName.
     QString name;
-    /// The text of the control's label on its page.
+    /// The text of the control's label on its page (of a check box, its own
+    /// text).
     QString caption;
-    /// The member: a text, or one of the lists of headings.
+    Control control = Control::TextBox;
+    /// The number of the combo box's choice list (choiceList()); 0 for the
+    /// other kinds.
+    int choices = 0;
+    /// The member: a text, one of the lists of headings, or a flag.
     QString settei::*text = nullptr;
     QStringList settei::*list = nullptr;
+    bool settei::*flag = nullptr;
     /// The read-me holds the text as typed (Combo5 counts only as one of its
     /// choices, Combo7 names the file, Combo8 is its format, hozonsaki its
     /// folder, and List1 holds the headings not written).
@@ -98,6 +113,8 @@ struct SetteiField
     /// The template's line of a text (1 to 12); 0 for none. Templates store
     /// both lists after these lines.
     int templateLine = 0;
+    /// Opening a read-me sets it (every field but the decision Check1).
+    bool fromReadme = false;
 
     bool inTemplate() const { return templateLine > 0 || list; }
 };
@@ -115,9 +132,10 @@ const std::array<QString settei::*, 12> &templateSingleValues();
 /// The eight default section headings, the start-up contents of List1.
 const QStringList &defaultHeadings();
 
-/// The record as the program starts: empty texts on page 1, the first entry
-/// of each choice list, "http://", the default headings in List1, an empty
-/// List2, Check1 off, and the destination that @p rules offer.
+/// The record as the program starts, which the wizard shows when it opens:
+/// empty texts on page 1, the first entry of each choice list, "http://",
+/// the default headings in List1, an empty List2, Check1 off, and the
+/// destination that @p rules offer.
 settei startupSettei(const platform::PathRules &rules = platform::PathRules::native());
 
 } // namespace tsuzuri

@@ -6,6 +6,7 @@
 
 #include "document/settei.h"
 #include "template/templatefile.h"
+#include "ui/wizardpages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,8 @@ private slots:
     void shouldCaptionEveryControl_data();
     void shouldCaptionEveryControl();
     void shouldHaveAControlForEveryFieldOfTheTable();
+    void shouldCarryEveryFieldThroughItsControl_data();
+    void shouldCarryEveryFieldThroughItsControl();
     void shouldUseTheNamedFontsAndAlignments_data();
     void shouldUseTheNamedFontsAndAlignments();
     void shouldFitEveryOneLineCaptionInItsLabel();
@@ -91,6 +94,7 @@ void TestForm1::shouldOpenOnTheWelcomePageWithBackDisabled()
     QVERIFY(wizard_->child(u"Frame1"_s)->isVisible());
     QVERIFY(!wizard_->child(u"List3"_s)->isVisible());
     QVERIFY(!wizard_->child<QCheckBox>(u"Check1"_s)->isChecked());
+    // List3 is the layout's hidden list box, which nothing fills.
     for (const QString &name : {u"List2"_s, u"List3"_s})
         QCOMPARE(wizard_->child<QListWidget>(name)->count(), 0);
 }
@@ -303,6 +307,75 @@ void TestForm1::shouldHaveAControlForEveryFieldOfTheTable()
     QVERIFY(wizard_->create());
     for (const SetteiField &field : setteiFields())
         QVERIFY2(wizard_->child(field.name), qPrintable(field.name));
+}
+
+// Every field of the table goes into its control and comes back as it went
+// in, and each filling puts in the fields it carries and no others: a field
+// that no page shows, or one shown by the wrong kind of control, comes back
+// changed.
+void TestForm1::shouldCarryEveryFieldThroughItsControl_data()
+{
+    QTest::addColumn<int>("filling");
+    QTest::addColumn<QStringList>("staying");
+    QTest::newRow("start-up") << int(Filling::Startup) << QStringList{};
+    QTest::newRow("template") << int(Filling::Template)
+                              << QStringList{u"Combo5"_s, u"Combo7"_s, u"Combo8"_s, u"Check1"_s};
+    QTest::newRow("read-me") << int(Filling::Readme) << QStringList{u"Check1"_s};
+}
+
+void TestForm1::shouldCarryEveryFieldThroughItsControl()
+{
+    QFETCH(int, filling);
+    QFETCH(QStringList, staying);
+
+    QWidget pictures[Navigation::pageCount];
+    const OpenedReadme opened;
+    std::unique_ptr<WizardPage> pages[] = {
+        std::make_unique<WelcomePage>(&pictures[0]),
+        std::make_unique<TitleSettings1Page>(&pictures[1]),
+        std::make_unique<TitleSettings2Page>(&pictures[2]),
+        std::make_unique<SectionsPage>(&pictures[3]),
+        std::make_unique<OtherSettingsPage>(&pictures[4], opened),
+    };
+    const settei start = startupSettei(platform::PathRules::posix(u"/home/user/"_s));
+    for (const auto &page : pages) {
+        page->fillChoices();
+        page->apply(start, Filling::Startup);
+    }
+
+    // Each field a value of its own, unlike its start-up value; the fixed
+    // choice one of its entries, the editable ones a text of none.
+    settei record = start;
+    for (const SetteiField &field : setteiFields()) {
+        if (field.control == SetteiField::Control::FixedChoice)
+            record.*field.text = choiceList(field.choices).last();
+        else if (field.text)
+            record.*field.text = field.name + u" の値"_s;
+        else if (field.list)
+            record.*field.list = {field.name + u"1"_s, QString(), field.name + u"2"_s};
+        else if (field.flag)
+            record.*field.flag = !(start.*field.flag);
+    }
+    QVERIFY(record.Combo8 != start.Combo8);
+    for (const auto &page : pages)
+        page->apply(record, Filling(filling));
+
+    settei expected = start;
+    for (const SetteiField &field : setteiFields()) {
+        if (staying.contains(field.name))
+            continue;
+        if (field.text)
+            expected.*field.text = record.*field.text;
+        else if (field.list)
+            expected.*field.list = record.*field.list;
+        else if (field.flag)
+            expected.*field.flag = record.*field.flag;
+    }
+    settei back;
+    back.Combo8.clear();
+    for (const auto &page : pages)
+        page->gather(back);
+    QCOMPARE(back, expected);
 }
 
 void TestForm1::shouldUseTheNamedFontsAndAlignments_data()

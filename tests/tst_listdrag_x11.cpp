@@ -170,6 +170,7 @@ void TestListDragX11::shouldPutTheEntryWhereTheMouseDropsIt()
     QCOMPARE(list2->selectedItems().size(), 1);
     QCOMPARE(list2->selectedItems().first()->text(), before.at(from));
     QCOMPARE(wizard_->form1->gather().List2, expected);
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
 }
 
@@ -238,6 +239,7 @@ void TestListDragX11::shouldKeepBothListsSoundWhenTheMouseDragsDuringAMove()
 
     QCOMPARE(entries(list1), QStringList{});
     QCOMPARE(entries(list2), (QStringList{H, V, C, S} + many));
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
 }
 

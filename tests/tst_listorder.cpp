@@ -200,6 +200,7 @@ void TestListOrder::shouldPutTheDraggedEntryWhereItIsDropped()
     QCOMPARE(list2()->selectedItems().size(), 1);
     QCOMPARE(list2()->selectedItems().first()->text(), dragged);
     QCOMPARE(list2()->currentRow(), expected.indexOf(dragged));
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
     QCOMPARE(wizard_->form1->gather().List2, expected);
     QCOMPARE(wizard_->form1->gather().List1, rest);
@@ -584,6 +585,7 @@ void TestListOrder::shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove()
     QCOMPARE(entries(list1()), expected1);
     QCOMPARE(entries(list2()), expected2);
     QCOMPARE(sorted(entries(list1()) + entries(list2())), sorted(start1 + start2));
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(wizard_->child<QListWidget>(u"List3"_s)->count(), 0);
 }
 

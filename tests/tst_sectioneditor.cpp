@@ -145,9 +145,13 @@ void TestSectionEditor::prepare()
     list2_ = new QListWidget(window_.get());
     list2_->setObjectName(u"List2"_s);
     list2_->setGeometry(168, 48, 113, 134);
+    // The main window's hidden List3 beside them: the editor takes a moved
+    // heading straight out of its list, and nothing of a move may pass
+    // through the window's scratch list, which stays empty.
     list3_ = new QListWidget(window_.get());
+    list3_->setObjectName(u"List3"_s);
     list3_->hide();
-    editor_ = new SectionEditor(list1_, list2_, list3_, window_.get(), window_.get());
+    editor_ = new SectionEditor(list1_, list2_, window_.get(), window_.get());
 }
 
 void TestSectionEditor::tidy()
@@ -284,6 +288,7 @@ void TestSectionEditor::shouldMoveAsTheClicksSay()
 
     QCOMPARE(entries(list1_), expected1);
     QCOMPARE(entries(list2_), expected2);
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(list3_->count(), 0);
     QCOMPARE(list1_->hasFocus(), focus == u"List1"_s);
     QCOMPARE(list2_->hasFocus(), focus == u"List2"_s);
@@ -473,6 +478,7 @@ void TestSectionEditor::shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield()
     QVERIFY(innerRan);
     QCOMPARE(entries(list1_), expected1);
     QCOMPARE(entries(list2_), expected2);
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(list3_->count(), 0);
 }
 
@@ -661,6 +667,7 @@ void TestSectionEditor::shouldMoveThroughTheLabelButtonsOfTheMainWindow()
     }
     QCOMPARE(entries(l1), expected1);
     QCOMPARE(entries(l2), expected2);
+    // No move passes through the hidden List3: the editor keeps no scratch copy.
     QCOMPARE(wizard.child<QListWidget>(u"List3"_s)->count(), 0);
     QCOMPARE(l1->hasFocus(), focus == u"List1"_s);
     QCOMPARE(l2->hasFocus(), focus == u"List2"_s);

@@ -432,6 +432,8 @@ private:
 
     void checkLists()
     {
+        // No move passes through the window's hidden List3: the editor
+        // keeps no scratch copy, whatever runs during its yields.
         if (list3_->count() != 0)
             fail(u"List3 holds %1 entries"_s.arg(list3_->count()));
         const QStringList now = entries(list1_) + entries(list2_);

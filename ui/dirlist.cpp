@@ -93,7 +93,6 @@ void DirList::setPath(const QString &folder)
     expandAll();
     setCurrentItem(openFolder);
     scrollToItem(openFolder);
-    emit pathChanged(path());
 }
 
 QStringList DirList::subfolders(const QString &folder)

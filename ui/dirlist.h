@@ -38,9 +38,6 @@ public:
     /// folder, once each.
     static QStringList driveRoots();
 
-signals:
-    void pathChanged(const QString &path);
-
 private:
     void openItem(QTreeWidgetItem *item);
 

@@ -40,16 +40,16 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     buildPages();
     buildButtons();
 
-    // The section editor's scratch list: it lies below the client area and
-    // is never shown.
-    list3_ = place(new QListWidget(this), u"List3"_s, 136, 240, 73, 16);
-    list3_->hide();
-    editor_ = new SectionEditor(sections_->list1(), sections_->list2(), list3_, this, this);
+    // The layout's hidden list box, below the client area and never shown.
+    // The section editor takes a moved heading straight out of its list and
+    // keeps no scratch copy, so it stays empty.
+    place(new QListWidget(this), u"List3"_s, 136, 240, 73, 16)->hide();
+    editor_ = new SectionEditor(sections_->list1(), sections_->list2(), this, this);
     sections_->connectEditor(editor_);
 
     for (const auto &page : pages_)
         page->fillChoices();
-    showBeginnings();
+    fill(startupSettei(options_.rules), Filling::Startup);
 
     // Connected after the pages are filled: filling them is no change.
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
@@ -107,8 +107,7 @@ void Form1::buildPages()
     auto sections = std::make_unique<SectionsPage>(pictures_[3]);
     sections_ = sections.get();
     pages_[3] = std::move(sections);
-    auto otherSettings =
-        std::make_unique<OtherSettingsPage>(pictures_[4], options_.rules.defaultDestination);
+    auto otherSettings = std::make_unique<OtherSettingsPage>(pictures_[4], opened_);
     otherSettings_ = otherSettings.get();
     pages_[4] = std::move(otherSettings);
 

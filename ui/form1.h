@@ -147,14 +147,14 @@ private:
     SectionsPage *sections_ = nullptr;
     OtherSettingsPage *otherSettings_ = nullptr;
 
-    QListWidget *list3_ = nullptr;
     QPushButton *command1_ = nullptr;
     QPushButton *command2_ = nullptr;
     QPushButton *command3_ = nullptr;
     QPushButton *command4_ = nullptr;
 
     /// The read-me last opened, carried into every gather(): Finish writes
-    /// back to its name and keeps its ruling while Combo7 and Combo6 stay.
+    /// back to its name and keeps its ruling while Combo7 and Combo6 stay,
+    /// and page 4's change of format comes back to its name. The one copy.
     OpenedReadme opened_;
 
     /// The read-mes at the destination as last read: the preview and Finish

@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 // A removal takes the found item straight out of its list widget instead of
 // copying the list through a scratch store and refilling it: that keeps a
 // move proportional to the list, and "→→" over a long list from turning
-// quadratic. List3 therefore stays the empty hidden widget it starts as.
+// quadratic. The main window's hidden List3 is therefore no part of a move
+// and stays the empty widget it starts as.
 //
 // While a move runs, the two lists are held: they neither repaint nor lay
 // out their rows again (their housekeeping timers wait), and catch up once
@@ -61,9 +62,9 @@ void settleAfterRemoval(QListWidget *list)
 
 } // namespace
 
-SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget *list3,
-                             QWidget *window, QObject *parent)
-    : QObject(parent), list1_(list1), list2_(list2), list3_(list3), window_(window)
+SectionEditor::SectionEditor(QListWidget *list1, QListWidget *list2, QWidget *window,
+                             QObject *parent)
+    : QObject(parent), list1_(list1), list2_(list2), window_(window)
 {
     QListWidget *lists[] = {list1, list2};
     for (int k = 0; k < 2; ++k) {

@@ -16,9 +16,9 @@ namespace tsuzuri {
 /// The section list editor of page 3: moves headings between List1
 /// (available) and List2 (to write), reorders List2 and adds headings of
 /// the user's own. Works on the main window's own list boxes. A removal
-/// takes the entry straight out of its list, so the hidden List3 is never
-/// needed as a scratch store and stays empty. The lists' widgets belong to
-/// the main window; the editor stops working on a list that has been deleted.
+/// takes the entry straight out of its list and needs no scratch store.
+/// The lists' widgets belong to the main window; the editor stops working on
+/// a list that has been deleted.
 ///
 /// The editor sets List2 up so that one entry at a time can be dragged to
 /// another place in it (no copies, nothing dropped from elsewhere), and
@@ -30,7 +30,7 @@ class SectionEditor : public QObject
     Q_OBJECT
 
 public:
-    SectionEditor(QListWidget *list1, QListWidget *list2, QListWidget *list3, QWidget *window,
+    SectionEditor(QListWidget *list1, QListWidget *list2, QWidget *window,
                   QObject *parent = nullptr);
 
     /// "→": the selected heading of List1 to the end of List2.
@@ -112,7 +112,6 @@ private:
 
     QPointer<QListWidget> list1_;
     QPointer<QListWidget> list2_;
-    QPointer<QListWidget> list3_;
     QPointer<QWidget> window_;
     QString idou_;
     QPersistentModelIndex origin_; // the source entry of the move in progress

@@ -68,13 +68,117 @@ QLabel *fieldLabel(QWidget *page, const QString &name, const QString &field, int
     return plainLabel(page, name, known ? known->caption : field, x, y, w, h);
 }
 
-void fill(QComboBox *combo, int comboNumber)
+} // namespace
+
+QWidget *WizardPage::buildField(QWidget *page, const QString &name, int x, int y, int w, int h)
 {
-    combo->addItems(choiceList(comboNumber));
-    combo->setCurrentIndex(0);
+    const SetteiField *field = setteiField(name);
+    Q_ASSERT(field);
+    QWidget *control = nullptr;
+    switch (field->control) {
+    case SetteiField::Control::TextBox:
+        control = textBox(page, name, x, y, w, h);
+        break;
+    case SetteiField::Control::EditableChoice:
+        control = comboBox(page, name, x, y, w, h);
+        break;
+    case SetteiField::Control::FixedChoice: {
+        auto *combo = place(new QComboBox(page), name, x, y, w, h);
+        fitComboToEntries(combo);
+        control = combo;
+        break;
+    }
+    case SetteiField::Control::List:
+        control = place(new QListWidget(page), name, x, y, w, h);
+        break;
+    case SetteiField::Control::CheckBox:
+        control = place(new QCheckBox(field->caption, page), name, x, y, w, h);
+        break;
+    }
+    fields_.push_back({field, control});
+    return control;
 }
 
-} // namespace
+bool WizardPage::fills(Filling filling, const SetteiField &field)
+{
+    switch (filling) {
+    case Filling::Startup:
+        return true;
+    case Filling::Template:
+        return field.inTemplate();
+    case Filling::Readme:
+        return field.fromReadme;
+    }
+    return false;
+}
+
+void WizardPage::fillChoices()
+{
+    for (const FieldControl &at : fields_) {
+        if (at.field->choices == 0)
+            continue;
+        auto *combo = static_cast<QComboBox *>(at.control);
+        combo->addItems(choiceList(at.field->choices));
+        combo->setCurrentIndex(0);
+    }
+}
+
+void WizardPage::gather(settei &s) const
+{
+    for (const FieldControl &at : fields_) {
+        const SetteiField &field = *at.field;
+        switch (field.control) {
+        case SetteiField::Control::TextBox:
+            s.*field.text = static_cast<const QLineEdit *>(at.control)->text();
+            break;
+        case SetteiField::Control::EditableChoice:
+        case SetteiField::Control::FixedChoice:
+            s.*field.text = static_cast<const QComboBox *>(at.control)->currentText();
+            break;
+        case SetteiField::Control::List:
+            s.*field.list = entries(static_cast<const QListWidget *>(at.control));
+            break;
+        case SetteiField::Control::CheckBox:
+            s.*field.flag = static_cast<const QCheckBox *>(at.control)->isChecked();
+            break;
+        }
+    }
+}
+
+void WizardPage::apply(const settei &s, Filling filling)
+{
+    for (const FieldControl &at : fields_) {
+        const SetteiField &field = *at.field;
+        if (!fills(filling, field))
+            continue;
+        switch (field.control) {
+        case SetteiField::Control::TextBox:
+            static_cast<QLineEdit *>(at.control)->setText(s.*field.text);
+            break;
+        case SetteiField::Control::EditableChoice:
+            // Any text, an entry or not, as if typed.
+            static_cast<QComboBox *>(at.control)->setEditText(s.*field.text);
+            break;
+        case SetteiField::Control::FixedChoice: {
+            // A text that is no entry changes nothing.
+            auto *combo = static_cast<QComboBox *>(at.control);
+            const int index = combo->findText(s.*field.text, Qt::MatchExactly);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+            break;
+        }
+        case SetteiField::Control::List: {
+            auto *list = static_cast<QListWidget *>(at.control);
+            list->clear();
+            list->addItems(s.*field.list);
+            break;
+        }
+        case SetteiField::Control::CheckBox:
+            static_cast<QCheckBox *>(at.control)->setChecked(s.*field.flag);
+            break;
+        }
+    }
+}
 
 WelcomePage::WelcomePage(QWidget *page)
 {
@@ -107,81 +211,39 @@ TitleSettings1Page::TitleSettings1Page(QWidget *page)
 {
     heading(page, u"Label14"_s, u"タイトル設定１"_s);
     fieldLabel(page, u"Label8"_s, u"sakusya"_s, 32, 32, 49, 17);
-    sakusya_ = textBox(page, u"sakusya"_s, 32, 48, 153, 18);
+    addField(page, u"sakusya"_s, 32, 48, 153, 18);
     fieldLabel(page, u"Label13"_s, u"title"_s, 48, 72, 113, 17);
-    title_ = textBox(page, u"title"_s, 48, 88, 153, 18);
+    addField(page, u"title"_s, 48, 88, 153, 18);
     fieldLabel(page, u"Label9"_s, u"ver"_s, 64, 112, 65, 17);
-    ver_ = textBox(page, u"ver"_s, 72, 128, 153, 18);
+    addField(page, u"ver"_s, 72, 128, 153, 18);
     fieldLabel(page, u"Label10"_s, u"nitiji"_s, 88, 152, 49, 17);
-    nitiji_ = textBox(page, u"nitiji"_s, 88, 168, 153, 18);
-}
-
-void TitleSettings1Page::gather(settei &s) const
-{
-    s.sakusya = sakusya_->text();
-    s.title = title_->text();
-    s.ver = ver_->text();
-    s.nitiji = nitiji_->text();
-}
-
-void TitleSettings1Page::apply(const settei &s, Filling)
-{
-    sakusya_->setText(s.sakusya);
-    title_->setText(s.title);
-    ver_->setText(s.ver);
-    nitiji_->setText(s.nitiji);
+    addField(page, u"nitiji"_s, 88, 168, 153, 18);
 }
 
 TitleSettings2Page::TitleSettings2Page(QWidget *page)
 {
     heading(page, u"Label16"_s, u"タイトル設定２"_s);
     fieldLabel(page, u"Label15"_s, u"Combo1"_s, 32, 32, 73, 17);
-    combos_[0] = comboBox(page, u"Combo1"_s, 32, 48, 97, 20);
+    addField(page, u"Combo1"_s, 32, 48, 97, 20);
     fieldLabel(page, u"Label17"_s, u"Combo2"_s, 152, 32, 57, 17);
-    combos_[1] = comboBox(page, u"Combo2"_s, 152, 48, 105, 20);
+    addField(page, u"Combo2"_s, 152, 48, 105, 20);
     fieldLabel(page, u"Label12"_s, u"Combo3"_s, 32, 72, 33, 17);
-    combos_[2] = comboBox(page, u"Combo3"_s, 32, 88, 97, 20);
+    addField(page, u"Combo3"_s, 32, 88, 97, 20);
     fieldLabel(page, u"Label11"_s, u"Combo4"_s, 152, 72, 33, 17);
-    combos_[3] = comboBox(page, u"Combo4"_s, 152, 88, 105, 20);
+    addField(page, u"Combo4"_s, 152, 88, 105, 20);
     fieldLabel(page, u"Label22"_s, u"hp"_s, 32, 112, 121, 17);
-    hp_ = textBox(page, u"hp"_s, 32, 128, 217, 18, u"http://"_s);
+    addField(page, u"hp"_s, 32, 128, 217, 18);
     fieldLabel(page, u"Label23"_s, u"mail"_s, 32, 152, 73, 17);
-    mail_ = textBox(page, u"mail"_s, 32, 168, 217, 18);
-}
-
-void TitleSettings2Page::fillChoices()
-{
-    for (int n = 1; n <= 4; ++n)
-        fill(combos_[n - 1], n);
-}
-
-void TitleSettings2Page::gather(settei &s) const
-{
-    s.Combo1 = combos_[0]->currentText();
-    s.Combo2 = combos_[1]->currentText();
-    s.Combo3 = combos_[2]->currentText();
-    s.Combo4 = combos_[3]->currentText();
-    s.hp = hp_->text();
-    s.mail = mail_->text();
-}
-
-void TitleSettings2Page::apply(const settei &s, Filling)
-{
-    combos_[0]->setEditText(s.Combo1);
-    combos_[1]->setEditText(s.Combo2);
-    combos_[2]->setEditText(s.Combo3);
-    combos_[3]->setEditText(s.Combo4);
-    hp_->setText(s.hp);
-    mail_->setText(s.mail);
+    addField(page, u"mail"_s, 32, 168, 217, 18);
 }
 
 SectionsPage::SectionsPage(QWidget *page) : page_(page)
 {
     heading(page, u"Label19"_s, u"項目の追加"_s);
     fieldLabel(page, u"Label20"_s, u"List1"_s, 32, 32, 81, 17);
-    list1_ = place(new QListWidget(page), u"List1"_s, 8, 48, 113, 134);
+    list1_ = addField<QListWidget>(page, u"List1"_s, 8, 48, 113, 134);
     fieldLabel(page, u"Label18"_s, u"List2"_s, 184, 32, 81, 17);
-    list2_ = place(new QListWidget(page), u"List2"_s, 168, 48, 113, 134);
+    list2_ = addField<QListWidget>(page, u"List2"_s, 168, 48, 113, 134);
     for (QListWidget *list : {list1_, list2_}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         // Every row is one line in the same font; with this a list of tens
@@ -202,27 +264,6 @@ SectionsPage::SectionsPage(QWidget *page) : page_(page)
     plainLabel(page, u"Label21"_s, u"注：並べたい順番に上から並べてください。"_s, 32, 184, 233, 17);
 }
 
-void SectionsPage::fillChoices()
-{
-    list1_->addItems(defaultHeadings());
-    list1_->setCurrentRow(-1);
-    list1_->clearSelection();
-}
-
-void SectionsPage::gather(settei &s) const
-{
-    s.List1 = entries(list1_);
-    s.List2 = entries(list2_);
-}
-
-void SectionsPage::apply(const settei &s, Filling)
-{
-    for (auto [list, texts] : {std::pair{list1_, &s.List1}, std::pair{list2_, &s.List2}}) {
-        list->clear();
-        list->addItems(*texts);
-    }
-}
-
 void SectionsPage::connectEditor(SectionEditor *editor)
 {
     using Edit = void (SectionEditor::*)();
@@ -241,20 +282,19 @@ void SectionsPage::connectEditor(SectionEditor *editor)
     }
 }
 
-OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestination)
+OtherSettingsPage::OtherSettingsPage(QWidget *page, const OpenedReadme &opened) : opened_(opened)
 {
     heading(page, u"Label27"_s, u"その他"_s);
     fieldLabel(page, u"Label28"_s, u"Combo5"_s, 16, 32, 73, 17);
-    combo5_ = comboBox(page, u"Combo5"_s, 16, 48, 121, 20);
+    addField(page, u"Combo5"_s, 16, 48, 121, 20);
     fieldLabel(page, u"Label26"_s, u"Combo6"_s, 152, 32, 57, 17);
-    combo6_ = comboBox(page, u"Combo6"_s, 152, 48, 121, 20);
+    addField(page, u"Combo6"_s, 152, 48, 121, 20);
     fieldLabel(page, u"Label32"_s, u"Combo7"_s, 16, 80, 73, 17);
-    combo7_ = comboBox(page, u"Combo7"_s, 16, 96, 121, 20);
+    combo7_ = addField<QComboBox>(page, u"Combo7"_s, 16, 96, 121, 20);
     // The format stands beside the file name, under the ruling line: a
     // choice among fixed entries, which the user cannot type.
     fieldLabel(page, u"Label34"_s, u"Combo8"_s, 152, 80, 57, 17);
-    combo8_ = place(new QComboBox(page), u"Combo8"_s, 152, 96, 121, 20);
-    fitComboToEntries(combo8_);
+    combo8_ = addField<QComboBox>(page, u"Combo8"_s, 152, 96, 121, 20);
     // Only the user's own choice renames the file: a format set by opening
     // a read-me comes with that file's name.
     QObject::connect(combo8_, &QComboBox::currentTextChanged, combo8_, [this](const QString &now) {
@@ -270,48 +310,24 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const QString &defaultDestin
             combo7_->setEditText(name);
     });
     fieldLabel(page, u"Label29"_s, u"hozonsaki"_s, 16, 120, 41, 17);
-    hozonsaki_ = textBox(page, u"hozonsaki"_s, 16, 136, 153, 18, defaultDestination);
+    hozonsaki_ = addField<QLineEdit>(page, u"hozonsaki"_s, 16, 136, 153, 18);
     label30_ = labelButton(page, u"Label30"_s, u"..."_s, 176, 136, 17, 17);
 
-    check1_ = place(new QCheckBox(u"この設定をテンプレートとして保存"_s, page), u"Check1"_s, 16,
-                    160, 193, 17);
+    auto *check1 = addField<QCheckBox>(page, u"Check1"_s, 16, 160, 193, 17);
     // Buttons fill with the button face; this one stands on the page's colour.
-    check1_->setBackgroundRole(QPalette::Window);
-    check1_->setAutoFillBackground(true);
+    check1->setBackgroundRole(QPalette::Window);
+    check1->setAutoFillBackground(true);
 
     plainLabel(page, u"Label31"_s, u"お疲れ様でした。完了を押すと作成されます。"_s, 64, 184, 233,
                17);
 }
 
-void OtherSettingsPage::fillChoices()
-{
-    fill(combo5_, 5);
-    fill(combo6_, 6);
-    fill(combo7_, 7);
-    fill(combo8_, 8);
-    previousFormat_ = format_ = combo8_->currentText();
-}
-
-void OtherSettingsPage::gather(settei &s) const
-{
-    s.Combo5 = combo5_->currentText();
-    s.Combo6 = combo6_->currentText();
-    s.Combo7 = combo7_->currentText();
-    s.Combo8 = combo8_->currentText();
-    s.hozonsaki = hozonsaki_->text();
-    s.Check1 = check1_->isChecked();
-}
-
 void OtherSettingsPage::apply(const settei &s, Filling filling)
 {
-    combo6_->setEditText(s.Combo6);
-    hozonsaki_->setText(s.hozonsaki);
-    if (filling == Filling::Readme) {
-        combo5_->setEditText(s.Combo5);
-        combo7_->setEditText(s.Combo7);
-        setFormat(s.Combo8);
-        opened_ = s.opened;
-    }
+    WizardPage::apply(s, filling);
+    // A format that comes with a file is no change from another one.
+    if (fills(filling, *setteiField(u"Combo8")))
+        previousFormat_ = format_ = combo8_->currentText();
 }
 
 void OtherSettingsPage::setFormat(const QString &combo8)

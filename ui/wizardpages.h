@@ -2,16 +2,18 @@
 
 // The wizard's five pages. Each builds its controls at the layout's places
 // on the page widget it is given (Picture2_0 to Picture2_4) and reads and
-// writes its own part of settei. The control names are explained in
-// docs/glossary.md.
+// writes its own part of settei, field by field as setteiFields() says. The control names are
+// explained in docs/glossary.md.
 
 #include "document/settei.h"
 
-class QCheckBox;
+#include <QWidget>
+
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QWidget;
 
 namespace tsuzuri {
 
@@ -21,21 +23,50 @@ class SectionEditor;
 /// What the controls are being filled from: a template carries fewer
 /// fields than a read-me.
 enum class Filling {
+    Startup,  ///< every field: the record the program starts with
     Template, ///< the twelve single values and both lists; Combo5, Combo7, Combo8 and Check1 stay
-    Readme,   ///< as a template, and Combo5, Combo7 and Combo8 too
+    Readme,   ///< as a template, and Combo5, Combo7 and Combo8 too (SetteiField::fromReadme)
 };
 
+/// A page of the wizard. Its fields' controls are built, filled and read
+/// as the field table says (setteiFields()): a page names a field and gives
+/// its place, and gather() and apply() cover every field it placed.
 class WizardPage
 {
 public:
     virtual ~WizardPage() = default;
 
-    /// Fills the choice lists as the program starts.
-    virtual void fillChoices() {}
+    /// Fills the combo boxes' choice lists as the program starts.
+    void fillChoices();
     /// Copies this page's controls into @p s.
-    virtual void gather(settei &s) const = 0;
-    /// Puts this page's fields of @p s into the controls.
-    virtual void apply(const settei &s, Filling filling) = 0;
+    void gather(settei &s) const;
+    /// Puts this page's fields of @p s that @p filling carries into the
+    /// controls.
+    virtual void apply(const settei &s, Filling filling);
+
+protected:
+    /// Builds the control of the field @p name of the table, of the kind
+    /// that the table gives it, named after the field, at the given place
+    /// of @p page.
+    template <typename W = QWidget>
+    W *addField(QWidget *page, const QString &name, int x, int y, int w, int h)
+    {
+        QWidget *control = buildField(page, name, x, y, w, h);
+        Q_ASSERT(qobject_cast<W *>(control));
+        return static_cast<W *>(control);
+    }
+    /// Whether @p filling puts @p field into its control.
+    static bool fills(Filling filling, const SetteiField &field);
+
+private:
+    QWidget *buildField(QWidget *page, const QString &name, int x, int y, int w, int h);
+
+    struct FieldControl
+    {
+        const SetteiField *field = nullptr;
+        QWidget *control = nullptr;
+    };
+    std::vector<FieldControl> fields_; // in the order the page built them
 };
 
 /// Page 0: the welcome text, the template button and the read-me button.
@@ -43,8 +74,6 @@ class WelcomePage : public WizardPage
 {
 public:
     explicit WelcomePage(QWidget *page);
-    void gather(settei &) const override {}
-    void apply(const settei &, Filling) override {}
 
     /// Label24: テンプレートをロードする.
     LabelButton *templateButton() const { return label24_; }
@@ -61,14 +90,6 @@ class TitleSettings1Page : public WizardPage
 {
 public:
     explicit TitleSettings1Page(QWidget *page);
-    void gather(settei &s) const override;
-    void apply(const settei &s, Filling filling) override;
-
-private:
-    QLineEdit *sakusya_ = nullptr;
-    QLineEdit *title_ = nullptr;
-    QLineEdit *ver_ = nullptr;
-    QLineEdit *nitiji_ = nullptr;
 };
 
 /// Page 2 (タイトル設定２): Combo1 to Combo4, home page and mail address.
@@ -76,14 +97,6 @@ class TitleSettings2Page : public WizardPage
 {
 public:
     explicit TitleSettings2Page(QWidget *page);
-    void fillChoices() override;
-    void gather(settei &s) const override;
-    void apply(const settei &s, Filling filling) override;
-
-private:
-    QComboBox *combos_[4] = {};
-    QLineEdit *hp_ = nullptr;
-    QLineEdit *mail_ = nullptr;
 };
 
 /// Page 3 (項目の追加): the headings available (List1) and to write (List2)
@@ -92,9 +105,6 @@ class SectionsPage : public WizardPage
 {
 public:
     explicit SectionsPage(QWidget *page);
-    void fillChoices() override;
-    void gather(settei &s) const override;
-    void apply(const settei &s, Filling filling) override;
 
     QListWidget *list1() const { return list1_; }
     QListWidget *list2() const { return list2_; }
@@ -114,15 +124,12 @@ private:
 class OtherSettingsPage : public WizardPage
 {
 public:
-    /// The destination box starts with @p defaultDestination.
-    OtherSettingsPage(QWidget *page, const QString &defaultDestination);
-    void fillChoices() override;
-    void gather(settei &s) const override;
+    /// @p opened is the read-me last opened into the window, which the
+    /// window keeps: a change of format comes back to its name.
+    OtherSettingsPage(QWidget *page, const OpenedReadme &opened);
     void apply(const settei &s, Filling filling) override;
 
     QLineEdit *hozonsaki() const { return hozonsaki_; }
-    /// Combo8: the read-me's format, one of its entries.
-    QComboBox *combo8() const { return combo8_; }
     /// Puts the format @p combo8 into Combo8 as the program's choice (the
     /// file name stays); a text that is no entry changes nothing.
     void setFormat(const QString &combo8);
@@ -130,20 +137,15 @@ public:
     LabelButton *folderButton() const { return label30_; }
 
 private:
-    QComboBox *combo5_ = nullptr;
-    QComboBox *combo6_ = nullptr;
+    const OpenedReadme &opened_;
     QComboBox *combo7_ = nullptr;
     QComboBox *combo8_ = nullptr;
     /// The format Combo8 shows, and the one it showed before its latest
     /// change: a user's choice renames the file for that change.
     QString format_;
     QString previousFormat_;
-    /// The read-me last opened into the page, whose name a change of format
-    /// comes back to.
-    OpenedReadme opened_;
     QLineEdit *hozonsaki_ = nullptr;
     LabelButton *label30_ = nullptr;
-    QCheckBox *check1_ = nullptr;
 };
 
 } // namespace tsuzuri
