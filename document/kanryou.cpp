@@ -104,17 +104,6 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
     return result;
 }
 
-QString readmePath(const settei &s)
-{
-    const ReadmeFormat &format = readmeFormat(s.Combo8);
-    // The opened read-me's own name (README.TXT, say) while Combo7 is as
-    // opening set it and the format still writes its kind of file.
-    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7 &&
-        s.opened.name.endsWith(format.extension(), Qt::CaseInsensitive))
-        return s.hozonsaki + s.opened.name;
-    return s.hozonsaki + s.Combo7 + format.extension();
-}
-
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks)
 {
     FinishResult result;
@@ -179,7 +168,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         ExistingReadme existing;
         existing.path = path;
         existing.askedFor = askedFor;
-        const platform::FileResult read = format.read(path, old);
+        const platform::FileResult read = format.readForUpdate(path, old);
         existing.updatable = bool(read);
         if (atOpened && read)
             existing.changedSinceOpened = old->fingerprint() != s.opened.fingerprint;
@@ -234,7 +223,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
             // Read again by the new format, which carries the author's lines
             // over into its own encoding.
             std::unique_ptr<ReadmeContent> again;
-            const platform::FileResult read = chosen.read(path, again);
+            const platform::FileResult read = chosen.readForUpdate(path, again);
             if (!read) {
                 result.status = FinishResult::Status::ReadmeFailed;
                 result.failure = read;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/readmefile.h"
+#include "document/readmetypes.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
@@ -187,11 +187,6 @@ struct FinishResult
     /// Whether the read-me was written as an update of the file it replaced.
     bool updated = false;
 };
-
-/// The read-me's path: the destination, then the exact name of the read-me
-/// opened into @p s while Combo7 is as opening set it, otherwise Combo7 and
-/// the extension of the format Combo8 names (".txt", ".md"), as given.
-QString readmePath(const settei &s);
 
 /// kanryou, the Finish action. Returns at once when hozonsaki is empty.
 /// Otherwise completes hozonsaki with the separator of @p rules (the only

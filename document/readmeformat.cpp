@@ -1,8 +1,6 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
-#include "document/composer.h"
-#include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
@@ -15,7 +13,8 @@ namespace tsuzuri {
 
 const std::vector<const ReadmeFormat *> &readmeFormats()
 {
-    // A new format is one unit of its own and one entry here.
+    // A new format is one unit of its own, its name in the Combo8 list
+    // (choiceList()) and one entry here, in that list's order.
     static const std::vector<const ReadmeFormat *> formats = {
         &shiftJisTextFormat(),
         &utf8TextFormat(),
@@ -57,6 +56,17 @@ QString caseVariant(const QString &path)
     return {};
 }
 
+QString readmePath(const settei &s)
+{
+    const ReadmeFormat &format = readmeFormat(s.Combo8);
+    // The opened read-me's own name (README.TXT, say) while Combo7 is as
+    // opening set it and the format still writes its kind of file.
+    if (!s.opened.isNull() && s.Combo7 == s.opened.Combo7 &&
+        s.opened.name.endsWith(format.extension(), Qt::CaseInsensitive))
+        return s.hozonsaki + s.opened.name;
+    return s.hozonsaki + s.Combo7 + format.extension();
+}
+
 ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
 {
     const ReadmeFormat &format = readmeFormat(s.Combo8);
@@ -71,9 +81,10 @@ ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules)
             path = other;
     }
     std::unique_ptr<ReadmeContent> old;
-    if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() && format.read(path, old)) {
-        preview.text = format.text(old->update(completed, nullptr));
-        preview.updated = path;
+    if (!completed.hozonsaki.isEmpty() && QFileInfo(path).isFile() &&
+        format.readForUpdate(path, old)) {
+        preview.text = format.decode(old->update(completed, nullptr));
+        preview.updatedFile = path;
         return preview;
     }
     preview.text = format.compose(s);
@@ -91,11 +102,11 @@ QStringList readmeNamePatterns()
     return patterns;
 }
 
-platform::FileResult openReadmeFile(const QString &path, const platform::PathRules &rules,
-                                    settei &record)
+platform::FileResult openReadmeByExtension(const QString &path, const platform::PathRules &rules,
+                                           settei &record)
 {
     if (const ReadmeFormat *format = readmeFormatOfFile(path))
-        return format->open(path, rules, record);
+        return format->openInto(path, rules, record);
     QStringList quoted;
     for (const QString &pattern : readmeNamePatterns())
         quoted.append(u"「%1」"_s.arg(pattern.mid(1)));
@@ -115,40 +126,6 @@ QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const
             return to.preferredName();
     }
     return combo7;
-}
-
-void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &values,
-                       const QStringList &headings, const QString &ruling,
-                       const QByteArray &fingerprint, settei &record)
-{
-    for (size_t i = 0; i < headerRows().size(); ++i)
-        record.*headerRows()[i].field = values.at(qsizetype(i));
-    record.List2 = headings;
-    record.List1.clear();
-    for (const QString &heading : defaultHeadings()) {
-        if (!record.List2.contains(heading))
-            record.List1.append(heading);
-    }
-    // The destination in the form the rules write it (Qt gives "/" on every
-    // system), ending in their separator, as Finish would complete it.
-    const QFileInfo info(path);
-    QString folder = info.absolutePath();
-    if (rules.separator != u"/"_s)
-        folder.replace(u'/', rules.separator);
-    if (!folder.endsWith(rules.separator))
-        folder += rules.separator;
-    record.hozonsaki = folder;
-    const QString name = info.fileName();
-    record.Combo7 = name.left(name.size() - extension.size());
-    // Finish writes back to this very file, in its own name (README.MD too),
-    // while Combo7 stays; and keeps the ruling while Combo6 stays.
-    record.opened.path = folder + name;
-    record.opened.name = name;
-    record.opened.Combo7 = record.Combo7;
-    record.opened.ruling = ruling;
-    record.opened.Combo6 = record.Combo6;
-    record.opened.fingerprint = fingerprint;
 }
 
 } // namespace tsuzuri

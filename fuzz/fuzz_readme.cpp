@@ -3,9 +3,8 @@
 // accepts, the update keeps every line the author wrote, reads back, and
 // gives the same bytes when run again; a skeleton made from the same
 // settings updates to exactly what Finish writes.
-#include "document/composer.h"
 #include "document/markdownreadme.h"
-#include "document/readmefile.h"
+#include "document/textlayout.h"
 #include "document/textreadme.h"
 #include "fuzzcheck.h"
 #include "platform/cp932.h"
@@ -238,7 +237,8 @@ QByteArray updatedAs(const ReadmeFormat &format, QByteArrayView bytes, const set
                      QStringList *lost = nullptr)
 {
     std::unique_ptr<ReadmeContent> content;
-    const platform::FileResult read = format.read(fileWith(bytes, u"Read Me.txt"_s), content);
+    const platform::FileResult read =
+        format.readForUpdate(fileWith(bytes, u"Read Me.txt"_s), content);
     FUZZ_CHECK(read && content, "what the layout reader takes, each text format takes");
     return content->update(s, lost);
 }

@@ -1,4 +1,4 @@
-#include "document/composer.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 

@@ -3,7 +3,7 @@
 
 #include "tst_form1_support.h"
 
-#include "document/composer.h"
+#include "document/textlayout.h"
 
 #include <QComboBox>
 #include <QLineEdit>

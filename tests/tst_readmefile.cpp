@@ -2,8 +2,8 @@
 // its settings, an update keeps every line the author wrote, and each file
 // goes back in its own encoding.
 
-#include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
@@ -207,7 +207,7 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
         opened.Combo6 = u"kept unless four copies"_s;
         opened.Check1 = true;
         const platform::FileResult result =
-            openReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
+            openTextReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
         QVERIFY2(result, qPrintable(result.reason));
 
         settei expected = record;
@@ -230,7 +230,7 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
 
         // Windows rules write the folder with their own separator.
         settei onWindows = opened;
-        QVERIFY(openReadme(path, platform::PathRules::windows(), onWindows));
+        QVERIFY(openTextReadme(path, platform::PathRules::windows(), onWindows));
         QCOMPARE(onWindows.hozonsaki, QString(dir.path()).replace(u'/', u'\\') + u'\\');
     }
 }
@@ -589,7 +589,7 @@ void TestReadmeFile::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
     f.close();
     settei s = startupSettei();
     s.Combo6 = u"mine"_s;
-    QVERIFY(openReadme(path, platform::PathRules::posix(u"/"_s), s));
+    QVERIFY(openTextReadme(path, platform::PathRules::posix(u"/"_s), s));
     QCOMPARE(s.Combo6, u"mine"_s);
     QCOMPARE(s.title, u"SampleApp"_s);
     QCOMPARE(s.Combo7, u"x"_s);
@@ -624,7 +624,9 @@ void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
     }
     const settei before = startupSettei();
     settei s = before;
-    const platform::FileResult result = openReadme(path, platform::PathRules::posix(u"/"_s), s);
+    // The extension picks the format; the text layout reads what it is given.
+    const platform::FileResult result =
+        openReadmeByExtension(path, platform::PathRules::posix(u"/"_s), s);
     if (reason.isEmpty()) {
         QVERIFY(result);
         QCOMPARE(s.Combo7, u"README"_s);

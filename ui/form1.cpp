@@ -1,8 +1,7 @@
 #include "ui/form1.h"
 
-#include "document/composer.h"
-#include "document/readmefile.h"
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "document/textreadme.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
@@ -187,7 +186,7 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
-    const platform::FileResult result = openReadmeFile(path, options_.rules, s);
+    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s);
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
@@ -195,7 +194,7 @@ platform::FileResult Form1::loadReadme(const QString &path)
     return result;
 }
 
-void Form1::openReadme(const QString &path)
+void Form1::loadReadmeOrWarn(const QString &path)
 {
     const platform::FileResult result = loadReadme(path);
     if (!result)
@@ -224,7 +223,7 @@ void Form1::dropEvent(QDropEvent *event)
     // manager itself does), so a warning must not open inside it.
     QTimer::singleShot(0, this, [this, path] {
         if (!platform::endRequested())
-            openReadme(path);
+            loadReadmeOrWarn(path);
     });
 }
 
@@ -236,7 +235,7 @@ QString Form1::sakusei(const settei &s)
     form3_->setText(preview.text);
     previewComposed(preview);
     // Finish writes this text when it writes a fresh read-me.
-    return preview.updated.isEmpty() ? preview.text : readmeFormat(s.Combo8).compose(s);
+    return preview.updatedFile.isEmpty() ? preview.text : readmeFormat(s.Combo8).compose(s);
 }
 
 bool Form1::previewShowing() const
@@ -255,7 +254,7 @@ void Form1::refreshPreview()
 
 void Form1::previewComposed(const ReadmePreview &preview)
 {
-    form3_->setWindowTitle(previewTitle(preview.updated));
+    form3_->setWindowTitle(previewTitle(preview.updatedFile));
     // Whatever change was waiting for the live preview is in this text.
     livePreview_->cancel();
     emit composed();
@@ -340,7 +339,7 @@ void Form1::label33Click()
     const QString path = chooseReadme(this, otherSettings_->hozonsaki()->text());
     if (platform::endRequested() || path.isEmpty())
         return;
-    openReadme(path);
+    loadReadmeOrWarn(path);
 }
 
 bool Form1::finish()

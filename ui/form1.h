@@ -79,7 +79,7 @@ public:
     /// loadReadme(), with a warning when the file cannot be opened. The
     /// button "Read Meを読み込む", a dropped file and the command line all
     /// come here.
-    void openReadme(const QString &path);
+    void loadReadmeOrWarn(const QString &path);
 
     /// sakusei: composes the read-me for @p s in its format (Combo8) and
     /// returns the text, which Finish writes for a fresh read-me. The
