@@ -42,6 +42,17 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path)
     return nullptr;
 }
 
+const ReadmeFormat *losslessFormatLike(const ReadmeFormat &format)
+{
+    if (!format.mayLoseCharacters())
+        return &format;
+    for (const ReadmeFormat *other : readmeFormats()) {
+        if (!other->mayLoseCharacters() && other->extension() == format.extension())
+            return other;
+    }
+    return nullptr;
+}
+
 QString caseVariant(const QString &path)
 {
     const QFileInfo info(path);

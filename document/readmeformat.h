@@ -30,6 +30,13 @@ const ReadmeFormat &readmeFormat(const QString &combo8);
 /// encoding.
 const ReadmeFormat *readmeFormatOfFile(const QString &path);
 
+/// The format whose files have @p format's extension and which holds every
+/// character ("UTF-8 (.txt)" for "Shift_JIS (.txt)"): the one to offer when
+/// @p format would turn characters into "?", as writing it changes nothing
+/// else about the file. @p format itself when it holds every character; none
+/// when no format of its extension does.
+const ReadmeFormat *losslessFormatLike(const ReadmeFormat &format);
+
 /// A plain file in the folder of @p path whose name differs from the path's
 /// only in case (README.MD for README.md); empty for none. Finish takes such
 /// a file as the read-me, and the preview shows its update. On a system

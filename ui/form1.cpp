@@ -1,8 +1,6 @@
 #include "ui/form1.h"
 
 #include "document/readmeformat.h"
-#include "document/textlayout.h"
-#include "document/textreadme.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -360,8 +358,11 @@ bool Form1::finish()
             // program is ending, when nothing is written anyway.
             if (platform::endRequested())
                 return false;
-            otherSettings_->setFormat(utf8TextFormat().name());
-            return UnmappableDecision::writeAs(utf8TextFormat().name());
+            if (const ReadmeFormat *lossless = losslessFormatLike(readmeFormat(s.Combo8))) {
+                otherSettings_->setFormat(lossless->name());
+                return UnmappableDecision::writeAs(lossless->name());
+            }
+            return false;
         case UnmappableAnswer::Back:
             break;
         }
