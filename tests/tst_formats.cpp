@@ -169,6 +169,15 @@ void TestFormats::shouldOfferTheFormatsInComboOrder()
     QCOMPARE(readmeFormat(QString()).name(), kShiftJis);
     QCOMPARE(readmeNamePatterns(), (QStringList{u"*.txt"_s, u"*.md"_s}));
     QVERIFY(choiceList(7).contains(u"README"_s));
+    // What the question about "?" offers instead: the format of the same
+    // extension that holds every character.
+    const auto lossless = [](const QString &name) {
+        const ReadmeFormat *format = losslessFormatLike(readmeFormat(name));
+        return format ? format->name() : QString();
+    };
+    QCOMPARE(lossless(kShiftJis), kUtf8);
+    QCOMPARE(lossless(kUtf8), kUtf8);
+    QCOMPARE(lossless(kMarkdown), kMarkdown);
 }
 
 void TestFormats::shouldFollowTheFormatWithTheFileName_data()
