@@ -71,7 +71,7 @@ ReadmePreview previewReadme(const settei &s, const platform::PathRules &rules);
 /// "*.md"), each once.
 QStringList readmeNamePatterns();
 
-/// Opens a read-me of any format into @p record (see ReadmeFormat::open); a
+/// Opens a read-me of any format into @p record (see ReadmeFormat::openInto); a
 /// file whose extension no format takes is refused with the reason.
 platform::FileResult openReadmeByExtension(const QString &path, const platform::PathRules &rules,
                                            settei &record);

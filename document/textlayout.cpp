@@ -94,6 +94,10 @@ constexpr int kRulingCopies = 4;
 // heading was found.
 constexpr qsizetype kHeadingLikeShown = 10;
 
+// The UTF-16 byte-order marks (utf8Bom is in readmetypes.h).
+constexpr QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
+constexpr QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
+
 // Valid UTF-8 that holds at least one multi-byte sequence. Qt's check
 // makes no copy and costs the same as a table of sequence lengths did.
 bool validUtf8WithMultiByte(QByteArrayView bytes)
@@ -147,13 +151,13 @@ public:
         case ReadmeEncoding::Utf16LE:
             decoder_ = QStringDecoder(QStringConverter::Utf16LE, flags);
             encoder_ = QStringEncoder(QStringConverter::Utf16LE, flags);
-            bom_ = QByteArray("\xFF\xFE", 2);
+            bom_ = kUtf16LEBom.toByteArray();
             unit_ = 2;
             break;
         case ReadmeEncoding::Utf16BE:
             decoder_ = QStringDecoder(QStringConverter::Utf16BE, flags);
             encoder_ = QStringEncoder(QStringConverter::Utf16BE, flags);
-            bom_ = QByteArray("\xFE\xFF", 2);
+            bom_ = kUtf16BEBom.toByteArray();
             unit_ = 2;
             break;
         }
@@ -640,9 +644,9 @@ ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
     if (bytes.startsWith(utf8Bom))
         return ReadmeEncoding::Utf8WithBom;
     if (!isUtf32Bom(bytes)) {
-        if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        if (bytes.startsWith(kUtf16LEBom))
             return ReadmeEncoding::Utf16LE;
-        if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        if (bytes.startsWith(kUtf16BEBom))
             return ReadmeEncoding::Utf16BE;
     }
     if (validUtf8WithMultiByte(bytes))
