@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     if (commandLine.tooManyReadmes > 0)
         tsuzuri::showCommandLineError(form1, commandLine.tooManyReadmes);
     else if (!commandLine.readme.isEmpty())
-        form1->openReadme(commandLine.readme);
+        form1->loadReadmeOrWarn(commandLine.readme);
 
     const int status = app.exec();
 

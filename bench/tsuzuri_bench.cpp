@@ -4,13 +4,12 @@
 // produce the same result (one copy, one whole-file decode), so a benchmark
 // divided by its limit shows how much overhead the real code adds.
 
-#include "document/composer.h"
 #include "document/finishplan.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
-#include "document/readmefile.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 #include "platform/savefile.h"
 #include "template/templatefile.h"
@@ -333,7 +332,7 @@ void BM_OpenAndUpdate(benchmark::State &state)
     hooks.endProgram = [] {};
     for (auto _ : state) {
         tsuzuri::settei s = tsuzuri::startupSettei(rules);
-        if (!tsuzuri::openReadme(folder.path(), rules, s)) {
+        if (!tsuzuri::openTextReadme(folder.path(), rules, s)) {
             state.SkipWithError("cannot open the read-me");
             return;
         }

@@ -129,7 +129,7 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
 
     std::unique_ptr<ReadmeContent> content;
     Reading reading;
-    reading.result = format.read(path, content);
+    reading.result = format.readForUpdate(path, content);
     reading.content = std::move(content);
     if (entries_.size() >= kMaxEntries && !entries_.contains(key))
         entries_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/finishplan.h"
-#include "document/readmefile.h"
+#include "document/readmetypes.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"

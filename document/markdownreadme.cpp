@@ -1,10 +1,8 @@
 // The Markdown read-me; see markdownreadme.h.
 #include "document/markdownreadme.h"
 
-#include "document/composer.h"
 #include "document/sectionmerge.h"
-
-#include <QFileInfo>
+#include "document/textlayout.h"
 
 #include <cmark.h>
 
@@ -18,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace tsuzuri {
 
 namespace {
-
-constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // A character reference stands for a character that the reader would
 // otherwise take as a line end, strip from the end of a heading or a
@@ -253,9 +249,9 @@ void putEntry(QString &out, const QString &label, const QString &value)
 }
 
 // The ten header values of @p s in row order.
-std::array<const QString *, 10> headerValues(const settei &s)
+std::array<const QString *, headerRowCount> headerValues(const settei &s)
 {
-    std::array<const QString *, 10> values;
+    std::array<const QString *, headerRowCount> values;
     for (size_t i = 0; i < headerRows().size(); ++i)
         values[i] = &(s.*headerRows()[i].field);
     return values;
@@ -282,7 +278,7 @@ const QStringList &markdownLabels()
 
 QString composeMarkdown(const settei &s)
 {
-    const std::array<const QString *, 10> values = headerValues(s);
+    const std::array<const QString *, headerRowCount> values = headerValues(s);
     QString text;
     qsizetype size = 48;
     for (const QString *value : values)
@@ -294,7 +290,7 @@ QString composeMarkdown(const settei &s)
     putHeading(text, "#", s.title);
     text += u'\n';
     const QStringList &labels = markdownLabels();
-    for (int i = 0; i < 9; ++i)
+    for (qsizetype i = 0; i < labels.size(); ++i)
         putEntry(text, labels[i], *values[size_t(i) + 1]);
     text += u'\n';
     for (const QString &heading : s.List2) {
@@ -313,9 +309,9 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
     };
 
     MarkdownReadme read;
-    read.bom = bytes.startsWith(QByteArrayView(kBom));
+    read.bom = bytes.startsWith(utf8Bom);
     if (read.bom)
-        bytes = bytes.sliced(3);
+        bytes = bytes.sliced(utf8Bom.size());
     const std::vector<QByteArrayView> lines = splitLines(bytes);
     if (lines.empty())
         return fail(1, u"ファイルが空です"_s);
@@ -372,7 +368,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
     const QStringList &labels = markdownLabels();
     cmark_node *item = cmark_node_first_child(list);
     int ninthLine = 0;
-    for (int i = 0; i < 9; ++i, item = cmark_node_next(item)) {
+    for (qsizetype i = 0; i < labels.size(); ++i, item = cmark_node_next(item)) {
         const QString label = labels[i];
         if (!item)
             return fail(std::min(next, lineCount), u"「%1」の項目がありません"_s.arg(label));
@@ -434,14 +430,15 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s)
 {
     QByteArray out;
     if (old.bom)
-        out += kBom;
+        out.append(utf8Bom);
     // A value left as it was keeps its line as the file holds it: a link, an
     // emphasis or an escape the author wrote there shows as text alone and
     // would be lost if the line were written again from that text. The empty
     // line after the list, when the file has it, is the first of the lines
     // kept after it.
-    const std::array<const QString *, 10> values = headerValues(s);
-    const bool fromFile = old.values.size() == 10 && old.valueLines.size() == 10;
+    const std::array<const QString *, headerRowCount> values = headerValues(s);
+    const bool fromFile =
+        old.values.size() == headerRowCount && old.valueLines.size() == headerRowCount;
     const QStringList &labels = markdownLabels();
     QString composed;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -506,7 +503,7 @@ public:
     {
         return updateMarkdownReadme(doc_, s);
     }
-    QString decode(const QByteArray &bytes) const override { return markdownFormat().text(bytes); }
+    QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
     QByteArray fingerprint() const override { return fingerprint_; }
 
 private:
@@ -534,7 +531,7 @@ platform::FileResult readMarkdown(const QString &path, MarkdownReadme &doc,
 class MarkdownFormat final : public ReadmeFormat
 {
 public:
-    QString name() const override { return u"Markdown (.md)"_s; }
+    QString name() const override { return choiceList(8).at(2); }
     QString extension() const override { return u".md"_s; }
     // The name code hosting sites show as a project's front page.
     QString preferredName() const override { return u"README"_s; }
@@ -544,14 +541,11 @@ public:
     {
         return text.toUtf8();
     }
-    QString text(const QByteArray &bytes) const override
-    {
-        return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    }
+    QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
     QString pageHtml(const QString &text) const override { return markdownPageHtml(text); }
 
-    platform::FileResult read(const QString &path,
-                              std::unique_ptr<ReadmeContent> &content) const override
+    platform::FileResult readForUpdate(const QString &path,
+                                       std::unique_ptr<ReadmeContent> &content) const override
     {
         MarkdownReadme doc;
         QByteArray fingerprint;
@@ -566,12 +560,9 @@ public:
         return result;
     }
 
-    platform::FileResult open(const QString &path, const platform::PathRules &rules,
-                              settei &record) const override
+    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
+                                  settei &record) const override
     {
-        if (!QFileInfo(path).fileName().endsWith(extension(), Qt::CaseInsensitive))
-            return platform::FileResult::failure(
-                path, u"Markdownとして読み込めるのは「.md」のファイルだけです"_s);
         MarkdownReadme doc;
         QByteArray fingerprint;
         const platform::FileResult result = readMarkdown(path, doc, &fingerprint);
@@ -580,8 +571,9 @@ public:
         settei s = record;
         // Markdown has no ruling: a text read-me made from these settings
         // draws the one Combo6 names.
-        placeOpenedReadme(path, extension(), rules, doc.values, sectionHeadings(doc.sections),
-                          s.Combo6.repeated(4), fingerprint, s);
+        placeOpenedReadme({path, extension(), doc.values, sectionHeadings(doc.sections),
+                           rulingOf(s.Combo6), fingerprint},
+                          rules, s);
         s.Combo8 = name();
         record = std::move(s);
         return result;

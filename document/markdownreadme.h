@@ -5,7 +5,7 @@
 // program's own header is decided by cmark, the CommonMark reference library,
 // reading the file as any CommonMark reader does.
 
-#include "document/readmeformat.h"
+#include "document/readmetypes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,6 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
-#include "document/composer.h"
 #include "document/markdownreadme.h"
 #include "document/textreadme.h"
 
@@ -14,7 +13,8 @@ namespace tsuzuri {
 
 const std::vector<const ReadmeFormat *> &readmeFormats()
 {
-    // A new format is one unit of its own and one entry here.
+    // A new format is one unit of its own, its name in the Combo8 list
+    // (choiceList()) and one entry here, in that list's order.
     static const std::vector<const ReadmeFormat *> formats = {
         &shiftJisTextFormat(),
         &utf8TextFormat(),
@@ -38,6 +38,17 @@ const ReadmeFormat *readmeFormatOfFile(const QString &path)
     for (const ReadmeFormat *format : readmeFormats()) {
         if (name.endsWith(format->extension(), Qt::CaseInsensitive))
             return format;
+    }
+    return nullptr;
+}
+
+const ReadmeFormat *losslessFormatLike(const ReadmeFormat &format)
+{
+    if (!format.mayLoseCharacters())
+        return &format;
+    for (const ReadmeFormat *other : readmeFormats()) {
+        if (!other->mayLoseCharacters() && other->extension() == format.extension())
+            return other;
     }
     return nullptr;
 }
@@ -67,11 +78,11 @@ QStringList readmeNamePatterns()
     return patterns;
 }
 
-platform::FileResult openReadmeFile(const QString &path, const platform::PathRules &rules,
-                                    settei &record)
+platform::FileResult openReadmeByExtension(const QString &path, const platform::PathRules &rules,
+                                           settei &record)
 {
     if (const ReadmeFormat *format = readmeFormatOfFile(path))
-        return format->open(path, rules, record);
+        return format->openInto(path, rules, record);
     QStringList quoted;
     for (const QString &pattern : readmeNamePatterns())
         quoted.append(u"「%1」"_s.arg(pattern.mid(1)));
@@ -91,40 +102,6 @@ QString fileNameForFormat(const QString &combo7, const ReadmeFormat &from, const
             return to.preferredName();
     }
     return combo7;
-}
-
-void placeOpenedReadme(const QString &path, const QString &extension,
-                       const platform::PathRules &rules, const QStringList &values,
-                       const QStringList &headings, const QString &ruling,
-                       const QByteArray &fingerprint, settei &record)
-{
-    for (size_t i = 0; i < headerRows().size(); ++i)
-        record.*headerRows()[i].field = values.at(qsizetype(i));
-    record.List2 = headings;
-    record.List1.clear();
-    for (const QString &heading : defaultHeadings()) {
-        if (!record.List2.contains(heading))
-            record.List1.append(heading);
-    }
-    // The destination in the form the rules write it (Qt gives "/" on every
-    // system), ending in their separator, as Finish would complete it.
-    const QFileInfo info(path);
-    QString folder = info.absolutePath();
-    if (rules.separator != u"/"_s)
-        folder.replace(u'/', rules.separator);
-    if (!folder.endsWith(rules.separator))
-        folder += rules.separator;
-    record.hozonsaki = folder;
-    const QString name = info.fileName();
-    record.Combo7 = name.left(name.size() - extension.size());
-    // Finish writes back to this very file, in its own name (README.MD too),
-    // while Combo7 stays; and keeps the ruling while Combo6 stays.
-    record.opened.path = folder + name;
-    record.opened.name = name;
-    record.opened.Combo7 = record.Combo7;
-    record.opened.ruling = ruling;
-    record.opened.Combo6 = record.Combo6;
-    record.opened.fingerprint = fingerprint;
 }
 
 } // namespace tsuzuri

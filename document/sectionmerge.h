@@ -5,7 +5,7 @@
 // first old section of its heading that no earlier entry took, then the old
 // sections no entry took, unless they hold only empty lines.
 
-#include "document/readmefile.h"
+#include "document/readmetypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "document/settei.h"
 
-#include "document/readmeformat.h"
-
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
@@ -19,7 +17,7 @@ const QStringList &choiceList(int comboNumber)
 {
     // Written with escapes where a look-alike character would be easy to
     // type by mistake: the brackets, the full-width hyphen and the middle dot.
-    static const QStringList lists[7] = {
+    static const QStringList lists[8] = {
         // Today's systems come after the original entries, so that the
         // first entry, the start-up value, stays what it always was.
         {u"Windows NT"_s, u"Windows 95"_s, u"Windows 98"_s, u"Windows Me"_s, u"Windows 2000"_s,
@@ -33,18 +31,12 @@ const QStringList &choiceList(int comboNumber)
          QString(16, QChar(0x30FB)), u"_/"_s.repeated(9)},
         {u"Read Me"_s, u"リードミー"_s, u"りーどみー"_s, u"れあどめ"_s, u"りどみ"_s, u"Read め"_s,
          u"りーど Me"_s, u"はじめに"_s, u"読め！"_s, u"README"_s},
+        // The read-me formats by name, each one unit of document/ that takes
+        // its name from here; readmeFormats() lists them in this order.
+        {u"Shift_JIS (.txt)"_s, u"UTF-8 (.txt)"_s, u"Markdown (.md)"_s},
     };
     static const QStringList none;
-    if (comboNumber == 8) {
-        static const QStringList formats = [] {
-            QStringList names;
-            for (const ReadmeFormat *format : readmeFormats())
-                names.append(format->name());
-            return names;
-        }();
-        return formats;
-    }
-    if (comboNumber < 1 || comboNumber > 7)
+    if (comboNumber < 1 || comboNumber > 8)
         return none;
     return lists[comboNumber - 1];
 }

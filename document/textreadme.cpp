@@ -1,10 +1,9 @@
 // The aligned text layout as two read-me formats. The layout itself, its
-// reader and its update live in composer.* and readmefile.*; this unit only
-// chooses the encoding.
+// reader and its update live in textlayout.*; this unit only chooses the
+// encoding.
 #include "document/textreadme.h"
 
-#include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 
 #include <QFileInfo>
@@ -15,8 +14,6 @@ using namespace Qt::StringLiterals;
 namespace tsuzuri {
 
 namespace {
-
-constexpr char kBom[] = "\xEF\xBB\xBF";
 
 bool validUtf8(QByteArrayView bytes)
 {
@@ -66,23 +63,7 @@ public:
     {
         // After the carrying over, the document is in the encoding the
         // update writes: the chosen one, or UTF-16 as the file was.
-        switch (doc_.encoding) {
-        case ReadmeEncoding::Cp932:
-            return platform::decodeCp932(bytes);
-        case ReadmeEncoding::Utf8:
-        case ReadmeEncoding::Utf8WithBom:
-            return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
-        case ReadmeEncoding::Utf16LE:
-        case ReadmeEncoding::Utf16BE: {
-            QStringDecoder decoder(doc_.encoding == ReadmeEncoding::Utf16LE
-                                       ? QStringConverter::Utf16LE
-                                       : QStringConverter::Utf16BE,
-                                   QStringConverter::Flag::Stateless);
-            const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-            return decoder(QByteArrayView(bytes).sliced(marked ? 2 : 0));
-        }
-        }
-        return {};
+        return decodeReadme(bytes, doc_.encoding);
     }
     QByteArray fingerprint() const override { return fingerprint_; }
     QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
@@ -118,7 +99,7 @@ public:
         if (encoding_ == ReadmeEncoding::Cp932) {
             bytes = platform::encodeCp932(text, unmappable);
         } else {
-            bytes = kBom;
+            bytes = utf8Bom.toByteArray();
             bytes += text.toUtf8();
         }
         // Finish ends the file with one more line end than the text has.
@@ -126,15 +107,15 @@ public:
         return bytes;
     }
 
-    QString text(const QByteArray &bytes) const override
+    QString decode(const QByteArray &bytes) const override
     {
         if (encoding_ == ReadmeEncoding::Cp932)
             return platform::decodeCp932(bytes);
-        return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
+        return utf8Text(bytes);
     }
 
-    platform::FileResult read(const QString &path,
-                              std::unique_ptr<ReadmeContent> &content) const override
+    platform::FileResult readForUpdate(const QString &path,
+                                       std::unique_ptr<ReadmeContent> &content) const override
     {
         ReadmeDocument doc;
         QByteArray bytes;
@@ -149,12 +130,12 @@ public:
         return result;
     }
 
-    platform::FileResult open(const QString &path, const platform::PathRules &rules,
-                              settei &record) const override
+    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
+                                  settei &record) const override
     {
         settei s = record;
         ReadmeEncoding encoding = ReadmeEncoding::Cp932;
-        const platform::FileResult result = openReadme(path, rules, s, &encoding);
+        const platform::FileResult result = openTextReadme(path, rules, s, &encoding);
         if (!result)
             return result;
         // The encoding decides which of the two text formats the file is.
@@ -221,13 +202,14 @@ private:
 
 const ReadmeFormat &shiftJisTextFormat()
 {
-    static const TextFormat format(u"Shift_JIS (.txt)"_s, ReadmeEncoding::Cp932);
+    // The first Combo8 entry: the format a record starts with.
+    static const TextFormat format(choiceList(8).at(0), ReadmeEncoding::Cp932);
     return format;
 }
 
 const ReadmeFormat &utf8TextFormat()
 {
-    static const TextFormat format(u"UTF-8 (.txt)"_s, ReadmeEncoding::Utf8WithBom);
+    static const TextFormat format(choiceList(8).at(1), ReadmeEncoding::Utf8WithBom);
     return format;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The aligned text layout (composer.h, readmefile.h) as read-me formats, in
-// its two encodings.
+// The aligned text layout (textlayout.h) as read-me formats, in its two
+// encodings.
 
-#include "document/readmeformat.h"
+#include "document/readmetypes.h"
 
 namespace tsuzuri {
 

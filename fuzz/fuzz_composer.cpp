@@ -1,7 +1,7 @@
 // The read-me composer on arbitrary records. Values hold no CR or LF: every
 // field comes from a single-line text box, a combo box or a template value,
 // and none of them can carry a line break.
-#include "document/composer.h"
+#include "document/textlayout.h"
 #include "fuzzcheck.h"
 #include "platform/cp932.h"
 
@@ -81,9 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QStringList lines = text.split(crlf);
     lines.removeLast();
-    FUZZ_CHECK(lines.size() == 12 + 3 * s.List2.size(), "12 lines plus 3 per heading");
+    FUZZ_CHECK(lines.size() == headerLineCount + 3 * s.List2.size(),
+               "the header's lines plus 3 per heading");
 
-    FUZZ_CHECK(lines[0] == s.Combo6.repeated(4) && lines[11] == lines[0],
+    FUZZ_CHECK(lines[0] == s.Combo6.repeated(4) && lines[headerLineCount - 1] == lines[0],
                "both ruling lines are Combo6 four times");
 
     const bool bracketed = choiceList(5).contains(s.Combo5);
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Each header row holds its value unchanged after a decoration of 18
     // columns with brackets, 14 without, so the values line up.
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < headerRowCount; ++row) {
         const QString &line = lines[1 + row];
         FUZZ_CHECK(line.endsWith(*fields[row]), "a header row ends in its value");
         const QString head = line.chopped(fields[row]->size());
@@ -104,9 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    "values start at column 18 (14 without brackets)");
     }
     for (qsizetype i = 0; i < s.List2.size(); ++i) {
-        FUZZ_CHECK(lines[12 + 3 * i] == u' ' + opening + s.List2[i] + closing + u' ',
+        const qsizetype at = headerLineCount + 3 * i;
+        FUZZ_CHECK(lines[at] == u' ' + opening + s.List2[i] + closing + u' ',
                    "a heading line is the bracketed heading between spaces");
-        FUZZ_CHECK(lines[13 + 3 * i].isEmpty() && lines[14 + 3 * i].isEmpty(),
+        FUZZ_CHECK(lines[at + 1].isEmpty() && lines[at + 2].isEmpty(),
                    "two empty lines follow each heading");
     }
 

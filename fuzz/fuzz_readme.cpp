@@ -3,9 +3,8 @@
 // accepts, the update keeps every line the author wrote, reads back, and
 // gives the same bytes when run again; a skeleton made from the same
 // settings updates to exactly what Finish writes.
-#include "document/composer.h"
 #include "document/markdownreadme.h"
-#include "document/readmefile.h"
+#include "document/textlayout.h"
 #include "document/textreadme.h"
 #include "fuzzcheck.h"
 #include "platform/cp932.h"
@@ -146,12 +145,12 @@ void checkTextLayout(QByteArrayView bytes)
         FUZZ_CHECK(doc.ruling == u"\uE000untouched"_s && doc.values.isEmpty() &&
                        doc.sections.isEmpty() && doc.preamble.isEmpty(),
                    "a refused file leaves the document as it was");
-        FUZZ_CHECK(error.line >= 1 && (error.line <= 12 || error.encoding),
+        FUZZ_CHECK(error.line >= 1 && (error.line <= headerLineCount || error.encoding),
                    "the layout stops within the header");
         FUZZ_CHECK(!error.reason.isEmpty(), "a refusal says why");
         return;
     }
-    FUZZ_CHECK(doc.values.size() == 10, "ten header values");
+    FUZZ_CHECK(doc.values.size() == headerRowCount, "ten header values");
     FUZZ_CHECK(doc.encoding == detectReadmeEncoding(bytes), "the encoding is the bytes'");
 
     const settei s = settingsFor(doc);
@@ -238,7 +237,8 @@ QByteArray updatedAs(const ReadmeFormat &format, QByteArrayView bytes, const set
                      QStringList *lost = nullptr)
 {
     std::unique_ptr<ReadmeContent> content;
-    const platform::FileResult read = format.read(fileWith(bytes, u"Read Me.txt"_s), content);
+    const platform::FileResult read =
+        format.readForUpdate(fileWith(bytes, u"Read Me.txt"_s), content);
     FUZZ_CHECK(read && content, "what the layout reader takes, each text format takes");
     return content->update(s, lost);
 }
@@ -424,16 +424,16 @@ void checkMarkdown(QByteArrayView bytes)
         FUZZ_CHECK(!error.reason.isEmpty(), "a Markdown refusal says why");
         return;
     }
-    FUZZ_CHECK(doc.values.size() == 10, "ten Markdown header values");
+    FUZZ_CHECK(doc.values.size() == headerRowCount, "ten Markdown header values");
     if (doc.openBlockLine > 0)
         return; // not updatable: a heading after it would be taken in
     FUZZ_CHECK(placesEveryLine(bytes, doc),
                "every line after the list is kept, in a section's body or on its heading");
 
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
-    QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                 &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < 10; ++i)
+    QString *const fields[headerRowCount] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
+                                             &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
+    for (int i = 0; i < headerRowCount; ++i)
         *fields[i] = doc.values.at(i);
     s.ver += u" *1*"_s;
     s.List2 = editedHeadings(doc.sections);
@@ -449,7 +449,7 @@ void checkMarkdown(QByteArrayView bytes)
     MarkdownReadme again;
     FUZZ_CHECK(parseMarkdownReadme(updated, again), "a Markdown update reads back");
     FUZZ_CHECK(again.openBlockLine == 0, "a Markdown update can be updated again");
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < headerRowCount; ++i)
         FUZZ_CHECK(again.values.at(i) == *fields[i], "a Markdown update shows the values typed");
     FUZZ_CHECK(again.afterList == doc.afterList, "the lines after the list stay");
     FUZZ_CHECK(headingsOf(again) == s.List2 + planMarkdownUpdate(doc, s.List2).kept,

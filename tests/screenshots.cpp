@@ -4,8 +4,8 @@
 // files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen platform;
 // scripts/screenshots builds and runs it for docs/.
 
-#include "document/composer.h"
 #include "document/settei.h"
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 #include "platform/programend.h"
 #include "ui/form1.h"

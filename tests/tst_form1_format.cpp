@@ -261,7 +261,7 @@ void TestFormatChoice::shouldTakeTheFormatFromAnOpenedReadme()
     // Start from another format, so that the opening has something to change.
     combo(8)->setCurrentIndex(format == markdown ? 0 : 2);
 
-    wizard_->form1->openReadme(path);
+    wizard_->form1->loadReadmeOrWarn(path);
     QCOMPARE(combo(8)->currentText(), format);
     QCOMPARE(combo(7)->currentText(), name);
     const settei s = wizard_->form1->gather();
@@ -382,7 +382,7 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     Form1 *form1 = wizard_->form1.get();
     if (existing) {
         QVERIFY(!writeFile(file, old).isEmpty());
-        form1->openReadme(path);
+        form1->loadReadmeOrWarn(path);
     }
     // A character code page 932 has no place for, in the title or in a
     // heading not written (which only the template holds).
@@ -474,7 +474,7 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
     QVERIFY(wizard_->show());
     Form1 *form1 = wizard_->form1.get();
     if (opened) {
-        form1->openReadme(path);
+        form1->loadReadmeOrWarn(path);
         QCOMPARE(form1->gather().title, u"SampleApp"_s);
     } else {
         choose(markdown);
@@ -489,9 +489,9 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
         const settei s = form1->gather();
         const ReadmeFormat &format = readmeFormat(s.Combo8);
         std::unique_ptr<ReadmeContent> old;
-        if (!format.read(path, old))
+        if (!format.readForUpdate(path, old))
             return QString();
-        return asShown(format.text(old->update(s, nullptr)));
+        return asShown(format.decode(old->update(s, nullptr)));
     };
     QPlainTextEdit *text1 = form3->text1();
     QVERIFY(!update().isEmpty());

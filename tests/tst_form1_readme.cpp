@@ -5,8 +5,7 @@
 #include "tst_form1_support.h"
 
 #include "app/commandline.h"
-#include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "ui/form3.h"
@@ -191,7 +190,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
         const CommandLine line = readCommandLine(parser);
         QCOMPARE(line.tooManyReadmes, 0);
         QCOMPARE(line.readme, path);
-        wizard_->form1->openReadme(line.readme);
+        wizard_->form1->loadReadmeOrWarn(line.readme);
         break;
     }
     }

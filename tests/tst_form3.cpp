@@ -3,22 +3,22 @@
 
 #include "tst_form1_support.h"
 
-#include "document/composer.h"
 #include "document/finishplan.h"
 #include "document/markdownreadme.h"
+#include "document/textlayout.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextDocument>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;

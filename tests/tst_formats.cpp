@@ -2,8 +2,8 @@
 // about an existing file, and opening a read-me.
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
-#include "document/readmefile.h"
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
@@ -169,6 +169,15 @@ void TestFormats::shouldOfferTheFormatsInComboOrder()
     QCOMPARE(readmeFormat(QString()).name(), kShiftJis);
     QCOMPARE(readmeNamePatterns(), (QStringList{u"*.txt"_s, u"*.md"_s}));
     QVERIFY(choiceList(7).contains(u"README"_s));
+    // What the question about "?" offers instead: the format of the same
+    // extension that holds every character.
+    const auto lossless = [](const QString &name) {
+        const ReadmeFormat *format = losslessFormatLike(readmeFormat(name));
+        return format ? format->name() : QString();
+    };
+    QCOMPARE(lossless(kShiftJis), kUtf8);
+    QCOMPARE(lossless(kUtf8), kUtf8);
+    QCOMPARE(lossless(kMarkdown), kMarkdown);
 }
 
 void TestFormats::shouldFollowTheFormatWithTheFileName_data()
@@ -337,7 +346,7 @@ void TestFormats::shouldOpenEachFormatSettingTheCombo()
     record.Combo8 = u"something else"_s;
     record.Combo5 = u"≪ ≫"_s;
     record.Check1 = true;
-    const platform::FileResult result = openReadmeFile(path, rules_, record);
+    const platform::FileResult result = openReadmeByExtension(path, rules_, record);
     QVERIFY2(result, qPrintable(result.reason));
 
     settei expected = examples::readme();
@@ -370,7 +379,7 @@ void TestFormats::shouldRefuseWhatNoFormatTakes()
     const settei before = startupSettei(rules_);
     for (const QString &path : {doc, md, txt}) {
         settei record = before;
-        const platform::FileResult result = openReadmeFile(path, rules_, record);
+        const platform::FileResult result = openReadmeByExtension(path, rules_, record);
         QVERIFY(!result);
         QCOMPARE(result.path, path);
         QCOMPARE(record, before);

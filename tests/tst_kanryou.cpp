@@ -1,9 +1,8 @@
-#include "document/composer.h"
 #include "document/finishplan.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
-#include "document/readmefile.h"
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "document/textreadme.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
@@ -1103,7 +1102,7 @@ void TestKanryou::shouldKeepAReadmeAsEditorsLeaveIt()
 
     const platform::PathRules rules = platform::PathRules::posix(u"/home/user"_s);
     settei s = startupSettei(rules);
-    const platform::FileResult opened = openReadmeFile(path, rules, s);
+    const platform::FileResult opened = openReadmeByExtension(path, rules, s);
     QVERIFY2(opened, qPrintable(opened.reason));
     QCOMPARE(readmePath(s), path);
     // The preview shows the ruling that will be written.
@@ -1178,7 +1177,7 @@ void TestKanryou::shouldSayWhenTheOpenedReadmeWentAwayOrChanged()
     writeFile(path, filled);
     const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
     settei s = startupSettei(rules);
-    QVERIFY(openReadmeFile(path, rules, s));
+    QVERIFY(openReadmeByExtension(path, rules, s));
 
     // Gone: asked before a fresh one is written; going back writes nothing.
     QVERIFY(QFile::remove(path));
@@ -1229,7 +1228,7 @@ void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
     writeFile(path, examples::fixture(u"readme-filled.txt"_s));
     const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
     settei s = startupSettei(rules);
-    QVERIFY(openReadmeFile(path, rules, s));
+    QVERIFY(openReadmeByExtension(path, rules, s));
     if (gone)
         QVERIFY(QFile::remove(path));
     s.ver = u"1.01"_s;
@@ -1265,7 +1264,7 @@ void TestKanryou::shouldKeepACodePage932LineWhenTheUpdateIsInCodePage932()
     writeFile(path, bytes);
     const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
     settei s = startupSettei(rules);
-    QVERIFY(openReadmeFile(path, rules, s));
+    QVERIFY(openReadmeByExtension(path, rules, s));
     s.Combo8 = shiftJisTextFormat().name();
 
     Probe probe;
@@ -1297,7 +1296,7 @@ void TestKanryou::shouldListAndKeepBytesThatDoNotDecode()
     writeFile(path, bytes);
     const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
     settei s = startupSettei(rules);
-    QVERIFY(openReadmeFile(path, rules, s));
+    QVERIFY(openReadmeByExtension(path, rules, s));
 
     Probe probe;
     probe.existingAnswer = ExistingAnswer::Update;
@@ -1417,7 +1416,7 @@ void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
         // The author's lines, carried over from code page 932.
         QVERIFY(text.contains(u"　ソースはありません。\r\n"_s));
         std::unique_ptr<ReadmeContent> content;
-        QVERIFY(utf8TextFormat().read(path, content));
+        QVERIFY(utf8TextFormat().readForUpdate(path, content));
         QCOMPARE(content->fileFormat(), format);
     } else {
         QCOMPARE(bytes, utf8TextFormat().fileBytes(composeReadme(s), nullptr));

@@ -8,7 +8,7 @@
 #include "internalmove.h"
 #include "tst_form1_support.h"
 
-#include "document/composer.h"
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 #include "template/templatefile.h"
 #include "ui/sectioneditor.h"

@@ -4,8 +4,8 @@
 
 #include "tst_form1_support.h"
 
-#include "document/composer.h"
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 #include "template/templatefile.h"

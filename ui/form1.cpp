@@ -1,9 +1,6 @@
 #include "ui/form1.h"
 
-#include "document/composer.h"
-#include "document/readmefile.h"
 #include "document/readmeformat.h"
-#include "document/textreadme.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -186,7 +183,7 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 platform::FileResult Form1::loadReadme(const QString &path)
 {
     settei s = gather();
-    const platform::FileResult result = openReadmeFile(path, options_.rules, s);
+    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s);
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
@@ -194,7 +191,7 @@ platform::FileResult Form1::loadReadme(const QString &path)
     return result;
 }
 
-void Form1::openReadme(const QString &path)
+void Form1::loadReadmeOrWarn(const QString &path)
 {
     const platform::FileResult result = loadReadme(path);
     if (!result)
@@ -223,7 +220,7 @@ void Form1::dropEvent(QDropEvent *event)
     // manager itself does), so a warning must not open inside it.
     QTimer::singleShot(0, this, [this, path] {
         if (!platform::endRequested())
-            openReadme(path);
+            loadReadmeOrWarn(path);
     });
 }
 
@@ -335,7 +332,7 @@ void Form1::label33Click()
     const QString path = chooseReadme(this, otherSettings_->hozonsaki()->text());
     if (platform::endRequested() || path.isEmpty())
         return;
-    openReadme(path);
+    loadReadmeOrWarn(path);
 }
 
 bool Form1::finish()
@@ -356,8 +353,11 @@ bool Form1::finish()
             // program is ending, when nothing is written anyway.
             if (platform::endRequested())
                 return false;
-            otherSettings_->setFormat(utf8TextFormat().name());
-            return UnmappableDecision::writeAs(utf8TextFormat().name());
+            if (const ReadmeFormat *lossless = losslessFormatLike(readmeFormat(s.Combo8))) {
+                otherSettings_->setFormat(lossless->name());
+                return UnmappableDecision::writeAs(lossless->name());
+            }
+            return false;
         case UnmappableAnswer::Back:
             break;
         }

@@ -78,7 +78,7 @@ public:
     /// loadReadme(), with a warning when the file cannot be opened. The
     /// button "Read Meを読み込む", a dropped file and the command line all
     /// come here.
-    void openReadme(const QString &path);
+    void loadReadmeOrWarn(const QString &path);
 
     /// sakusei: plans what Finish would write for @p s (planFinish()) and
     /// shows it in the preview's Text1, from its top, created hidden when

@@ -41,8 +41,7 @@ Form3::View chosenView = Form3::View::Text;
 // shown as its alternative text: the preview never goes out to the network.
 QString withoutRemotePictures(const QString &html)
 {
-    static const QRegularExpression picture(
-        uR"re(<img src="([^"]*)" alt="([^"]*)"[^>]*>)re"_s);
+    static const QRegularExpression picture(uR"re(<img src="([^"]*)" alt="([^"]*)"[^>]*>)re"_s);
     static const QRegularExpression remote(uR"re(^(?:[A-Za-z][A-Za-z0-9+.\-]*:|//))re"_s);
     QString out;
     qsizetype from = 0;

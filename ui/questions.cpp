@@ -1,7 +1,6 @@
 #include "ui/questions.h"
 
 #include "document/readmeformat.h"
-#include "document/textreadme.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -126,8 +125,8 @@ UnmappableCharacters unmappableQuestion(const QList<UnmappableCharacter> &charac
                            [](const UnmappablePlace &place) { return place.readme; });
     });
     const ReadmeFormat &format = readmeFormat(combo8);
-    return {characters, readmeLoses && format.mayLoseCharacters() &&
-                            utf8TextFormat().extension() == format.extension()};
+    return {characters,
+            readmeLoses && format.mayLoseCharacters() && losslessFormatLike(format) != nullptr};
 }
 
 QString unmappableText(const UnmappableCharacters &question)

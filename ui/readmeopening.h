@@ -2,7 +2,7 @@
 
 // Where a read-me to open comes from: the file dialog of the button
 // "Read Meを読み込む" (Label33) or a file dropped on the main window. Form1
-// reads the chosen file into its pages (Form1::openReadme), and
+// reads the chosen file into its pages (Form1::loadReadmeOrWarn), and
 // questions.h words the warning when that fails.
 
 #include <QString>

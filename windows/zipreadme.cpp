@@ -7,8 +7,8 @@
 // cross build.
 //   tsuzuri_zipreadme READ-ME CHANGELOG VERSION FOLDER
 #include "document/kanryou.h"
-#include "document/readmefile.h"
 #include "document/settei.h"
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 #include "platform/pathrules.h"
 
@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
         return fail(u"cannot copy %1 to %2"_s.arg(source, target));
     settei s = startupSettei(platform::PathRules::windows());
     const platform::PathRules rules = platform::PathRules::posix(QString());
-    if (const platform::FileResult opened = openReadme(target, rules, s); !opened)
+    if (const platform::FileResult opened = openTextReadme(target, rules, s); !opened)
         return fail(u"%1: %2"_s.arg(source, opened.reason));
     s.ver = release.version;
     s.nitiji = release.date;

@@ -1,18 +1,17 @@
-// Reading a read-me back and updating it; see readmefile.h.
-#include "document/readmefile.h"
+// The text layout: composing it, reading it back and updating it; see
+// textlayout.h.
+#include "document/textlayout.h"
 
-#include "document/composer.h"
-#include "document/readmeformat.h"
 #include "document/sectionmerge.h"
 #include "platform/cp932.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +20,84 @@ namespace tsuzuri {
 
 namespace {
 
-constexpr char kBom[] = "\xEF\xBB\xBF";
+const QString crlf = u"\r\n"_s;
+
+// Copies Bytes bytes through a register: source and target never overlap,
+// and two such copies may overlap each other.
+template <size_t Bytes> Q_ALWAYS_INLINE void copyBlock(QChar *to, const QChar *from)
+{
+    char block[Bytes];
+    std::memcpy(block, from, Bytes);
+    std::memcpy(to, block, Bytes);
+}
+
+// The text is written through a pointer into a buffer sized beforehand. A
+// heading is three short pieces, and for pieces this short the bookkeeping
+// of QString::append or a call to memcpy costs several times the copy
+// itself: a 32,767-heading List2 would take over a hundred times as long as
+// copying the finished text once. A short piece goes as two blocks, one from
+// its start and one up to its end, which may overlap: every length from n to
+// 2n is one pair of moves, without a loop.
+Q_ALWAYS_INLINE QChar *put(QChar *to, QStringView piece)
+{
+    const QChar *from = piece.data();
+    const qsizetype n = piece.size();
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n) * sizeof(QChar));
+    } else if (n >= 8) {
+        copyBlock<8 * sizeof(QChar)>(to, from);
+        copyBlock<8 * sizeof(QChar)>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+        copyBlock<4 * sizeof(QChar)>(to, from);
+        copyBlock<4 * sizeof(QChar)>(to + n - 4, from + n - 4);
+    } else if (n >= 2) {
+        copyBlock<2 * sizeof(QChar)>(to, from);
+        copyBlock<2 * sizeof(QChar)>(to + n - 2, from + n - 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+    return to + n;
+}
+
+// A piece of our own that is written once per heading, kept padded to a
+// fixed width so that it goes out as one block. Writing it may touch up to
+// Width characters past its end, so the buffer keeps that much room spare.
+template <qsizetype Width> class PaddedPiece
+{
+public:
+    explicit PaddedPiece(QStringView piece) : piece_(piece), fits_(piece.size() <= Width)
+    {
+        if (fits_)
+            std::copy(piece.begin(), piece.end(), padded_);
+    }
+
+    QChar *writeTo(QChar *to) const
+    {
+        if (!fits_)
+            return put(to, piece_);
+        std::memcpy(to, padded_, sizeof padded_);
+        return to + piece_.size();
+    }
+
+private:
+    QStringView piece_;
+    bool fits_;
+    QChar padded_[Width] = {};
+};
+
+// Room after the text for the padding of the widest PaddedPiece.
+constexpr qsizetype kSpare = 8;
+
+// How many times the ruling line repeats Combo6.
+constexpr int kRulingCopies = 4;
+
+// The lines that look like headings shown, at most, for a file in which no
+// heading was found.
+constexpr qsizetype kHeadingLikeShown = 10;
+
+// The UTF-16 byte-order marks (utf8Bom is in readmetypes.h).
+constexpr QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
+constexpr QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
 
 // Valid UTF-8 that holds at least one multi-byte sequence. Qt's check
 // makes no copy and costs the same as a table of sequence lengths did.
@@ -76,18 +152,18 @@ public:
         case ReadmeEncoding::Utf16LE:
             decoder_ = QStringDecoder(QStringConverter::Utf16LE, flags);
             encoder_ = QStringEncoder(QStringConverter::Utf16LE, flags);
-            bom_ = QByteArray("\xFF\xFE", 2);
+            bom_ = kUtf16LEBom.toByteArray();
             unit_ = 2;
             break;
         case ReadmeEncoding::Utf16BE:
             decoder_ = QStringDecoder(QStringConverter::Utf16BE, flags);
             encoder_ = QStringEncoder(QStringConverter::Utf16BE, flags);
-            bom_ = QByteArray("\xFE\xFF", 2);
+            bom_ = kUtf16BEBom.toByteArray();
             unit_ = 2;
             break;
         }
         if (encoding == ReadmeEncoding::Utf8WithBom)
-            bom_ = kBom;
+            bom_ = utf8Bom.toByteArray();
         crlf_ = encode(u"\r\n", nullptr);
         space_ = encode(u" ", nullptr);
         tab_ = encode(u"\t", nullptr);
@@ -334,7 +410,7 @@ class HeadingForm
 {
 public:
     HeadingForm(const Codec &codec, const BracketPair &brackets)
-        : codec_(codec), before_(u' ' + brackets.opening), closing_(brackets.closing),
+        : codec_(codec), before_(brackets.before()), closing_(brackets.closing),
           beforeBytes_(codec.encode(before_, nullptr)),
           closingBytes_(codec.encode(closing_, nullptr))
     {
@@ -490,9 +566,9 @@ bool rowValue(const QString &text, const BracketPair &b, int row, QString &value
     // Without brackets the label's padding and the space after it are one
     // run of spaces, which an editor's trim takes whole when the value is
     // empty: the label is matched without its trailing spaces.
-    const QString full = u' ' + b.opening + label + b.closing + u' ';
+    const QString full = b.around(label);
     const QString prefix =
-        b.closing.isEmpty() ? u' ' + b.opening + chopWhiteSpace(label).toString() : full.chopped(1);
+        b.closing.isEmpty() ? b.before() + chopWhiteSpace(label).toString() : full.chopped(1);
     if (!text.startsWith(prefix))
         return false;
     if (text.startsWith(full)) {
@@ -508,14 +584,102 @@ bool rowValue(const QString &text, const BracketPair &b, int row, QString &value
 
 } // namespace
 
+const std::array<HeaderRow, headerRowCount> &headerRows()
+{
+    static const std::array<HeaderRow, headerRowCount> rows = {{
+        {u"  ソフト名  "_s, &settei::title},
+        {u"   作成者   "_s, &settei::sakusya},
+        {u" バージョン "_s, &settei::ver},
+        {u"  作成日時  "_s, &settei::nitiji},
+        {u"動作確認環境"_s, &settei::Combo1},
+        {u"  必須環境  "_s, &settei::Combo2},
+        {u"    種類    "_s, &settei::Combo3},
+        {u"    転載    "_s, &settei::Combo4},
+        {u"  HOMEPAGE  "_s, &settei::hp},
+        {u"    MAIL    "_s, &settei::mail},
+    }};
+    return rows;
+}
+
+BracketPair bracketPair(const QString &combo5)
+{
+    // Each choice is "opening, space, closing"; only an exact match counts.
+    for (const QString &choice : choiceList(5)) {
+        if (combo5 == choice)
+            return {choice.left(1), choice.right(1)};
+    }
+    return {};
+}
+
+QString rulingOf(const QString &combo6)
+{
+    return combo6.repeated(kRulingCopies);
+}
+
+std::optional<QString> combo6Of(const QString &ruling)
+{
+    const qsizetype part = ruling.size() / kRulingCopies;
+    if (ruling.size() % kRulingCopies == 0 && ruling == rulingOf(ruling.left(part)))
+        return ruling.left(part);
+    return std::nullopt;
+}
+
+QString rulingLine(const settei &s)
+{
+    if (!s.opened.isNull() && s.Combo6 == s.opened.Combo6)
+        return s.opened.ruling;
+    return rulingOf(s.Combo6);
+}
+
+QString composeReadme(const settei &s)
+{
+    const BracketPair b = bracketPair(s.Combo5);
+    const QString ruling = rulingLine(s) + crlf;
+
+    const std::array<HeaderRow, headerRowCount> &rows = headerRows();
+
+    const QString before = b.before();
+    const QString rowAfter = b.after();
+    const QString headingAfter = rowAfter + crlf + crlf + crlf;
+
+    qsizetype size = 2 * ruling.size();
+    for (const auto &row : rows)
+        size += before.size() + row.label.size() + rowAfter.size() + (s.*row.field).size() +
+                crlf.size();
+    size += s.List2.size() * (before.size() + headingAfter.size());
+    for (const QString &heading : s.List2)
+        size += heading.size();
+
+    QString text(size + kSpare, Qt::Uninitialized);
+    QChar *to = put(text.data(), ruling);
+    for (const auto &row : rows) {
+        to = put(to, before);
+        to = put(to, row.label);
+        to = put(to, rowAfter);
+        to = put(to, s.*row.field);
+        to = put(to, crlf);
+    }
+    to = put(to, ruling);
+    const PaddedPiece<2> headingBefore(before);
+    const PaddedPiece<8> headingEnd(headingAfter);
+    for (const QString &heading : s.List2) {
+        to = headingBefore.writeTo(to);
+        to = put(to, heading);
+        to = headingEnd.writeTo(to);
+    }
+    Q_ASSERT(to == text.constData() + size);
+    text.resize(size);
+    return text;
+}
+
 ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
 {
-    if (bytes.startsWith(QByteArrayView(kBom)))
+    if (bytes.startsWith(utf8Bom))
         return ReadmeEncoding::Utf8WithBom;
     if (!isUtf32Bom(bytes)) {
-        if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        if (bytes.startsWith(kUtf16LEBom))
             return ReadmeEncoding::Utf16LE;
-        if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        if (bytes.startsWith(kUtf16BEBom))
             return ReadmeEncoding::Utf16BE;
     }
     if (validUtf8WithMultiByte(bytes))
@@ -595,7 +759,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
         return misfit(1, layoutReason(0));
     }
 
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < headerRowCount; ++row) {
         const size_t index = size_t(row) + 1;
         if (index >= lines.size())
             return fail(int(index) + 1, u"ヘッダが途中で終わっています"_s);
@@ -603,27 +767,28 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
         if (!rowValue(text, brackets, row, value))
             return misfit(index, layoutReason(row));
         note(index, clean);
-        const QByteArray prefix = codec.encode(
-            u' ' + brackets.opening + headerRows()[size_t(row)].label + brackets.closing + u' ',
-            nullptr);
+        const QByteArray prefix =
+            codec.encode(brackets.around(headerRows()[size_t(row)].label), nullptr);
         read.valueBytes.append(lines[index].startsWith(prefix)
                                    ? lines[index].sliced(prefix.size()).toByteArray()
                                    : codec.encode(value, nullptr));
         read.values.append(value);
     }
-    if (lines.size() < 12)
-        return fail(12, u"ヘッダの後の区切り線がありません"_s);
-    if (codec.decode(lines[11]) != read.ruling)
-        return misfit(11, u"1行目と同じ区切り線ではありません"_s);
+    // The ruling again, on the header's last line.
+    const size_t closingRuling = headerLineCount - 1;
+    if (lines.size() <= closingRuling)
+        return fail(headerLineCount, u"ヘッダの後の区切り線がありません"_s);
+    if (codec.decode(lines[closingRuling]) != read.ruling)
+        return misfit(closingRuling, u"1行目と同じ区切り線ではありません"_s);
 
     size_t end = lines.size();
     // The extra line end that Finish writes after the text.
-    if (end > 12 && lines[end - 1].isEmpty())
+    if (end > headerLineCount && lines[end - 1].isEmpty())
         --end;
     const HeadingForm form(codec, brackets);
     QString heading;
     QByteArray headingBytes;
-    for (size_t i = 12; i < end; ++i) {
+    for (size_t i = headerLineCount; i < end; ++i) {
         if (form.headingOf(lines[i], heading, headingBytes, clean)) {
             read.sections.append({heading, {}, headingBytes, int(i) + 1});
             note(i, clean);
@@ -634,7 +799,8 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
         }
     }
     if (read.sections.isEmpty()) {
-        for (size_t i = 12; i < end && read.headingLike.size() < 10; ++i) {
+        for (size_t i = headerLineCount; i < end && read.headingLike.size() < kHeadingLikeShown;
+             ++i) {
             if (looksLikeHeading(codec.decode(lines[i]), brackets.opening.isEmpty()))
                 read.headingLike.append({int(i) + 1, codec.shown(lines[i])});
         }
@@ -646,6 +812,19 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &List2)
 {
     return merge(old, List2).plan(old.sections);
+}
+
+QString decodeReadme(QByteArrayView bytes, ReadmeEncoding encoding)
+{
+    const Codec codec(encoding);
+    if (encoding == ReadmeEncoding::Cp932)
+        return codec.decode(bytes);
+    const QByteArray &bom = codec.bom();
+    if (!bom.isEmpty() && bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    else if (encoding == ReadmeEncoding::Utf8 && bytes.startsWith(utf8Bom))
+        bytes = bytes.sliced(utf8Bom.size());
+    return codec.decode(bytes);
 }
 
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
@@ -667,8 +846,7 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
     putLine(rulingBytes);
     for (size_t row = 0; row < headerRows().size(); ++row) {
         const QString &value = s.*headerRows()[row].field;
-        out +=
-            codec.encode(u' ' + b.opening + headerRows()[row].label + b.closing + u' ', unmappable);
+        out += codec.encode(b.around(headerRows()[row].label), unmappable);
         const qsizetype i = qsizetype(row);
         if (old.fromFile && i < old.values.size() && value == old.values.at(i))
             out += old.valueBytes.at(i);
@@ -681,8 +859,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
     for (const QByteArray &line : old.preamble)
         putLine(line);
 
-    const QByteArray before = codec.encode(u' ' + b.opening, unmappable);
-    const QByteArray after = codec.encode(b.closing + u' ', unmappable);
+    const QByteArray before = codec.encode(b.before(), unmappable);
+    const QByteArray after = codec.encode(b.after(), unmappable);
     const auto putHeading = [&](const QString &heading, const ReadmeSection *from) {
         out += before;
         if (from && old.fromFile && from->heading == heading)
@@ -733,19 +911,41 @@ platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteA
     return platform::FileResult::success(path);
 }
 
-QByteArray readmeFingerprint(QByteArrayView bytes)
+void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
+                       settei &record)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        record.*headerRows()[i].field = file.values.at(qsizetype(i));
+    record.List2 = file.headings;
+    record.List1.clear();
+    for (const QString &heading : defaultHeadings()) {
+        if (!record.List2.contains(heading))
+            record.List1.append(heading);
+    }
+    // The destination in the form the rules write it (Qt gives "/" on every
+    // system), ending in their separator, as Finish would complete it.
+    const QFileInfo info(file.path);
+    QString folder = info.absolutePath();
+    if (rules.separator != u"/"_s)
+        folder.replace(u'/', rules.separator);
+    if (!folder.endsWith(rules.separator))
+        folder += rules.separator;
+    record.hozonsaki = folder;
+    const QString name = info.fileName();
+    record.Combo7 = name.left(name.size() - file.extension.size());
+    // Finish writes back to this very file, in its own name (README.MD too),
+    // while Combo7 stays; and keeps the ruling while Combo6 stays.
+    record.opened.path = folder + name;
+    record.opened.name = name;
+    record.opened.Combo7 = record.Combo7;
+    record.opened.ruling = file.ruling;
+    record.opened.Combo6 = record.Combo6;
+    record.opened.fingerprint = file.fingerprint;
 }
 
-platform::FileResult openReadme(const QString &path, const platform::PathRules &rules,
-                                settei &record, ReadmeEncoding *encoding)
+platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
+                                    settei &record, ReadmeEncoding *encoding)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (!name.endsWith(u".txt"_s, Qt::CaseInsensitive))
-        return platform::FileResult::failure(
-            path, u"Read Meとして読み込めるのは「.txt」のファイルだけです"_s);
     ReadmeDocument doc;
     QByteArray bytes;
     const platform::FileResult read = readReadme(path, doc, &bytes);
@@ -754,11 +954,11 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
 
     settei s = record;
     s.Combo5 = doc.combo5;
-    const qsizetype quarter = doc.ruling.size() / 4;
-    if (doc.ruling.size() % 4 == 0 && doc.ruling == doc.ruling.left(quarter).repeated(4))
-        s.Combo6 = doc.ruling.left(quarter);
-    placeOpenedReadme(path, u".txt"_s, rules, doc.values, sectionHeadings(doc.sections), doc.ruling,
-                      readmeFingerprint(bytes), s);
+    if (const std::optional<QString> combo6 = combo6Of(doc.ruling))
+        s.Combo6 = *combo6;
+    placeOpenedReadme({path, u".txt"_s, doc.values, sectionHeadings(doc.sections), doc.ruling,
+                       readmeFingerprint(bytes)},
+                      rules, s);
     if (encoding)
         *encoding = doc.encoding;
     record = std::move(s);

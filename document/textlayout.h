@@ -1,5 +1,11 @@
 #pragma once
 
+// The aligned text layout: a ruling line, ten header rows, the ruling line
+// again, then each heading with the lines below it. Composing it, reading it
+// back and updating it, in any of the encodings a read-me can be in; the two
+// read-me formats that write it are in textreadme.h.
+
+#include "document/readmetypes.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
@@ -10,7 +16,68 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 namespace tsuzuri {
+
+/// The number of header rows, between the two ruling lines.
+inline constexpr int headerRowCount = 10;
+/// The number of lines before the first heading: the ruling, the header rows
+/// and the ruling again.
+inline constexpr int headerLineCount = headerRowCount + 2;
+
+/// The opening and closing strings that decorate labels and headings.
+struct BracketPair
+{
+    QString opening;
+    QString closing;
+    bool operator==(const BracketPair &o) const
+    {
+        return opening == o.opening && closing == o.closing;
+    }
+    /// What stands before a label or a heading: one space and the opening
+    /// bracket.
+    QString before() const { return u' ' + opening; }
+    /// What stands after one: the closing bracket and one space.
+    QString after() const { return closing + u' '; }
+    /// @p text between before() and after(): a header row up to its value,
+    /// for a label; a heading line, for a heading.
+    QString around(const QString &text) const { return before() + text + after(); }
+};
+
+/// One row of the read-me's header: its label and the field it shows. Each
+/// label is twelve columns wide in code page 932 (a full-width character
+/// takes two), so the values of all ten rows line up in a fixed-width font.
+struct HeaderRow
+{
+    QString label;
+    QString settei::*field;
+};
+
+/// The ten header rows in the order they are written.
+const std::array<HeaderRow, headerRowCount> &headerRows();
+
+/// The bracket pair for a Combo5 text: the pair of the first choice that
+/// equals the whole text exactly, or no brackets for any other text.
+BracketPair bracketPair(const QString &combo5);
+
+/// The ruling line that @p combo6 draws: four copies of it in a row.
+QString rulingOf(const QString &combo6);
+
+/// The Combo6 text whose ruling @p ruling is (rulingOf()); none when it is
+/// not four copies of one text.
+std::optional<QString> combo6Of(const QString &ruling);
+
+/// The text of the ruling line (without its line end): the ruling of the
+/// read-me opened into @p s while Combo6 is as opening left it, otherwise
+/// rulingOf() Combo6.
+QString rulingLine(const settei &s);
+
+/// The read-me text for @p s: the ruling line (rulingLine()), ten header rows, the ruling
+/// line again, then each List2 heading followed by two empty lines. Every
+/// line ends in CR LF; there are headerLineCount + 3 × List2.size() lines.
+QString composeReadme(const settei &s);
 
 /// How the bytes of a read-me are encoded.
 enum class ReadmeEncoding {
@@ -28,31 +95,6 @@ enum class ReadmeEncoding {
 /// from an older file), mean UTF-8, as current editors save; anything else
 /// is code page 932.
 ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes);
-
-/// One line of a read-me, for telling the user about it.
-struct ReadmeLine
-{
-    int line = 0; ///< from 1
-    /// The line's text; bytes that do not decode are shown as their values
-    /// in hexadecimal between "<" and ">", never as a character.
-    QString text;
-    bool operator==(const ReadmeLine &o) const { return line == o.line && text == o.text; }
-};
-
-/// One heading of a read-me with what stands below it.
-struct ReadmeSection
-{
-    QString heading;
-    /// The lines between this heading line and the next heading line, as the
-    /// file holds them (in its encoding), without their line ends.
-    QList<QByteArray> body;
-    /// The heading as the file holds it, between the brackets.
-    QByteArray headingBytes;
-    /// The heading line's number, from 1.
-    int line = 0;
-
-    bool operator==(const ReadmeSection &o) const { return heading == o.heading && body == o.body; }
-};
 
 /// A read-me in the layout this program writes, read back: the ruling line,
 /// the ten header rows, the ruling line again, then the sections.
@@ -85,16 +127,6 @@ struct ReadmeDocument
     QList<ReadmeLine> headingLike;
 };
 
-/// Where and why bytes stop following the read-me layout.
-struct ReadmeLayoutError
-{
-    int line = 0; ///< the first line (from 1) that does not fit
-    QString reason;
-    /// The line cannot be read in any encoding this program knows, rather
-    /// than being read and not fitting.
-    bool encoding = false;
-};
-
 /// Reads read-me bytes, all or nothing: on success @p doc holds the file,
 /// otherwise @p doc is left as it was and @p error (when given) says where the
 /// layout stops. CR LF, a bare LF and a lone CR each end a line (in UTF-16,
@@ -115,11 +147,6 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 /// What updating @p old for the headings @p List2 does with the old sections
 /// that List2 does not name (each old section serves at most one List2 entry,
 /// repeated headings in order).
-struct ReadmeMergePlan
-{
-    QStringList kept;    ///< headings whose sections hold text: kept after the new ones
-    QStringList dropped; ///< headings whose sections hold only empty lines: dropped
-};
 ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &List2);
 
 /// The bytes of @p old updated to the settings @p s: the header composed from
@@ -137,6 +164,11 @@ ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &L
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s,
                         QStringList *unmappable = nullptr);
 
+/// The text that read-me bytes in @p encoding hold, as that encoding decodes
+/// them, its byte-order mark no part of it: what the preview shows of an
+/// update.
+QString decodeReadme(QByteArrayView bytes, ReadmeEncoding encoding);
+
 /// Reads the file at @p path with parseReadme(), all or nothing. A missing,
 /// unreadable or non-plain file, or one that does not follow the layout,
 /// leaves @p doc as it was; the result then names the file and the reason
@@ -145,20 +177,46 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s,
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc,
                                 QByteArray *bytes = nullptr);
 
-/// A digest of read-me bytes, to tell whether a file is still the one opened.
-QByteArray readmeFingerprint(QByteArrayView bytes);
-
 /// Opens the read-me at @p path into @p record, all or nothing: the ten header
 /// values, Combo5 (the brackets found, empty for none), Combo6 (when the
-/// ruling line is four copies of one text; otherwise it stays), List2 (the
+/// ruling line is one that Combo6 draws, combo6Of(); otherwise it stays), List2 (the
 /// headings in order), List1 (the default headings List2 does not hold),
 /// hozonsaki (the file's folder with the separator of @p rules), Combo7
 /// (the name without its extension) and opened (the exact name, the ruling
 /// and a fingerprint, so that Finish updates this file and keeps its
-/// ruling). Only files named *.txt in any case are taken, as only they can
-/// be written back. Check1 is never touched. The file's encoding is put in
+/// ruling). The file is read as this layout whatever its name; that a read-me
+/// named *.txt is a text one is openReadmeByExtension()'s to decide
+/// (readmeformat.h). Check1 is never touched. The file's encoding is put in
 /// @p encoding when it is given.
-platform::FileResult openReadme(const QString &path, const platform::PathRules &rules,
-                                settei &record, ReadmeEncoding *encoding = nullptr);
+platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
+                                    settei &record, ReadmeEncoding *encoding = nullptr);
+
+/// What a format found in a read-me it opens, for placeOpenedReadme().
+struct OpenedReadmeFile
+{
+    QString path;
+    /// The extension of the format's files, with the dot: the file name
+    /// without it becomes Combo7.
+    QString extension;
+    /// The ten header values, in row order (headerRows()).
+    QStringList values;
+    /// The headings, in order.
+    QStringList headings;
+    /// The ruling line that a text read-me of these settings keeps.
+    QString ruling;
+    /// readmeFingerprint() of the bytes read.
+    QByteArray fingerprint;
+};
+
+/// What opening a read-me fills in besides the format's own fields: the ten
+/// header values, List2 from the headings, List1 the default headings List2
+/// does not hold, hozonsaki the folder of the file's path with the separator
+/// of @p rules, Combo7 the file name without the extension, and opened: the
+/// file's exact name, Combo7 and Combo6 as @p record then holds them, the
+/// ruling and the fingerprint, so that Finish writes back to this very file
+/// while Combo7 stays and keeps its ruling while Combo6 stays. For the format
+/// units; the Markdown one places its values in the rows' order too.
+void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
+                       settei &record);
 
 } // namespace tsuzuri

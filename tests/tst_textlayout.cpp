@@ -1,9 +1,9 @@
-// Reading a read-me back and updating it: the composer's text reads back to
-// its settings, an update keeps every line the author wrote, and each file
-// goes back in its own encoding.
+// The text layout: the worked example composed byte for byte and its values
+// lined up; the composed text reads back to its settings, an update keeps
+// every line the author wrote, and each file goes back in its own encoding.
 
-#include "document/composer.h"
-#include "document/readmefile.h"
+#include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
@@ -94,13 +94,29 @@ settei filledFixtureSettings()
     return s;
 }
 
+// The lines of a composed text without their CR LF.
+QStringList textLines(const QString &text)
+{
+    QStringList lines = text.split(u"\r\n"_s);
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
 
-class TestReadmeFile : public QObject
+class TestTextLayout : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void shouldComposeTheWorkedExampleByteForByte();
+    void shouldLineUpValuesAtColumn18_data();
+    void shouldLineUpValuesAtColumn18();
+    void shouldChooseBracketsOnlyOnExactMatch_data();
+    void shouldChooseBracketsOnlyOnExactMatch();
+    void shouldComposeEdgeCases_data();
+    void shouldComposeEdgeCases();
     void shouldReadBackTheRecordItWasComposedFrom_data();
     void shouldReadBackTheRecordItWasComposedFrom();
     void shouldTellTheEncodingFromTheBytes_data();
@@ -123,7 +139,120 @@ private slots:
     void shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure();
 };
 
-void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom_data()
+void TestTextLayout::shouldComposeTheWorkedExampleByteForByte()
+{
+    const QByteArray expected = examples::fixture(u"readme-example.txt"_s);
+    QCOMPARE(expected.size(), 462);
+
+    const QString text = composeReadme(examples::readme());
+    QCOMPARE(textLines(text).size(), 18);
+    QVERIFY(text.endsWith(u"\r\n"_s));
+    QStringList lost;
+    QCOMPARE(platform::encodeCp932(text, &lost), expected);
+    QVERIFY(lost.isEmpty());
+    // Composing twice with the same settings gives the same text.
+    QCOMPARE(composeReadme(examples::readme()), text);
+}
+
+void TestTextLayout::shouldLineUpValuesAtColumn18_data()
+{
+    QTest::addColumn<QString>("combo5");
+    QTest::addColumn<int>("column");
+    for (const QString &choice : choiceList(5))
+        QTest::newRow(choice.toUtf8().constData()) << choice << 18;
+    QTest::newRow("no brackets") << u"[ ]"_s << 14;
+}
+
+void TestTextLayout::shouldLineUpValuesAtColumn18()
+{
+    QFETCH(QString, combo5);
+    QFETCH(int, column);
+    settei s = examples::readme();
+    s.Combo5 = combo5;
+    // A value that differs on every row shows where it starts.
+    s.title = s.sakusya = s.ver = s.nitiji = s.Combo1 = s.Combo2 = s.Combo3 = s.Combo4 = s.hp =
+        s.mail = u"V"_s;
+    const QStringList lines = textLines(composeReadme(s));
+    for (int row = 1; row <= 10; ++row) {
+        const QByteArray bytes = platform::encodeCp932(lines[row]);
+        QCOMPARE(bytes.size(), column + 1);
+        QCOMPARE(bytes.at(column), 'V');
+        QCOMPARE(bytes.at(column - 1), ' ');
+        QCOMPARE(bytes.at(0), ' ');
+    }
+}
+
+void TestTextLayout::shouldChooseBracketsOnlyOnExactMatch_data()
+{
+    QTest::addColumn<QString>("combo5");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("lenticular") << u"\u3010 \u3011"_s << u"\u3010"_s << u"\u3011"_s;
+    QTest::newRow("angle") << u"\uFF1C \uFF1E"_s << u"\uFF1C"_s << u"\uFF1E"_s;
+    QTest::newRow("double angle") << u"\u226A \u226B"_s << u"\u226A"_s << u"\u226B"_s;
+    QTest::newRow("stars") << u"\u2606 \u2606"_s << u"\u2606"_s << u"\u2606"_s;
+    QTest::newRow("no inner space") << u"\u3010\u3011"_s << QString() << QString();
+    QTest::newRow("full-width space") << u"\u3010\u3000\u3011"_s << QString() << QString();
+    QTest::newRow("ascii brackets") << u"[ ]"_s << QString() << QString();
+    QTest::newRow("ascii angles") << u"< >"_s << QString() << QString();
+    QTest::newRow("trailing space") << u"\u3010 \u3011 "_s << QString() << QString();
+    QTest::newRow("empty") << QString() << QString() << QString();
+}
+
+void TestTextLayout::shouldChooseBracketsOnlyOnExactMatch()
+{
+    QFETCH(QString, combo5);
+    QFETCH(QString, opening);
+    QFETCH(QString, closing);
+    const BracketPair pair = bracketPair(combo5);
+    QCOMPARE(pair.opening, opening);
+    QCOMPARE(pair.closing, closing);
+
+    settei s = examples::readme();
+    s.Combo5 = combo5;
+    const QStringList lines = textLines(composeReadme(s));
+    QCOMPARE(lines[1], u" "_s + opening + u"  ソフト名  "_s + closing + u" SampleApp"_s);
+    QCOMPARE(lines[12], u" "_s + opening + u"はじめに"_s + closing + u" "_s);
+}
+
+void TestTextLayout::shouldComposeEdgeCases_data()
+{
+    QTest::addColumn<QStringList>("list2");
+    QTest::addColumn<QString>("combo6");
+    QTest::addColumn<QStringList>("expectedTail"); // line 12 onwards
+
+    QTest::newRow("empty List2") << QStringList{} << u"-----------------"_s
+                                 << QStringList{QString(68, u'-')};
+    QTest::newRow("empty Combo6") << QStringList{} << QString() << QStringList{QString()};
+    QTest::newRow("typed Combo6 repeated four times")
+        << QStringList{} << u"=+"_s << QStringList{u"=+=+=+=+"_s};
+    QTest::newRow("repeated and empty entries in order")
+        << QStringList{u"B"_s, QString(), u"B"_s} << u"-"_s
+        << QStringList{u"----"_s, u" 【B】 "_s, QString(),    QString(), u" 【】 "_s,
+                       QString(), QString(),    u" 【B】 "_s, QString(), QString()};
+}
+
+void TestTextLayout::shouldComposeEdgeCases()
+{
+    QFETCH(QStringList, list2);
+    QFETCH(QString, combo6);
+    QFETCH(QStringList, expectedTail);
+    settei s = examples::readme();
+    s.List2 = list2;
+    s.Combo6 = combo6;
+    const QString text = composeReadme(s);
+    QVERIFY(text.endsWith(u"\r\n"_s));
+    QVERIFY(!text.contains(u'\t'));
+    QCOMPARE(text.count(u"\r\n"_s), 12 + 3 * list2.size());
+    QCOMPARE(text.count(u'\n'), text.count(u"\r\n"_s));
+    const QStringList lines = textLines(text);
+    QCOMPARE(lines.first(), combo6.repeated(4));
+    QCOMPARE(lines.mid(11), expectedTail);
+    if (combo6.isEmpty())
+        QVERIFY(text.startsWith(u"\r\n"_s));
+}
+
+void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom_data()
 {
     QTest::addColumn<settei>("record");
     QTest::addColumn<ReadmeEncoding>("encoding");
@@ -189,7 +318,7 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom_data()
     row("UTF-8 with byte-order mark", wide, ReadmeEncoding::Utf8WithBom);
 }
 
-void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
+void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom()
 {
     QFETCH(settei, record);
     QFETCH(ReadmeEncoding, encoding);
@@ -207,7 +336,7 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
         opened.Combo6 = u"kept unless four copies"_s;
         opened.Check1 = true;
         const platform::FileResult result =
-            openReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
+            openTextReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
         QVERIFY2(result, qPrintable(result.reason));
 
         settei expected = record;
@@ -230,12 +359,12 @@ void TestReadmeFile::shouldReadBackTheRecordItWasComposedFrom()
 
         // Windows rules write the folder with their own separator.
         settei onWindows = opened;
-        QVERIFY(openReadme(path, platform::PathRules::windows(), onWindows));
+        QVERIFY(openTextReadme(path, platform::PathRules::windows(), onWindows));
         QCOMPARE(onWindows.hozonsaki, QString(dir.path()).replace(u'/', u'\\') + u'\\');
     }
 }
 
-void TestReadmeFile::shouldTellTheEncodingFromTheBytes_data()
+void TestTextLayout::shouldTellTheEncodingFromTheBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<ReadmeEncoding>("encoding");
@@ -259,14 +388,14 @@ void TestReadmeFile::shouldTellTheEncodingFromTheBytes_data()
     row("UTF-8 with one stray byte", u"日本"_s.toUtf8() + "\x83", ReadmeEncoding::Cp932);
 }
 
-void TestReadmeFile::shouldTellTheEncodingFromTheBytes()
+void TestTextLayout::shouldTellTheEncodingFromTheBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(ReadmeEncoding, encoding);
     QCOMPARE(detectReadmeEncoding(bytes), encoding);
 }
 
-void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data()
+void TestTextLayout::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
@@ -298,7 +427,7 @@ void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops_data(
                                                   << 3 << true;
 }
 
-void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
+void TestTextLayout::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
@@ -314,7 +443,7 @@ void TestReadmeFile::shouldRefuseAFileOfAnotherLayoutAtTheLineWhereItStops()
     QVERIFY(doc.values.isEmpty());
 }
 
-void TestReadmeFile::shouldNameAnEncodingItDoesNotRead_data()
+void TestTextLayout::shouldNameAnEncodingItDoesNotRead_data()
 {
     QTest::addColumn<QString>("file"); // readme-filled.txt converted by iconv
     QTest::addColumn<QString>("encoding");
@@ -324,7 +453,7 @@ void TestReadmeFile::shouldNameAnEncodingItDoesNotRead_data()
 
 // Both decode as code page 932 without a fault, so that only the title
 // row's label tells the file's encoding from a file of another layout.
-void TestReadmeFile::shouldNameAnEncodingItDoesNotRead()
+void TestTextLayout::shouldNameAnEncodingItDoesNotRead()
 {
     QFETCH(QString, file);
     QFETCH(QString, encoding);
@@ -339,7 +468,7 @@ void TestReadmeFile::shouldNameAnEncodingItDoesNotRead()
     QVERIFY(!error.reason.contains(u"ソフト名"_s));
 }
 
-void TestReadmeFile::shouldTellHeadingsFromBodyLines_data()
+void TestTextLayout::shouldTellHeadingsFromBodyLines_data()
 {
     QTest::addColumn<QString>("combo5");
     QTest::addColumn<QString>("line");
@@ -371,7 +500,7 @@ void TestReadmeFile::shouldTellHeadingsFromBodyLines_data()
     row(QString(), u""_s, false);
 }
 
-void TestReadmeFile::shouldTellHeadingsFromBodyLines()
+void TestTextLayout::shouldTellHeadingsFromBodyLines()
 {
     QFETCH(QString, combo5);
     QFETCH(QString, line);
@@ -387,7 +516,7 @@ void TestReadmeFile::shouldTellHeadingsFromBodyLines()
         QCOMPARE(doc.sections.first().body.last(), platform::encodeCp932(line));
 }
 
-void TestReadmeFile::shouldKeepEveryLineTheAuthorWroteOnUpdate()
+void TestTextLayout::shouldKeepEveryLineTheAuthorWroteOnUpdate()
 {
     const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
     QVERIFY(!filled.isEmpty());
@@ -460,7 +589,7 @@ void TestReadmeFile::shouldKeepEveryLineTheAuthorWroteOnUpdate()
     QVERIFY(planReadmeUpdate(again, s.List2).dropped.isEmpty());
 }
 
-void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton_data()
+void TestTextLayout::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton_data()
 {
     QTest::addColumn<settei>("before");
     QTest::addColumn<settei>("after");
@@ -492,7 +621,7 @@ void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton_data(
     QTest::newRow("from no brackets to brackets") << noBrackets << base;
 }
 
-void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton()
+void TestTextLayout::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton()
 {
     QFETCH(settei, before);
     QFETCH(settei, after);
@@ -502,7 +631,7 @@ void TestReadmeFile::shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton()
     QVERIFY(planReadmeUpdate(old, after.List2).kept.isEmpty());
 }
 
-void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding_data()
+void TestTextLayout::shouldWriteBackInTheFilesOwnEncoding_data()
 {
     QTest::addColumn<ReadmeEncoding>("encoding");
     QTest::newRow("code page 932") << ReadmeEncoding::Cp932;
@@ -510,7 +639,7 @@ void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding_data()
     QTest::newRow("UTF-8 with byte-order mark") << ReadmeEncoding::Utf8WithBom;
 }
 
-void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding()
+void TestTextLayout::shouldWriteBackInTheFilesOwnEncoding()
 {
     QFETCH(ReadmeEncoding, encoding);
     settei s = examples::readme();
@@ -541,7 +670,7 @@ void TestReadmeFile::shouldWriteBackInTheFilesOwnEncoding()
     QCOMPARE(updated, inEncoding(encoding, expected + u"\r\n"_s));
 }
 
-void TestReadmeFile::shouldTurnEveryLineEndIntoCrLf()
+void TestTextLayout::shouldTurnEveryLineEndIntoCrLf()
 {
     settei s = examples::readme();
     QByteArray bytes = finishBytes(s);
@@ -558,7 +687,7 @@ void TestReadmeFile::shouldTurnEveryLineEndIntoCrLf()
     QVERIFY(updated.contains("\r\nLF only\r\nCR only\r\nend\r\n\r\n"));
 }
 
-void TestReadmeFile::shouldFindAHeadingThatCodePage932CannotHold()
+void TestTextLayout::shouldFindAHeadingThatCodePage932CannotHold()
 {
     // "€" is written as "?", and the section written so is found again.
     settei s = examples::readme();
@@ -576,7 +705,7 @@ void TestReadmeFile::shouldFindAHeadingThatCodePage932CannotHold()
     QVERIFY(planReadmeUpdate(old, s.List2).kept.isEmpty());
 }
 
-void TestReadmeFile::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
+void TestTextLayout::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
 {
     QByteArray bytes = examples::fixture(u"readme-example.txt"_s);
     const QByteArray ruling(68, '-');
@@ -589,13 +718,13 @@ void TestReadmeFile::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
     f.close();
     settei s = startupSettei();
     s.Combo6 = u"mine"_s;
-    QVERIFY(openReadme(path, platform::PathRules::posix(u"/"_s), s));
+    QVERIFY(openTextReadme(path, platform::PathRules::posix(u"/"_s), s));
     QCOMPARE(s.Combo6, u"mine"_s);
     QCOMPARE(s.title, u"SampleApp"_s);
     QCOMPARE(s.Combo7, u"x"_s);
 }
 
-void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
+void TestTextLayout::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes"); // empty: a folder of that name
@@ -608,7 +737,7 @@ void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
     QTest::newRow("upper-case extension") << u"README.TXT"_s << example << QString();
 }
 
-void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
+void TestTextLayout::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -624,7 +753,9 @@ void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
     }
     const settei before = startupSettei();
     settei s = before;
-    const platform::FileResult result = openReadme(path, platform::PathRules::posix(u"/"_s), s);
+    // The extension picks the format; the text layout reads what it is given.
+    const platform::FileResult result =
+        openReadmeByExtension(path, platform::PathRules::posix(u"/"_s), s);
     if (reason.isEmpty()) {
         QVERIFY(result);
         QCOMPARE(s.Combo7, u"README"_s);
@@ -636,5 +767,5 @@ void TestReadmeFile::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure()
     QCOMPARE(s, before);
 }
 
-QTEST_MAIN(TestReadmeFile)
-#include "tst_readmefile.moc"
+QTEST_MAIN(TestTextLayout)
+#include "tst_textlayout.moc"

@@ -1,0 +1,161 @@
+#pragma once
+
+// What every read-me format unit (textreadme.h, markdownreadme.h) and the
+// code that uses one share: the pieces of a read-me read back and the format
+// interfaces. The format list itself is in readmeformat.h.
+
+#include "document/settei.h"
+#include "platform/pathrules.h"
+#include "platform/savefile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCryptographicHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tsuzuri {
+
+/// The UTF-8 byte-order mark, EF BB BF.
+inline constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
+
+/// The text that UTF-8 @p bytes hold: a byte-order mark at their start is no
+/// part of it.
+inline QString utf8Text(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes);
+}
+
+/// One line of a read-me, for telling the user about it.
+struct ReadmeLine
+{
+    int line = 0; ///< from 1
+    /// The line's text; bytes that do not decode are shown as their values
+    /// in hexadecimal between "<" and ">", never as a character.
+    QString text;
+    bool operator==(const ReadmeLine &o) const { return line == o.line && text == o.text; }
+};
+
+/// One heading of a read-me with what stands below it.
+struct ReadmeSection
+{
+    QString heading;
+    /// The lines between this heading line and the next heading line, as the
+    /// file holds them (in its encoding), without their line ends.
+    QList<QByteArray> body;
+    /// The heading as the file holds it, between the brackets.
+    QByteArray headingBytes;
+    /// The heading line's number, from 1.
+    int line = 0;
+
+    bool operator==(const ReadmeSection &o) const { return heading == o.heading && body == o.body; }
+};
+
+/// Where and why bytes stop following a read-me layout.
+struct ReadmeLayoutError
+{
+    int line = 0; ///< the first line (from 1) that does not fit
+    QString reason;
+    /// The line cannot be read in any encoding this program knows, rather
+    /// than being read and not fitting.
+    bool encoding = false;
+};
+
+/// What updating an old read-me for the headings List2 does with the old
+/// sections that List2 does not name (each old section serves at most one
+/// List2 entry, repeated headings in order).
+struct ReadmeMergePlan
+{
+    QStringList kept;    ///< headings whose sections hold text: kept after the new ones
+    QStringList dropped; ///< headings whose sections hold only empty lines: dropped
+};
+
+/// A digest of read-me bytes, to tell whether a file is still the one opened.
+inline QByteArray readmeFingerprint(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+/// A read-me file read back by its format, ready to be updated.
+class ReadmeContent
+{
+public:
+    virtual ~ReadmeContent() = default;
+    /// The Combo8 entry of the format the file is written in now (for a text
+    /// file, its encoding).
+    virtual QString fileFormat() const = 0;
+    /// What updating for the headings @p List2 keeps and drops of the old
+    /// sections that List2 does not name.
+    virtual ReadmeMergePlan plan(const QStringList &List2) const = 0;
+    /// The bytes of the file updated to @p s: the header composed from @p s,
+    /// the author's lines kept byte for byte. Characters the format cannot
+    /// hold are listed in @p unmappable when it is given.
+    virtual QByteArray update(const settei &s, QStringList *unmappable) const = 0;
+    /// The text that bytes of update() hold, as the file's own encoding
+    /// decodes them (UTF-16 too); a byte-order mark is no part of it.
+    virtual QString decode(const QByteArray &bytes) const = 0;
+    /// A digest of the bytes read (readmeFingerprint()), to tell whether the
+    /// file is still the one opened into the settings.
+    virtual QByteArray fingerprint() const = 0;
+    /// The ruling, header rows and headings that hold bytes which do not
+    /// decode, with their line numbers; none for a format that reads only
+    /// valid text.
+    virtual QList<ReadmeLine> undecodable() const { return {}; }
+    /// For a file in which no heading was found: lines that look like
+    /// headings all the same.
+    virtual QList<ReadmeLine> headingLike() const { return {}; }
+    /// Whether the file is UTF-16, which an update keeps.
+    virtual bool utf16() const { return false; }
+};
+
+/// A read-me format: a member of the Combo8 list.
+class ReadmeFormat
+{
+public:
+    virtual ~ReadmeFormat() = default;
+    /// Its Combo8 entry, e.g. "Markdown (.md)".
+    virtual QString name() const = 0;
+    /// The extension of its files, with the dot: ".txt", ".md".
+    virtual QString extension() const = 0;
+    /// The file name (Combo7) that suits it best: the one sites or archives
+    /// show first.
+    virtual QString preferredName() const = 0;
+    /// Whether a character typed can fail to reach the file (becoming "?"),
+    /// so that Finish has to ask about characters.
+    virtual bool mayLoseCharacters() const = 0;
+    /// The text of a fresh read-me for @p s: what the preview shows.
+    virtual QString compose(const settei &s) const = 0;
+    /// The bytes Finish writes for the composed text @p text; characters
+    /// that cannot be written are listed in @p unmappable when it is given.
+    virtual QByteArray fileBytes(const QString &text, QStringList *unmappable) const = 0;
+    /// The text that the bytes of a file in this format hold, as the preview
+    /// shows it (a byte-order mark is no part of it).
+    virtual QString decode(const QByteArray &bytes) const = 0;
+    /// The page that a reader of this format shows for @p text, as HTML (for
+    /// Markdown, what the code hosting site renders); empty for a format
+    /// whose text is shown as it is.
+    virtual QString pageHtml(const QString &text) const
+    {
+        Q_UNUSED(text);
+        return {};
+    }
+    /// Reads the file at @p path for an update into this format. On failure
+    /// @p content is left empty and the result gives the reason.
+    virtual platform::FileResult readForUpdate(const QString &path,
+                                               std::unique_ptr<ReadmeContent> &content) const = 0;
+    /// Opens the file at @p path into @p record, all or nothing: the header
+    /// values, List2 (the headings in order), List1 (the default headings
+    /// List2 does not hold), hozonsaki (its folder with the separator of
+    /// @p rules), Combo7 (its name without the extension), Combo8 (the format
+    /// the file is in) and whatever else the format carries. Check1 is
+    /// never touched. The file is taken as this format whatever its name:
+    /// choosing a format by the file's extension is openReadmeByExtension()'s
+    /// (readmeformat.h).
+    virtual platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
+                                          settei &record) const = 0;
+};
+
+} // namespace tsuzuri
