@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cmark.h>
@@ -132,6 +133,15 @@ settei settingsFor(const ReadmeDocument &doc)
 QString asWritten932(const QString &text)
 {
     return platform::decodeCp932(platform::encodeCp932(text));
+}
+
+// @p text as UTF-8 holds it. QString::fromUtf8 would drop a U+FEFF at the
+// start, but a value that begins with one sits inside its header row, where
+// it is a character of the value and no byte-order mark: the reader keeps it.
+QString asWrittenUtf8(const QString &text)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(text.toUtf8());
 }
 
 void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes);
@@ -288,7 +298,7 @@ void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes)
     const QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
                                        &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
     for (int i = 0; i < 10; ++i)
-        FUZZ_CHECK(fresh.values.at(i) == QString::fromUtf8(fields[i]->toUtf8()),
+        FUZZ_CHECK(fresh.values.at(i) == asWrittenUtf8(*fields[i]),
                    "a UTF-8 skeleton's values read back as typed");
     FUZZ_CHECK(updatedAs(utf8, skeleton, s) == skeleton,
                "an untouched UTF-8 skeleton updates to itself");

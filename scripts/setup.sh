@@ -12,7 +12,8 @@
 #
 # Source it (`. scripts/setup.sh`) to get the functions without installing
 # anything: tsuzuri_setup [GROUP...], tsuzuri_install PKG...,
-# tsuzuri_configure / tsuzuri_build DIR [cmake options...], tsuzuri_as_root,
+# tsuzuri_configure / tsuzuri_build DIR [cmake options...],
+# tsuzuri_build_fuzzers DIR [TARGET...], tsuzuri_as_root,
 # tsuzuri_apt, tsuzuri_cache_dir, tsuzuri_lock and tsuzuri_qt_win_prefix.
 # Sourcing changes no shell option, so an interactive shell that sources it
 # keeps its own.
@@ -145,6 +146,20 @@ tsuzuri_configure() {
 # Configures and builds one build tree: tsuzuri_build DIR [cmake options...]
 tsuzuri_build() {
     tsuzuri_configure "$@" && cmake --build "$TSUZURI_ROOT/$1" --parallel
+}
+
+# Configures the fuzz tree (clang 14, TSUZURI_FUZZ, no test programs or
+# benchmarks) when it is not yet, and builds the named fuzz targets, by
+# default all of them: tsuzuri_build_fuzzers DIR [TARGET...]
+tsuzuri_build_fuzzers() {
+    local dir=$1
+    shift
+    [ $# -gt 0 ] || set -- tsuzuri_fuzzers
+    if [ ! -f "$TSUZURI_ROOT/$dir/CMakeCache.txt" ]; then
+        CC=clang-14 CXX=clang++-14 tsuzuri_configure "$dir" \
+            -DTSUZURI_FUZZ=ON -DTSUZURI_TESTS=OFF -DTSUZURI_BENCH=OFF || return 1
+    fi
+    cmake --build "$TSUZURI_ROOT/$dir" --parallel --target "$@"
 }
 
 # Prints the folder of the user's cache that the Windows builds of Qt and

@@ -7,7 +7,10 @@
 #                                  (build-sanitize/), once cross-built for
 #                                  Windows under wine (build-win/; the first run
 #                                  on a machine builds Qt for Windows, about
-#                                  five minutes on 15 cores)
+#                                  five minutes on 15 cores), and the
+#                                  fuzz targets built with clang 14
+#                                  (build-fuzz/), each replaying its seeds
+#                                  and the test fixtures once
 #   bash scripts/test.sh --linux   the Linux build and its whole suite only
 #   bash scripts/test.sh --quick   the Linux build and its suite without the
 #                                  tests labelled slow (X server, package)
@@ -38,6 +41,15 @@ ctest_args=(--output-on-failure --parallel "${TSUZURI_TEST_JOBS:-$(nproc 2>/dev/
 started=$(date +%s)
 step() { printf '\n== %s (%ss)\n' "$*" "$(($(date +%s) - started))"; }
 
+# The fuzz targets in their own clang tree, the tree scripts/fuzz uses, and
+# their CTests: each replays its seeds and the test fixtures once.
+fuzz_replay() {
+    step "the fuzz targets replaying their seeds and the test fixtures"
+    tsuzuri_setup fuzz
+    tsuzuri_build_fuzzers build-fuzz
+    (cd "$TSUZURI_ROOT/build-fuzz" && ctest "${ctest_args[@]}")
+}
+
 tsuzuri_setup build run test package format
 bash "$TSUZURI_ROOT/scripts/format.sh" --check
 
@@ -57,5 +69,8 @@ if [ $mode = all ]; then
     step "the Windows build and its suite under wine"
     bash "$TSUZURI_ROOT/scripts/windows.sh"
     (cd "$TSUZURI_ROOT/build-win" && ctest "${ctest_args[@]}")
+fi
+if [ $mode = all ]; then
+    fuzz_replay
 fi
 step "test: $mode passed"

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -316,6 +317,17 @@ void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom_data()
     wide.List2 = {u"😀"_s, u"注意事項"_s};
     row("UTF-8", wide, ReadmeEncoding::Utf8);
     row("UTF-8 with byte-order mark", wide, ReadmeEncoding::Utf8WithBom);
+
+    // Inside a header row a U+FEFF at the start of a value is a character of
+    // the value, not a byte-order mark, and reads back with it.
+    settei feff = wide;
+    feff.Combo2 = u"\uFEFFWindows 11"_s;
+    feff.hp = u"\uFEFFhttps://example.com/"_s;
+    for (const auto &[name, encoding] :
+         {std::pair{u"UTF-8"_s, ReadmeEncoding::Utf8},
+          std::pair{u"UTF-8 with byte-order mark"_s, ReadmeEncoding::Utf8WithBom},
+          std::pair{u"UTF-16 LE"_s, ReadmeEncoding::Utf16LE}})
+        QTest::newRow(qPrintable(name + u", values beginning with U+FEFF"_s)) << feff << encoding;
 }
 
 void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom()
