@@ -317,7 +317,7 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         return fail(1, u"ファイルが空です"_s);
     // Bytes that are not UTF-8 read as U+FFFD and would not come back.
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (QString::fromUtf8(lines[i]).toUtf8() != lines[i])
+        if (utf8Exactly(lines[i]).toUtf8() != lines[i])
             return fail(int(i) + 1, u"UTF-8ではない文字があります"_s);
     }
     const int lineCount = int(lines.size());

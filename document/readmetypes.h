@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -22,11 +23,21 @@ namespace tsuzuri {
 /// The UTF-8 byte-order mark, EF BB BF.
 inline constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
 
+/// The text that UTF-8 @p bytes hold, character for character: unlike
+/// QString::fromUtf8(), a U+FEFF at their start stays, as it is text of the
+/// line it begins (a byte-order mark is only the one at a file's start).
+inline QString utf8Exactly(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 /// The text that UTF-8 @p bytes hold: a byte-order mark at their start is no
 /// part of it.
 inline QString utf8Text(QByteArrayView bytes)
 {
-    return QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes);
+    return utf8Exactly(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes);
 }
 
 /// One line of a read-me, for telling the user about it.

@@ -179,7 +179,7 @@ private:
                 if (!validUtf8(line) && cleanCp932(line))
                     return;
                 QStringList found;
-                line = platform::encodeCp932(QString::fromUtf8(line), &found);
+                line = platform::encodeCp932(utf8Exactly(line), &found);
                 appendNew(&lost, found);
             } else {
                 line = platform::decodeCp932(line).toUtf8();

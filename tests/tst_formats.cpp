@@ -4,6 +4,7 @@
 #include "document/markdownreadme.h"
 #include "document/readmeformat.h"
 #include "document/textlayout.h"
+#include "document/textreadme.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
@@ -136,6 +137,7 @@ private slots:
     void shouldUpdateAnUntouchedSkeletonToAFreshFinish_data();
     void shouldUpdateAnUntouchedSkeletonToAFreshFinish();
     void shouldOfferOnlyReplacingAFileNotInTheLayout();
+    void shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine();
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
@@ -510,6 +512,42 @@ void TestFormats::shouldOfferOnlyReplacingAFileNotInTheLayout()
     finish.answer = ExistingAnswer::Replace;
     QCOMPARE(finish.run(s, rules_).status, Status::Ended);
     QCOMPARE(examples::readAll(readmePath(s)), workedExample(kMarkdown));
+}
+
+void TestFormats::shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine()
+{
+    // U+FEFF at the start of a body line is the author's text (a byte-order
+    // mark is only the one at the start of the file).
+    const QByteArray line = "\xEF\xBB\xBF\xE6\x9C\xAC\xE6\x96\x87"; // U+FEFF 本文
+    settei s = examples::readme();
+
+    // A UTF-8 text read-me updated into code page 932: the character is one
+    // that becomes "?", and the question is told so.
+    QByteArray text = QByteArray("\xEF\xBB\xBF") +
+                      platform::decodeCp932(examples::fixture(u"readme-filled.txt"_s)).toUtf8();
+    const QByteArray heading = u" 【はじめに】 \r\n"_s.toUtf8();
+    QVERIFY(text.contains(heading));
+    text.replace(heading, heading + line + "\r\n");
+    const QString txt = work_->path() + u"/Read Me.txt"_s;
+    writeFile(txt, text);
+    std::unique_ptr<ReadmeContent> content;
+    QVERIFY(shiftJisTextFormat().readForUpdate(txt, content));
+    QStringList lost;
+    const QByteArray updated = content->update(s, &lost);
+    QVERIFY(lost.contains(QString(QChar(0xFEFF))));
+    QVERIFY(updated.contains("?" + platform::encodeCp932(u"本文"_s) + "\r\n"));
+
+    // A Markdown read-me holding it opens and keeps the line as it is.
+    QByteArray md = composeMarkdown(s).toUtf8();
+    const QByteArray section = u"## はじめに\n"_s.toUtf8();
+    QVERIFY(md.contains(section));
+    md.replace(section, section + line + "\n");
+    const QString mdPath = work_->path() + u"/README.md"_s;
+    writeFile(mdPath, md);
+    content.reset();
+    const platform::FileResult read = markdownFormat().readForUpdate(mdPath, content);
+    QVERIFY2(read, qPrintable(read.reason));
+    QVERIFY(content->update(s, nullptr).contains(line + "\n"));
 }
 
 QTEST_MAIN(TestFormats)
