@@ -2,11 +2,12 @@
 #include "document/markdownreadme.h"
 
 #include "document/composer.h"
+#include "document/gfm.h"
 #include "document/sectionmerge.h"
 
 #include <QFileInfo>
 
-#include <cmark.h>
+#include <cmark-gfm.h>
 
 #include <array>
 #include <memory>
@@ -87,6 +88,23 @@ void appendLiteral(QString &out, QStringView value, bool heading)
             if (i == closingRun)
                 out += u'\\';
             break;
+        case u':':
+            // GitHub's reader links "http://…", "https://…" and "ftp://…"
+            // in running text as the bytes stand, escapes and all, which
+            // would take the backslashes into the address and onto the page.
+            // A reference keeps the text and makes no link.
+            if (value.sliced(i + 1).startsWith(u"//") && i + 3 < value.size()) {
+                putReference(out, u);
+                continue;
+            }
+            break;
+        case u'w': // the same for "www." after a blank, "*", "_", "~" or "("
+            if (value.sliced(i).startsWith(u"www.") &&
+                (i == 0 || QStringView(u" *_~(").contains(value[i - 1]))) {
+                putReference(out, u);
+                continue;
+            }
+            break;
         default:
             break;
         }
@@ -136,11 +154,6 @@ bool isBlank(QByteArrayView line)
     return true;
 }
 
-struct NodeFree
-{
-    void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-
 // The text a reader shows for the inline content of @p node: markup taken
 // away, escapes and references resolved, a line break read as a space (a
 // value is one line).
@@ -177,9 +190,10 @@ bool isHeading(cmark_node *node, int level)
            cmark_node_get_heading_level(node) == level;
 }
 
-// The last line of @p heading, from 1. cmark's end line for a setext
-// heading runs on to the line after its underline (0.30.2 gives 3 for "Foo",
-// "---", "bar"), which would take the author's next line into the heading,
+// The last line of @p heading, from 1. The end line that cmark and
+// cmark-gfm give a setext heading runs on to the line after its underline
+// (cmark 0.30.2 and cmark-gfm 0.29.0.gfm.6 give 3 for "Foo", "---", "bar"),
+// which would take the author's next line into the heading,
 // so the heading's own lines are read from the source: an ATX heading is its
 // start line, a setext one ends at the first underline after it.
 int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines)
@@ -329,12 +343,12 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
     if (!source.endsWith('\n') && !source.endsWith('\r'))
         source += '\n';
     source += kProbe;
-    const std::unique_ptr<cmark_node, NodeFree> root(
-        cmark_parse_document(source.constData(), size_t(source.size()), CMARK_OPT_DEFAULT));
+    const GfmDocument tree(source);
+    cmark_node *const root = tree.root();
     if (!root)
         return fail(1, u"Markdownとして読めません"_s);
     std::vector<cmark_node *> blocks;
-    for (cmark_node *node = cmark_node_first_child(root.get()); node; node = cmark_node_next(node))
+    for (cmark_node *node = cmark_node_first_child(root); node; node = cmark_node_next(node))
         blocks.push_back(node);
     if (!blocks.empty() && isHeading(blocks.back(), 2) &&
         cmark_node_get_start_line(blocks.back()) == lineCount + 1) {

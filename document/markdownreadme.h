@@ -2,8 +2,8 @@
 
 // The Markdown read-me: a level-1 heading with the title, a list of the nine
 // other facts, then one level-2 heading for each section. What is this
-// program's own header is decided by cmark, the CommonMark reference library,
-// reading the file as any CommonMark reader does.
+// program's own header is decided by cmark-gfm, the reader of the code hosting
+// site where a README.md is read, reading the file as the site does.
 
 #include "document/readmeformat.h"
 

@@ -4,6 +4,7 @@
 // gives the same bytes when run again; a skeleton made from the same
 // settings updates to exactly what Finish writes.
 #include "document/composer.h"
+#include "document/gfm.h"
 #include "document/markdownreadme.h"
 #include "document/readmefile.h"
 #include "document/textreadme.h"
@@ -15,7 +16,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <cmark.h>
+#include <cmark-gfm.h>
 
 #include <algorithm>
 
@@ -358,8 +359,8 @@ bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
     const QList<QByteArray> lines = markdownLines(bytes);
     QByteArray source =
         bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3).toByteArray() : bytes.toByteArray();
-    cmark_node *root =
-        cmark_parse_document(source.constData(), size_t(source.size()), CMARK_OPT_DEFAULT);
+    const GfmDocument tree(source);
+    cmark_node *root = tree.root();
     if (!root)
         return false;
     cmark_node *list = cmark_node_next(cmark_node_first_child(root));
@@ -374,7 +375,6 @@ bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
             cmark_node_get_heading_level(node) == 2)
             starts.push_back(cmark_node_get_start_line(node));
     }
-    cmark_node_free(root);
     if (ninth == 0 || starts.size() != size_t(doc.sections.size()))
         return false;
 

@@ -1,32 +1,27 @@
-// The Markdown read-me, checked by cmark, the CommonMark reference library,
-// rather than by our own reading of it.
+// The Markdown read-me, checked by cmark-gfm, the reader GitHub publishes,
+// with the site's extensions, rather than by our own reading of it.
+#include "document/gfm.h"
 #include "document/markdownreadme.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
-#include <cmark.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 
 namespace {
 
-// What cmark makes of @p markdown as HTML.
+// What cmark-gfm makes of @p markdown as HTML.
 QString toHtml(const QString &markdown)
 {
-    const QByteArray bytes = markdown.toUtf8();
-    char *html = cmark_markdown_to_html(bytes.constData(), size_t(bytes.size()), CMARK_OPT_DEFAULT);
-    const QString text = QString::fromUtf8(html);
-    std::free(html);
-    return text;
+    return gfmHtml(markdown.toUtf8());
 }
 
-// The text as cmark's HTML writer escapes it.
+// The text as cmark-gfm's HTML writer escapes it.
 QString escapedHtml(const QString &text)
 {
     QString out;
@@ -49,6 +44,24 @@ QString escapedHtml(const QString &text)
         }
     }
     return out;
+}
+
+// @p html with each link whose target is its own text (as GitHub's reader
+// links a mail address in running text) replaced by that text; a link to
+// anything else stays, so that a comparison fails on it.
+QString withoutLinksToTheirText(const QString &html)
+{
+    static const QRegularExpression link(u"<a href=\"([^\"]*)\">([^<]*)</a>"_s);
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
+        out += html.sliced(from, m.capturedStart() - from);
+        const QString text = m.captured(2);
+        const bool toText = m.captured(1) == text || m.captured(1) == u"mailto:"_s + text;
+        out += toText ? text : m.captured();
+        from = m.capturedEnd();
+    }
+    return out + html.sliced(from);
 }
 
 settei withEveryValue(const QString &value)
@@ -83,8 +96,8 @@ class TestMarkdown : public QObject
 
 private slots:
     void shouldComposeTheWorkedExampleExactly();
-    void shouldShowEveryValueAsTypedInCmark_data();
-    void shouldShowEveryValueAsTypedInCmark();
+    void shouldShowEveryValueAsTypedInGfm_data();
+    void shouldShowEveryValueAsTypedInGfm();
     void shouldReadBackWhatItComposes_data();
     void shouldReadBackWhatItComposes();
     void shouldWriteANulAsTheCharacterAReaderShows_data();
@@ -108,7 +121,7 @@ void TestMarkdown::shouldComposeTheWorkedExampleExactly()
     QVERIFY(!expected.contains('\r'));
 }
 
-void TestMarkdown::shouldShowEveryValueAsTypedInCmark_data()
+void TestMarkdown::shouldShowEveryValueAsTypedInGfm_data()
 {
     QTest::addColumn<QString>("value");
     const QStringList values = {
@@ -150,13 +163,17 @@ void TestMarkdown::shouldShowEveryValueAsTypedInCmark_data()
         u"改\n行"_s,
         u"全角　空白　"_s,
         u"http://example.com/a_b_c"_s,
+        u"詳しくは http://example.com/~a_b/ と www.example.com/~c_d を"_s,
+        u"(www.example.com) *www.example.com*"_s,
+        u"http://"_s,
+        u"作者 a_b@example.jp まで"_s,
         QString(),
     };
     for (const QString &value : values)
         QTest::newRow(value.isEmpty() ? "empty" : value.toUtf8().constData()) << value;
 }
 
-void TestMarkdown::shouldShowEveryValueAsTypedInCmark()
+void TestMarkdown::shouldShowEveryValueAsTypedInGfm()
 {
     QFETCH(QString, value);
     const settei s = withEveryValue(value);
@@ -168,12 +185,12 @@ void TestMarkdown::shouldShowEveryValueAsTypedInCmark()
     expected += u"</ul>\n"_s;
     for (const QString &heading : s.List2)
         expected += u"<h2>"_s + escapedHtml(heading) + u"</h2>\n"_s;
-    QCOMPARE(toHtml(composeMarkdown(s)), expected);
+    QCOMPARE(withoutLinksToTheirText(toHtml(composeMarkdown(s))), expected);
 }
 
 void TestMarkdown::shouldReadBackWhatItComposes_data()
 {
-    shouldShowEveryValueAsTypedInCmark_data();
+    shouldShowEveryValueAsTypedInGfm_data();
 }
 
 void TestMarkdown::shouldReadBackWhatItComposes()
@@ -398,7 +415,7 @@ void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
     s.hp = u"https://example.com/new"_s;
     const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
     QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
-    QVERIFY(changed.contains("- HOMEPAGE: https://example.com/new"));
+    QVERIFY(changed.contains("- HOMEPAGE: https&#58;//example.com/new"));
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
