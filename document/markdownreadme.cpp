@@ -6,6 +6,7 @@
 #include "document/sectionmerge.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmark-gfm.h>
 
@@ -112,12 +113,73 @@ void appendLiteral(QString &out, QStringView value, bool heading)
     }
 }
 
+// Whether @p value, whole, is an address that an autolink "<…>" shows and
+// links exactly as typed: "http://", "https://" or "ftp://" (the schemes the
+// site links in text too) or "mailto:" followed by something, or a mail
+// address as CommonMark reads one. Nothing inside an autolink is escaped,
+// so an address with a blank, a control character or an angle bracket is
+// none; nor is a mail address with "&", which the autolink would read as the
+// start of a character reference.
+bool isAutolinkable(QStringView value)
+{
+    static const QRegularExpression mail(
+        u"^[a-zA-Z0-9.!#$%'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?"
+        u"(?:\\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*\\z"_s);
+    if (mail.match(value).hasMatch())
+        return true;
+    bool scheme = false;
+    for (const QStringView prefix : {u"http://", u"https://", u"ftp://", u"mailto:"}) {
+        if (value.size() > prefix.size() && value.startsWith(prefix, Qt::CaseInsensitive))
+            scheme = true;
+    }
+    if (!scheme)
+        return false;
+    for (const QChar c : value) {
+        if (c.unicode() <= 0x20 || c == u'\x7F' || c == u'<' || c == u'>')
+            return false;
+    }
+    return true;
+}
+
+// Whether the "&" at @p at of @p value starts what a reader takes for a
+// character reference ("&amp;", "&#35;", "&#x23;"), decoded even inside an
+// autolink. Unknown names count too: writing their "&" as "&amp;" is always
+// read back as "&".
+bool startsReference(QStringView value, qsizetype at)
+{
+    static const QRegularExpression reference(u"^&(?:#[xX]?[0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"_s);
+    return reference.match(value.sliced(at)).hasMatch();
+}
+
+// Appends @p value as an autolink: the site links and shows it as typed.
+void appendAutolink(QString &out, QStringView value)
+{
+    out += u'<';
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'&' && startsReference(value, i))
+            out += u"&amp;"_s;
+        else
+            out += value[i];
+    }
+    out += u'>';
+}
+
+// Appends @p value so that the site shows it as typed: an address as a link
+// to it, anything else as literal text.
+void appendValue(QString &out, QStringView value, bool heading)
+{
+    if (isAutolinkable(value))
+        appendAutolink(out, value);
+    else
+        appendLiteral(out, value, heading);
+}
+
 void putHeading(QString &out, const char *marks, const QString &text)
 {
     out += QLatin1StringView(marks);
     if (!text.isEmpty()) {
         out += u' ';
-        appendLiteral(out, text, true);
+        appendValue(out, text, true);
     }
     out += u'\n';
 }
@@ -260,7 +322,7 @@ void putEntry(QString &out, const QString &label, const QString &value)
     out += u':';
     if (!value.isEmpty()) {
         out += u' ';
-        appendLiteral(out, value, false);
+        appendValue(out, value, false);
     }
     out += u'\n';
 }

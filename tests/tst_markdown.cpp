@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -46,9 +47,10 @@ QString escapedHtml(const QString &text)
     return out;
 }
 
-// @p html with each link whose target is its own text (as GitHub's reader
-// links a mail address in running text) replaced by that text; a link to
-// anything else stays, so that a comparison fails on it.
+// @p html with each link whose target is its own text (an address written
+// as a link, a mail address that GitHub's reader links in running text)
+// replaced by that text; a link to anything else stays, so that a
+// comparison fails on it.
 QString withoutLinksToTheirText(const QString &html)
 {
     static const QRegularExpression link(u"<a href=\"([^\"]*)\">([^<]*)</a>"_s);
@@ -56,8 +58,12 @@ QString withoutLinksToTheirText(const QString &html)
     qsizetype from = 0;
     for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
         out += html.sliced(from, m.capturedStart() - from);
+        // The target as the browser follows it: cmark-gfm writes a character
+        // outside ASCII as its UTF-8 bytes in "%" escapes.
         const QString text = m.captured(2);
-        const bool toText = m.captured(1) == text || m.captured(1) == u"mailto:"_s + text;
+        const QString target = QUrl::fromPercentEncoding(m.captured(1).toUtf8());
+        const QString typed = QUrl::fromPercentEncoding(text.toUtf8());
+        const bool toText = target == typed || target == u"mailto:"_s + typed;
         out += toText ? text : m.captured();
         from = m.capturedEnd();
     }
@@ -98,6 +104,8 @@ private slots:
     void shouldComposeTheWorkedExampleExactly();
     void shouldShowEveryValueAsTypedInGfm_data();
     void shouldShowEveryValueAsTypedInGfm();
+    void shouldLinkAnAddressAsTyped_data();
+    void shouldLinkAnAddressAsTyped();
     void shouldReadBackWhatItComposes_data();
     void shouldReadBackWhatItComposes();
     void shouldWriteANulAsTheCharacterAReaderShows_data();
@@ -166,6 +174,9 @@ void TestMarkdown::shouldShowEveryValueAsTypedInGfm_data()
         u"詳しくは http://example.com/~a_b/ と www.example.com/~c_d を"_s,
         u"(www.example.com) *www.example.com*"_s,
         u"http://"_s,
+        u"http://example.jp/a b"_s,
+        u"http://example.jp/<a>"_s,
+        u"a&b@example.jp"_s,
         u"作者 a_b@example.jp まで"_s,
         QString(),
     };
@@ -186,6 +197,60 @@ void TestMarkdown::shouldShowEveryValueAsTypedInGfm()
     for (const QString &heading : s.List2)
         expected += u"<h2>"_s + escapedHtml(heading) + u"</h2>\n"_s;
     QCOMPARE(withoutLinksToTheirText(toHtml(composeMarkdown(s))), expected);
+}
+
+void TestMarkdown::shouldLinkAnAddressAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The link's target as cmark-gfm writes it, characters outside ASCII as
+    // their UTF-8 bytes in "%" escapes; the typed text when empty.
+    QTest::addColumn<QString>("href");
+    const auto row = [](const char *name, const QString &typed, const QString &href = {}) {
+        QTest::newRow(name) << typed << (href.isEmpty() ? typed : href);
+    };
+    row("~user", u"http://www.example.ne.jp/~yamada/"_s);
+    row("_", u"http://www.example.ne.jp/~yamada/soft_dl/"_s);
+    row("&", u"http://example.jp/cgi-bin/dl.cgi?a=1&ref=x"_s);
+    row("& of a character reference", u"http://example.jp/dl.cgi?a=1&copy;&#35;"_s);
+    row("%", u"http://example.jp/%7Eyamada/a%20b.zip"_s);
+    row("a port", u"http://example.jp:8080/app/"_s);
+    row("a fragment", u"https://example.jp/soft.html#download"_s);
+    row("full-width", u"http://example.jp/ソフト/ａ"_s,
+        u"http://example.jp/%E3%82%BD%E3%83%95%E3%83%88/%EF%BD%81"_s);
+    row("all of them", u"https://www.example.ne.jp:8443/~yamada/soft_dl/?a=1&ref=x%20y#top"_s);
+    row("ftp and upper case", u"FTP://FTP.EXAMPLE.JP/pub/~a_b/"_s);
+    row("mail", u"yamada_taro@example.ne.jp"_s, u"mailto:yamada_taro@example.ne.jp"_s);
+    row("mail with + and .", u"taro.y+dl@mail.example.co.jp"_s,
+        u"mailto:taro.y+dl@mail.example.co.jp"_s);
+    row("mailto:", u"mailto:yamada@example.jp?subject=ソフト"_s,
+        u"mailto:yamada@example.jp?subject=%E3%82%BD%E3%83%95%E3%83%88"_s);
+}
+
+void TestMarkdown::shouldLinkAnAddressAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, href);
+    settei s = examples::readme();
+    s.hp = typed;
+    s.mail = typed;
+    s.List2 = {typed};
+    const QString text = composeMarkdown(s);
+    const QString html = toHtml(text);
+    const QString link = u"<a href=\"%1\">%2</a>"_s.arg(escapedHtml(href), escapedHtml(typed));
+    QVERIFY2(html.contains(u"<li>HOMEPAGE: "_s + link + u"</li>"_s), qPrintable(html));
+    QVERIFY2(html.contains(u"<li>MAIL: "_s + link + u"</li>"_s), qPrintable(html));
+    QVERIFY2(html.contains(u"<h2>"_s + link + u"</h2>"_s), qPrintable(html));
+    // Nothing in the line is escaped for the author to stumble on.
+    for (const QString &line : text.split(u'\n')) {
+        if (line.contains(typed.left(8)))
+            QVERIFY2(!line.contains(u'\\'), qPrintable(line));
+    }
+
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(text.toUtf8(), doc));
+    QCOMPARE(doc.values.at(8), typed);
+    QCOMPARE(doc.values.at(9), typed);
+    QCOMPARE(doc.sections.first().heading, typed);
 }
 
 void TestMarkdown::shouldReadBackWhatItComposes_data()
@@ -294,7 +359,7 @@ void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
     QCOMPARE(in.size(), 43);
     QList<QByteArray> expected = in.mid(0, 11);
     expected[3] = "- バージョン: 1.01";
-    expected[10] = "- MAIL: a\\_b@example.jp";
+    expected[10] = "- MAIL: <a_b@example.jp>";
     expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
     expected += QList<QByteArray>{"## VerUp履歴", "", ""};
     expected += in.mid(40);        // 注意事項 and its body
@@ -415,7 +480,7 @@ void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
     s.hp = u"https://example.com/new"_s;
     const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
     QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
-    QVERIFY(changed.contains("- HOMEPAGE: https&#58;//example.com/new"));
+    QVERIFY(changed.contains("- HOMEPAGE: <https://example.com/new>"));
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
