@@ -363,7 +363,15 @@ bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
     cmark_node *root = tree.root();
     if (!root)
         return false;
-    cmark_node *list = cmark_node_next(cmark_node_first_child(root));
+    // The list stands after the lines kept before the title, the title's
+    // own and those kept between them.
+    const int listLine = int(doc.beforeTitle.size() + doc.valueLines.value(0).count('\n') + 1 +
+                             doc.beforeList.size()) +
+                         1;
+    cmark_node *list = cmark_node_first_child(root);
+    while (list && (cmark_node_get_type(list) != CMARK_NODE_LIST ||
+                    cmark_node_get_start_line(list) != listLine))
+        list = cmark_node_next(list);
     cmark_node *item = list ? cmark_node_first_child(list) : nullptr;
     for (int i = 0; i < 8 && item; ++i)
         item = cmark_node_next(item);
@@ -451,7 +459,11 @@ void checkMarkdown(QByteArrayView bytes)
     FUZZ_CHECK(again.openBlockLine == 0, "a Markdown update can be updated again");
     for (int i = 0; i < 10; ++i)
         FUZZ_CHECK(again.values.at(i) == *fields[i], "a Markdown update shows the values typed");
-    FUZZ_CHECK(again.afterList == doc.afterList, "the lines after the list stay");
+    // With no section, an empty line may close the block the file ended in.
+    FUZZ_CHECK(again.afterList == doc.afterList ||
+                   (doc.sections.isEmpty() && doc.tailNeedsEmptyLine &&
+                    again.afterList == doc.afterList + QList<QByteArray>{QByteArray()}),
+               "the lines after the list stay");
     FUZZ_CHECK(headingsOf(again) == s.List2 + planMarkdownUpdate(doc, s.List2).kept,
                "the new headings, then the kept ones");
     FUZZ_CHECK(updateMarkdownReadme(again, s) == updated,

@@ -1,11 +1,13 @@
 // The Markdown read-me, checked by cmark-gfm, the reader GitHub publishes,
 // with the site's extensions, rather than by our own reading of it.
+#include "document/composer.h"
 #include "document/gfm.h"
 #include "document/markdownreadme.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTest>
 #include <QUrl>
 
@@ -116,8 +118,13 @@ private slots:
     void shouldKeepTheLineUnderASetextHeading_data();
     void shouldKeepTheMarkupOfAValueLeftAsItWas();
     void shouldKeepTheLineUnderASetextHeading();
+    void shouldKeepWhatEditorsLeave_data();
+    void shouldKeepWhatEditorsLeave();
     void shouldRefuseFilesNotInTheLayout_data();
     void shouldRefuseFilesNotInTheLayout();
+    void shouldNameUtf16InTheRefusal_data();
+    void shouldNameUtf16InTheRefusal();
+    void shouldReadALineOfImageOpenersInBoundedWork();
     void shouldNotUpdateAFileEndingInAnOpenBlock();
 };
 
@@ -362,10 +369,9 @@ void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
     expected[10] = "- MAIL: <a_b@example.jp>";
     expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
     expected += QList<QByteArray>{"## VerUp履歴", "", ""};
-    expected += in.mid(40);        // 注意事項 and its body
-    expected += in.mid(23, 10);    // ソフト紹介, kept after the new sections
-    expected += "## ダウンロード"; // kept too, its heading written as the others
-    expected += in.mid(35, 2);
+    expected += in.mid(40);     // 注意事項 and its body
+    expected += in.mid(23, 10); // ソフト紹介, kept after the new sections
+    expected += in.mid(33, 4);  // ダウンロード, kept too, its setext heading as written
     QCOMPARE(linesOf(updated), expected);
     QVERIFY(updated.endsWith('\n') && !updated.contains('\r'));
 
@@ -444,10 +450,28 @@ void TestMarkdown::shouldKeepTheLineUnderASetextHeading()
     QVERIFY(!plan.dropped.contains(heading));
     for (const QStringList &list2 : {s.List2, QStringList{heading}}) {
         s.List2 = list2;
-        const QList<QByteArray> lines = linesOf(updateMarkdownReadme(old, s));
-        const qsizetype at = lines.indexOf("## " + heading.toUtf8());
-        QVERIFY(at >= 0);
-        QCOMPARE(lines.mid(at + 1, body.size()), body);
+        // The heading stays the setext heading the author wrote (moved
+        // elsewhere, without the indent that could take it into a list).
+        const auto unindented = [](QList<QByteArray> lines) {
+            for (QByteArray &line : lines) {
+                while (line.startsWith(' '))
+                    line.remove(0, 1);
+            }
+            return lines;
+        };
+        const QList<QByteArray> lines = unindented(linesOf(updateMarkdownReadme(old, s)));
+        const qsizetype index = std::distance(old.sections.cbegin(), found);
+        const QList<QByteArray> held = unindented(old.headingLines.at(index).split('\n'));
+        QVERIFY(held.size() >= 2);
+        qsizetype at = 0;
+        while (at < lines.size() && lines.mid(at, held.size()) != held)
+            ++at;
+        QVERIFY(at < lines.size());
+        QCOMPARE(lines.mid(at + held.size(), body.size()), body);
+        MarkdownReadme again;
+        QVERIFY(parseMarkdownReadme(updateMarkdownReadme(old, s), again));
+        QVERIFY(std::any_of(again.sections.cbegin(), again.sections.cend(),
+                            [&](const ReadmeSection &x) { return x.heading == heading; }));
     }
 }
 
@@ -481,6 +505,83 @@ void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
     const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
     QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
     QVERIFY(changed.contains("- HOMEPAGE: <https://example.com/new>"));
+}
+
+void TestMarkdown::shouldKeepWhatEditorsLeave_data()
+{
+    // Read-mes in this program's layout as editors and authors leave them,
+    // each the smallest case of its kind.
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray example = examples::fixture(u"readme-example.md"_s);
+    const auto with = [&](const QByteArray &from, const QByteArray &to) {
+        QByteArray bytes = example;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("a linked heading")
+        << with("## はじめに", "## [はじめに](https://example.jp/dl)");
+    QTest::newRow("a heading with a code span") << with("## はじめに", "## `はじめに`");
+    QTest::newRow("an emphasised heading") << with("## はじめに", "## **はじめ**に");
+    QTest::newRow("an anchored heading")
+        << with("## はじめに", "## <a id=\"install\"></a>はじめに");
+    QTest::newRow("a heading with a picture")
+        << with("## はじめに", "## ![](docs/icon.png)はじめに");
+    QTest::newRow("a heading with its closing marks") << with("## はじめに", "##   はじめに ##");
+    QTest::newRow("a setext heading") << with("## はじめに", "はじめに\n--------");
+    QTest::newRow("</details> on the last line")
+        << example + "<details>\n<summary>開く</summary>\n\n中身\n\n</details>\n";
+    QTest::newRow("a picture on the last line")
+        << example + "<img src=\"docs/screen.png\" width=\"300\">\n";
+    QTest::newRow("a table on the last line") << example + "| 名前 | 値 |\n|---|---|\n| a | 1 |\n";
+    QTest::newRow("YAML front matter") << "---\ntitle: SampleApp\nlayout: default\n---\n" + example;
+    QTest::newRow("a comment on line 1") << "<!-- markdownlint-disable MD033 -->\n" + example;
+    QTest::newRow("both, then an empty line")
+        << "---\ntitle: x\n...\n<!-- prettier-ignore -->\n\n" + example;
+    QTest::newRow("badges under the title")
+        << with("# SampleApp\n\n",
+                "# SampleApp\n\n[![build](https://example.com/b.svg)](https://example.com/ci)\n"
+                "![license](https://img.shields.io/badge/license-MIT-blue)\n\n");
+    QTest::newRow("a picture under the title, no empty line")
+        << with("# SampleApp\n\n",
+                "# SampleApp\n<p align=\"center\">\n  <img src=\"docs/screen.png\" alt=\"画面\">\n"
+                "</p>\n\n");
+    QTest::newRow("a description under a setext title")
+        << with("# SampleApp\n\n", "SampleApp\n===\n小さな道具です。\n");
+    QByteArray loose = example;
+    loose.replace("\n- ", "\n\n- ").replace("\n\n\n- 作成者", "\n\n- 作成者");
+    QTest::newRow("a loose list") << loose;
+}
+
+void TestMarkdown::shouldKeepWhatEditorsLeave()
+{
+    QFETCH(QByteArray, bytes);
+    MarkdownReadme doc;
+    ReadmeLayoutError error;
+    QVERIFY2(parseMarkdownReadme(bytes, doc, &error), qPrintable(error.reason));
+    QCOMPARE(doc.openBlockLine, 0);
+    QCOMPARE(doc.values.at(2), u"1.00"_s);
+    settei s = examples::readme();
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
+    s.List2.clear();
+    for (const ReadmeSection &section : std::as_const(doc.sections))
+        s.List2.append(section.heading);
+    QCOMPARE(s.List2, (QStringList{u"はじめに"_s, u"注意事項"_s}));
+
+    // Finished unchanged, the file stays as it is.
+    QCOMPARE(updateMarkdownReadme(doc, s), bytes);
+
+    // Updated, every line renders as it did, the new version and the new
+    // heading aside; and a second update changes nothing.
+    s.ver = u"1.01"_s;
+    s.List2.append(u"追加"_s);
+    const QByteArray updated = updateMarkdownReadme(doc, s);
+    QByteArray expected = bytes;
+    expected.replace("- バージョン: 1.00", "- バージョン: 1.01");
+    QCOMPARE(gfmHtml(updated), gfmHtml(expected) + u"<h2>追加</h2>\n"_s);
+    MarkdownReadme again;
+    QVERIFY(parseMarkdownReadme(updated, again));
+    QCOMPARE(again.openBlockLine, 0);
+    QCOMPARE(updateMarkdownReadme(again, s), updated);
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
@@ -525,11 +626,60 @@ void TestMarkdown::shouldRefuseFilesNotInTheLayout()
     QCOMPARE(doc.values, QStringList{u"untouched"_s});
 }
 
+void TestMarkdown::shouldNameUtf16InTheRefusal_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::newRow("little-endian") << QStringConverter::Utf16LE;
+    QTest::newRow("big-endian") << QStringConverter::Utf16BE;
+}
+
+void TestMarkdown::shouldNameUtf16InTheRefusal()
+{
+    // As Notepad saves "Unicode": with its byte-order mark.
+    QFETCH(QStringConverter::Encoding, encoding);
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes =
+        encoder.encode(QString::fromUtf8(examples::fixture(u"readme-example.md"_s)));
+    MarkdownReadme doc;
+    ReadmeLayoutError error;
+    QVERIFY(!parseMarkdownReadme(bytes, doc, &error));
+    QCOMPARE(error.line, 1);
+    QVERIFY2(error.reason.contains(u"UTF-16"_s), qPrintable(error.reason));
+}
+
+void TestMarkdown::shouldReadALineOfImageOpenersInBoundedWork()
+{
+    // "![[]()" over and over: cmark-gfm alone takes minutes for 480 KB of it
+    // (bench/ measures how long the reader takes). Its blocks and lines
+    // are read as ever, wherever it stands but in a line whose text counts.
+    const QByteArray line = QByteArray("![[]()").repeated(80000);
+    const QByteArray example = examples::fixture(u"readme-example.md"_s);
+    MarkdownReadme doc;
+    QVERIFY(
+        parseMarkdownReadme(example + line + "\n## 後\n\n![画像](a.png) [リンク](b.html)\n", doc));
+    QCOMPARE(doc.sections.size(), 3);
+    QCOMPARE(doc.sections.at(1).body, (QList<QByteArray>{"", "", line}));
+    QCOMPARE(doc.sections.at(2).heading, u"後"_s);
+    settei s = examples::readme();
+    s.List2 = {u"はじめに"_s, u"注意事項"_s, u"後"_s};
+    QCOMPARE(updateMarkdownReadme(doc, s),
+             example + line + "\n## 後\n\n![画像](a.png) [リンク](b.html)\n");
+
+    // Few of them in a heading's text read as they show; too many are refused.
+    QByteArray bytes = example + line + "\n## ![絵](a.png) と [x]\n";
+    QVERIFY(parseMarkdownReadme(bytes, doc));
+    QCOMPARE(doc.sections.last().heading, u"絵 と [x]"_s);
+    bytes = example + "## 後" + line + '\n';
+    ReadmeLayoutError error;
+    QVERIFY(!parseMarkdownReadme(bytes, doc, &error));
+    QCOMPARE(error.line, 19);
+}
+
 void TestMarkdown::shouldNotUpdateAFileEndingInAnOpenBlock()
 {
-    // A heading written after an unclosed fence or an HTML line would be
-    // read as part of it.
-    for (const QByteArray &tail : {QByteArray("```\n## 中"), QByteArray("<div>\n")}) {
+    // A heading written after an unclosed fence or HTML comment would be
+    // read as part of it, after an empty line too.
+    for (const QByteArray &tail : {QByteArray("```\n## 中"), QByteArray("<!--\n\n## 中\n")}) {
         MarkdownReadme doc;
         const QByteArray bytes = examples::fixture(u"readme-example.md"_s) + tail;
         QVERIFY(parseMarkdownReadme(bytes, doc));
