@@ -799,7 +799,9 @@ public:
     }
     QByteArray update(const settei &s, QStringList *) const override
     {
-        return updateMarkdownReadme(doc_, s);
+        // The values as opened count only for the file that was opened.
+        const bool opened = !s.opened.isNull() && s.opened.path == path_;
+        return updateMarkdownReadme(doc_, s, opened ? s.opened.values : QStringList());
     }
     QByteArray fingerprint() const override { return fingerprint_; }
 

@@ -149,6 +149,7 @@ void placeOpenedReadme(const QString &path, const QString &extension,
     record.opened.ruling = ruling;
     record.opened.Combo6 = record.Combo6;
     record.opened.fingerprint = fingerprint;
+    record.opened.values = values;
 }
 
 } // namespace tsuzuri
