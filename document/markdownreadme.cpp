@@ -523,14 +523,22 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
                  ++line)
                 kept[size_t(line)] = true;
         };
+        // The text of the headings of level 1 and 2 and of the entries of
+        // the first list after a title counts.
+        bool titled = false, listed = false;
         for (cmark_node *node = cmark_node_first_child(blocksOnly.root()); node;
              node = cmark_node_next(node)) {
-            if (cmark_node_get_type(node) == CMARK_NODE_HEADING)
+            if (cmark_node_get_start_line(node) > lineCount)
+                break; // the probe
+            if (isHeading(node, 1) || isHeading(node, 2)) {
                 keep(node, headingEndLine(node, lines));
-            else if (cmark_node_get_type(node) == CMARK_NODE_LIST)
+                titled = titled || isHeading(node, 1);
+            } else if (cmark_node_get_type(node) == CMARK_NODE_LIST && titled && !listed) {
+                listed = true;
                 for (cmark_node *item = cmark_node_first_child(node); item;
                      item = cmark_node_next(item))
                     keep(item, cmark_node_get_start_line(item));
+            }
         }
         for (int line = 1; line <= lineCount; ++line) {
             if (kept[size_t(line)]) {

@@ -665,6 +665,10 @@ void TestMarkdown::shouldReadALineOfImageOpenersInBoundedWork()
     QCOMPARE(updateMarkdownReadme(doc, s),
              example + line + "\n## 後\n\n![画像](a.png) [リンク](b.html)\n");
 
+    // In a list of the author's too.
+    QVERIFY(parseMarkdownReadme(example + "- " + line + '\n', doc));
+    QCOMPARE(doc.sections.last().body.last(), "- " + line);
+
     // Few of them in a heading's text read as they show; too many are refused.
     QByteArray bytes = example + line + "\n## ![絵](a.png) と [x]\n";
     QVERIFY(parseMarkdownReadme(bytes, doc));
