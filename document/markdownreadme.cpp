@@ -425,16 +425,19 @@ std::vector<cmark_node *> topBlocks(cmark_node *root, int probeLine, bool &probe
 int lineOutsideBlocks(const std::vector<cmark_node *> &blocks,
                       const std::vector<QByteArrayView> &lines, int first, int last)
 {
+    // The blocks come in the order of their lines, so one walk does.
+    // cmark-gfm gives an HTML block that ends on its first line the end
+    // line 0.
+    const auto endOf = [](cmark_node *node) {
+        return std::max(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
+    };
+    size_t block = 0;
     for (int line = first; line <= last; ++line) {
         if (isBlank(lines[size_t(line) - 1]))
             continue;
-        // cmark-gfm gives an HTML block that ends on its first line the end
-        // line 0.
-        const bool inBlock = std::any_of(blocks.begin(), blocks.end(), [line](cmark_node *node) {
-            const int start = cmark_node_get_start_line(node);
-            return start <= line && line <= std::max(start, cmark_node_get_end_line(node));
-        });
-        if (!inBlock)
+        while (block < blocks.size() && endOf(blocks[block]) < line)
+            ++block;
+        if (block == blocks.size() || cmark_node_get_start_line(blocks[block]) > line)
             return line;
     }
     return 0;
