@@ -543,11 +543,15 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
                     keep(item, cmark_node_get_start_line(item));
             }
         }
+        // Those lines together stay within the bound.
+        qint64 openers = 0, closers = 0;
         for (int line = 1; line <= lineCount; ++line) {
-            if (kept[size_t(line)]) {
-                if (imageWork(lines[size_t(line) - 1]) > kImageWork)
-                    return fail(line, u"「![」と「]」が多すぎて読み切れません"_s);
-            }
+            if (!kept[size_t(line)])
+                continue;
+            openers += lines[size_t(line) - 1].count("![");
+            closers += lines[size_t(line) - 1].count(']');
+            if (openers * closers > kImageWork)
+                return fail(line, u"「![」と「]」が多すぎて読み切れません"_s);
         }
         source = withoutImageOpeners(source, kept);
     }
