@@ -121,6 +121,26 @@ void BM_ReadMarkdown(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * file.size());
 }
 
+// A section holding "![[]()" repeated state.range(0) times on one line
+// (80,000 make 480 KB), which cmark-gfm alone takes time for that grows with
+// the square of the line.
+void BM_ReadMarkdownImageOpeners(benchmark::State &state)
+{
+    tsuzuri::settei s = recordWithList2(1);
+    const QByteArray line = QByteArray("![[]()").repeated(int(state.range(0)));
+    const QByteArray file = tsuzuri::composeMarkdown(s).toUtf8() + line + '\n';
+    for (auto _ : state) {
+        tsuzuri::MarkdownReadme doc;
+        if (!tsuzuri::parseMarkdownReadme(file, doc) || doc.sections.size() != 1 ||
+            !doc.sections.first().body.contains(line)) {
+            state.SkipWithError("the read-me did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.sections.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
 void BM_UpdateMarkdown(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -584,6 +604,7 @@ BENCHMARK(BM_ComposeFormat)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadMarkdown)->Apply(sizes);
 BENCHMARK(BM_UpdateMarkdown)->Apply(sizes);
+BENCHMARK(BM_ReadMarkdownImageOpeners)->Arg(1000)->Arg(80000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOutput)->Apply(sizes);
 BENCHMARK(BM_Encode932)->Apply(sizes);
 BENCHMARK(BM_TemplateWrite)->Apply(sizes);

@@ -2,8 +2,8 @@
 
 // The Markdown read-me: a level-1 heading with the title, a list of the nine
 // other facts, then one level-2 heading for each section. What is this
-// program's own header is decided by cmark, the CommonMark reference library,
-// reading the file as any CommonMark reader does.
+// program's own header is decided by cmark-gfm, the reader of the code hosting
+// site where a README.md is read, reading the file as the site does.
 
 #include "document/readmetypes.h"
 
@@ -25,8 +25,8 @@ const ReadmeFormat &markdownFormat();
 /// empty value leaves nothing after the colon (or after the "#" marks).
 QString composeMarkdown(const settei &s);
 
-/// @p text rendered as HTML the way the code hosting site reads Markdown,
-/// raw HTML in it left out as the site filters it.
+/// @p text rendered as HTML the way the code hosting site reads Markdown
+/// (gfmHtml()).
 QString markdownPageHtml(const QString &text);
 
 /// The labels of the nine list entries, in order ("作成者" ... "MAIL").
@@ -36,6 +36,9 @@ const QStringList &markdownLabels();
 struct MarkdownReadme
 {
     bool bom = false; ///< the file began with a UTF-8 byte-order mark
+    /// The lines before the title, byte for byte: YAML front matter, HTML
+    /// blocks such as "<!-- markdownlint-disable -->".
+    QList<QByteArray> beforeTitle;
     /// The ten header values in row order: title, sakusya, ver, nitiji,
     /// Combo1 to Combo4, hp, mail.
     QStringList values;
@@ -43,12 +46,25 @@ struct MarkdownReadme
     /// ends: the title's (a setext title's lines joined by LF), then each
     /// entry's. An update writes a value left unchanged as its line.
     QList<QByteArray> valueLines;
+    /// The lines between the title and the list, byte for byte: empty
+    /// lines, badges, a picture.
+    QList<QByteArray> beforeList;
+    /// For the second to the ninth entry, the empty lines before it (a loose
+    /// list).
+    QList<QList<QByteArray>> entryGaps;
     /// The author's lines between the ninth entry of the list and the first
     /// level-2 heading, byte for byte: entries added to the list, a
     /// description, badges, pictures.
     QList<QByteArray> afterList;
     /// Each level-2 heading of the document with the lines below it.
     QList<ReadmeSection> sections;
+    /// Each section's heading as the file holds it, markup and all (a
+    /// setext heading's lines joined by LF).
+    QList<QByteArray> headingLines;
+    /// The file ends in a block that only an empty line ends (an HTML block
+    /// such as "</details>", a table): a heading written after its last line
+    /// needs an empty line before it.
+    bool tailNeedsEmptyLine = false;
     /// The file ends inside a block (a code fence or an HTML block not
     /// closed) that would take in a heading written after it, so the file
     /// cannot be updated; the line where that block starts, or 0.
@@ -58,11 +74,14 @@ struct MarkdownReadme
 /// Reads Markdown bytes, all or nothing: on success @p doc holds the file,
 /// otherwise @p doc is left as it was and @p error (when given) says where
 /// and why the layout stops. The file must be UTF-8 (a byte-order mark is
-/// allowed) and, read as CommonMark, begin on line 1 with a level-1 heading,
-/// followed (after empty lines only) by a bullet list whose first nine
-/// entries are each one line "- label: value" with the labels in order. A
-/// line that only looks like a heading (inside a code block, an HTML block,
-/// a quote or a list) starts no section. Any byte sequence ends in a result.
+/// allowed) and, read as GitHub Flavored Markdown, begin on line 1 with a
+/// level-1 heading, or with YAML front matter or HTML blocks and then one;
+/// followed by a bullet list whose first nine entries are each one line
+/// "- label: value" with the labels in order, only empty lines between them.
+/// Between the title and the list may stand any blocks but a heading of
+/// level 1 or 2 and a list. A line that only looks like a heading (inside a
+/// code block, an HTML block, a quote or a list) starts no section. Any byte
+/// sequence ends in a result, in a time that grows with its size.
 bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
                          ReadmeLayoutError *error = nullptr);
 
@@ -70,14 +89,20 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
 /// not name; as for the text layout.
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2);
 
-/// The bytes of @p old updated to @p s: the title and the nine entries
-/// composed from @p s (a value that @p s leaves as the file has it keeps its
-/// line as written, markup and all), the lines after the ninth entry as they stand, each
-/// List2 heading with the lines the old file held under the same heading (an
-/// old section serves once, repeated headings in order; a new heading gets
-/// two empty lines), then the old sections List2 does not name that hold more
-/// than empty lines, in their old order. Lines end in LF; a byte-order mark
-/// stays when the file had one.
-QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s);
+/// The bytes of @p old updated to @p s: the lines before the title, between
+/// the title and the list and between the entries as they stand; the title
+/// and the nine entries composed from @p s (a value that @p s leaves as the
+/// file has it, or as @p opened, the ten values as the file was opened,
+/// has it, keeps the file's line as written, markup and all); the lines
+/// after the ninth entry as they stand; each List2 heading with the lines
+/// the old file held under the same heading (an old section serves once,
+/// repeated headings in order, its heading line kept as written; a new
+/// heading gets two empty lines), then the old sections List2 does not name
+/// that hold more than empty lines, in their old order. An empty line goes
+/// before a heading where, without it, the heading would be read as part of
+/// the block before. Lines end in LF; a byte-order mark stays when the file
+/// had one.
+QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s,
+                                const QStringList &opened = {});
 
 } // namespace tsuzuri

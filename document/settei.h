@@ -32,12 +32,15 @@ struct OpenedReadme
     QString Combo6; ///< Combo6 as opening left it: the ruling stays while Combo6 does
     /// A digest of the bytes opened, to tell a file replaced since.
     QByteArray fingerprint;
+    /// The ten header values as the file held them, in row order: a value
+    /// the wizard leaves so is updated to what the file holds by then.
+    QStringList values;
 
     bool isNull() const { return path.isEmpty(); }
     bool operator==(const OpenedReadme &o) const
     {
         return path == o.path && name == o.name && Combo7 == o.Combo7 && ruling == o.ruling &&
-               Combo6 == o.Combo6 && fingerprint == o.fingerprint;
+               Combo6 == o.Combo6 && fingerprint == o.fingerprint && values == o.values;
     }
 };
 

@@ -941,6 +941,7 @@ void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &
     record.opened.ruling = file.ruling;
     record.opened.Combo6 = record.Combo6;
     record.opened.fingerprint = file.fingerprint;
+    record.opened.values = file.values;
 }
 
 platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,

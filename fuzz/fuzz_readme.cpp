@@ -3,6 +3,7 @@
 // accepts, the update keeps every line the author wrote, reads back, and
 // gives the same bytes when run again; a skeleton made from the same
 // settings updates to exactly what Finish writes.
+#include "document/gfm.h"
 #include "document/markdownreadme.h"
 #include "document/textlayout.h"
 #include "document/textreadme.h"
@@ -15,7 +16,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include <cmark.h>
+#include <cmark-gfm.h>
 
 #include <algorithm>
 
@@ -368,11 +369,19 @@ bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
     const QList<QByteArray> lines = markdownLines(bytes);
     QByteArray source =
         bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3).toByteArray() : bytes.toByteArray();
-    cmark_node *root =
-        cmark_parse_document(source.constData(), size_t(source.size()), CMARK_OPT_DEFAULT);
+    const GfmDocument tree(source);
+    cmark_node *root = tree.root();
     if (!root)
         return false;
-    cmark_node *list = cmark_node_next(cmark_node_first_child(root));
+    // The list stands after the lines kept before the title, the title's
+    // own and those kept between them.
+    const int listLine = int(doc.beforeTitle.size() + doc.valueLines.value(0).count('\n') + 1 +
+                             doc.beforeList.size()) +
+                         1;
+    cmark_node *list = cmark_node_first_child(root);
+    while (list && (cmark_node_get_type(list) != CMARK_NODE_LIST ||
+                    cmark_node_get_start_line(list) != listLine))
+        list = cmark_node_next(list);
     cmark_node *item = list ? cmark_node_first_child(list) : nullptr;
     for (int i = 0; i < 8 && item; ++i)
         item = cmark_node_next(item);
@@ -384,7 +393,6 @@ bool placesEveryLine(QByteArrayView bytes, const MarkdownReadme &doc)
             cmark_node_get_heading_level(node) == 2)
             starts.push_back(cmark_node_get_start_line(node));
     }
-    cmark_node_free(root);
     if (ninth == 0 || starts.size() != size_t(doc.sections.size()))
         return false;
 
@@ -461,7 +469,11 @@ void checkMarkdown(QByteArrayView bytes)
     FUZZ_CHECK(again.openBlockLine == 0, "a Markdown update can be updated again");
     for (int i = 0; i < headerRowCount; ++i)
         FUZZ_CHECK(again.values.at(i) == *fields[i], "a Markdown update shows the values typed");
-    FUZZ_CHECK(again.afterList == doc.afterList, "the lines after the list stay");
+    // With no section, an empty line may close the block the file ended in.
+    FUZZ_CHECK(again.afterList == doc.afterList ||
+                   (doc.sections.isEmpty() && doc.tailNeedsEmptyLine &&
+                    again.afterList == doc.afterList + QList<QByteArray>{QByteArray()}),
+               "the lines after the list stay");
     FUZZ_CHECK(headingsOf(again) == s.List2 + planMarkdownUpdate(doc, s.List2).kept,
                "the new headings, then the kept ones");
     FUZZ_CHECK(updateMarkdownReadme(again, s) == updated,

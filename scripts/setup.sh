@@ -26,7 +26,7 @@ TSUZURI_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config           # build tools
     qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets (and Qt Test)
     librsvg2-bin                               # rsvg-convert: the images rasterised at build time
-    libcmark-dev                               # cmark: reading Markdown read-mes
+    libcmark-gfm-dev libcmark-gfm-extensions-dev  # cmark-gfm: reading Markdown as GitHub does
 )
 TSUZURI_RUN_PACKAGES=(
     qt6-translations-l10n                      # Qt's own dialog texts in Japanese
@@ -163,7 +163,7 @@ tsuzuri_build_fuzzers() {
 }
 
 # Prints the folder of the user's cache that the Windows builds of Qt and
-# cmark go to.
+# cmark-gfm go to.
 tsuzuri_cache_dir() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/tsuzuri"
 }

@@ -23,7 +23,7 @@ step "Qt for Windows"
 bash "$TSUZURI_ROOT/scripts/windows-qt.sh"
 qt=$(tsuzuri_qt_win_prefix)
 [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] || { echo "windows: no Qt for Windows at '$qt'" >&2; exit 1; }
-bash "$TSUZURI_ROOT/scripts/windows-cmark.sh" # cmark for Windows, found by the build in the same cache
+bash "$TSUZURI_ROOT/scripts/windows-cmark.sh" # cmark-gfm for Windows, found by the build in the same cache
 
 host=$TSUZURI_ROOT/build
 step "the tools that run here, in $host"

@@ -6,7 +6,7 @@ tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp tst_form1_support.h
     LIBS tsuzuri_ui tsuzuri_template
     POSIX_ONLY "the user's data folder is the Debian package's choice, found through XDG_DATA_HOME; the Windows copy is portable and keeps tmp beside the exe")
 tsuzuri_add_test(tst_textlayout SOURCES tst_textlayout.cpp LIBS tsuzuri_document)
-# The read-me formats: Markdown checked by cmark, and the three formats
+# The read-me formats: Markdown checked by cmark-gfm, and the three formats
 # through Finish and opening.
 tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp LIBS tsuzuri_document tsuzuri::cmark)
 tsuzuri_add_test(tst_formats SOURCES tst_formats.cpp LIBS tsuzuri_document)

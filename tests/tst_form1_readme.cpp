@@ -233,7 +233,11 @@ void TestOpenReadme::shouldOpenAReadmeIntoTheWindow()
                        u"リードミー"_s,
                        r.Combo6.repeated(4),
                        r.Combo6,
-                       readmeFingerprint(bytes)};
+                       readmeFingerprint(bytes),
+                       {}};
+    // and the ten values as the file held them, which the record now shows.
+    for (const HeaderRow &row : headerRows())
+        expected.opened.values.append(expected.*row.field);
     QTRY_COMPARE(wizard_->form1->gather(), expected);
     // The controls themselves show it.
     QCOMPARE(wizard_->child<QLineEdit>(u"title"_s)->text(), u"ツヅリ【改】"_s);

@@ -138,6 +138,8 @@ private slots:
     void shouldUpdateAnUntouchedSkeletonToAFreshFinish();
     void shouldOfferOnlyReplacingAFileNotInTheLayout();
     void shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine();
+    void shouldUpdateWhatAnotherEditorSavedAfterOpening_data();
+    void shouldUpdateWhatAnotherEditorSavedAfterOpening();
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
@@ -548,6 +550,60 @@ void TestFormats::shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine()
     const platform::FileResult read = markdownFormat().readForUpdate(mdPath, content);
     QVERIFY2(read, qPrintable(read.reason));
     QVERIFY(content->update(s, nullptr).contains(line + "\n"));
+}
+
+void TestFormats::shouldUpdateWhatAnotherEditorSavedAfterOpening_data()
+{
+    QTest::addColumn<QByteArray>("elsewhere"); // the MAIL line another editor saves, or none
+    QTest::addColumn<QString>("typed");        // MAIL as typed into the wizard, or none
+    QTest::addColumn<QByteArray>("written");   // the MAIL line the update writes
+    const QByteArray opened = "- MAIL: <sample_1@example.ne.jp>";
+    QTest::newRow("no other editor") << QByteArray() << QString() << opened;
+    QTest::newRow("changed elsewhere")
+        << QByteArray("- MAIL: <sample_2@example.ne.jp>") << QString()
+        << QByteArray("- MAIL: <sample_2@example.ne.jp>");
+    QTest::newRow("changed elsewhere and in the wizard")
+        << QByteArray("- MAIL: <sample_2@example.ne.jp>") << u"sample_3@example.ne.jp"_s
+        << QByteArray("- MAIL: <sample_3@example.ne.jp>");
+}
+
+void TestFormats::shouldUpdateWhatAnotherEditorSavedAfterOpening()
+{
+    QFETCH(QByteArray, elsewhere);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    // A read-me as editors leave it: front matter, a comment, badges and a
+    // picture under the title, a loose list, marked-up headings, a table,
+    // a task list, a <details> block on the last line.
+    const QByteArray fixture = examples::fixture(u"readme-edited.md"_s);
+    const QString path = work_->path() + u"/README.md"_s;
+    writeFile(path, fixture);
+    settei s = examples::readme();
+    const platform::FileResult opened = openReadmeByExtension(path, rules_, s);
+    QVERIFY2(opened, qPrintable(opened.reason));
+    QCOMPARE(s.Combo8, kMarkdown);
+    QCOMPARE(s.mail, u"sample_1@example.ne.jp"_s);
+    QCOMPARE(s.List2, (QStringList{u"はじめに"_s, u"ダウンロード"_s, u"tsuzuri --help の出力"_s,
+                                   u"注意事項"_s}));
+
+    // Another editor saves the file: a new line, and perhaps MAIL.
+    QByteArray expected = fixture;
+    expected.replace("小さな道具です。\n", "小さな道具です。\n別のエディタで足した行。\n");
+    if (!elsewhere.isEmpty())
+        expected.replace("- MAIL: <sample_1@example.ne.jp>", elsewhere);
+    if (expected != fixture)
+        writeFile(path, expected);
+    if (!typed.isEmpty())
+        s.mail = typed;
+
+    Finish finish;
+    QCOMPARE(finish.run(s, rules_).status, Status::Ended);
+    QCOMPARE(finish.asked.size(), 1);
+    QVERIFY2(finish.asked.first().updatable, qPrintable(finish.asked.first().whyNot));
+    QCOMPARE(finish.asked.first().changedSinceOpened, expected != fixture);
+    expected.replace(
+        elsewhere.isEmpty() ? QByteArray("- MAIL: <sample_1@example.ne.jp>") : elsewhere, written);
+    QCOMPARE(examples::readAll(path), expected);
 }
 
 QTEST_MAIN(TestFormats)

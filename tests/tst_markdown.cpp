@@ -1,32 +1,30 @@
-// The Markdown read-me, checked by cmark, the CommonMark reference library,
-// rather than by our own reading of it.
+// The Markdown read-me, checked by cmark-gfm, the reader GitHub publishes,
+// with the site's extensions, rather than by our own reading of it.
+#include "document/gfm.h"
 #include "document/markdownreadme.h"
+#include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
 
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTest>
-
-#include <cmark.h>
+#include <QUrl>
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 
 namespace {
 
-// What cmark makes of @p markdown as HTML.
+// What cmark-gfm makes of @p markdown as HTML.
 QString toHtml(const QString &markdown)
 {
-    const QByteArray bytes = markdown.toUtf8();
-    char *html = cmark_markdown_to_html(bytes.constData(), size_t(bytes.size()), CMARK_OPT_DEFAULT);
-    const QString text = QString::fromUtf8(html);
-    std::free(html);
-    return text;
+    return gfmHtml(markdown.toUtf8());
 }
 
-// The text as cmark's HTML writer escapes it.
+// The text as cmark-gfm's HTML writer escapes it.
 QString escapedHtml(const QString &text)
 {
     QString out;
@@ -49,6 +47,29 @@ QString escapedHtml(const QString &text)
         }
     }
     return out;
+}
+
+// @p html with each link whose target is its own text (an address written
+// as a link, a mail address that GitHub's reader links in running text)
+// replaced by that text; a link to anything else stays, so that a
+// comparison fails on it.
+QString withoutLinksToTheirText(const QString &html)
+{
+    static const QRegularExpression link(u"<a href=\"([^\"]*)\">([^<]*)</a>"_s);
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
+        out += html.sliced(from, m.capturedStart() - from);
+        // The target as the browser follows it: cmark-gfm writes a character
+        // outside ASCII as its UTF-8 bytes in "%" escapes.
+        const QString text = m.captured(2);
+        const QString target = QUrl::fromPercentEncoding(m.captured(1).toUtf8());
+        const QString typed = QUrl::fromPercentEncoding(text.toUtf8());
+        const bool toText = target == typed || target == u"mailto:"_s + typed;
+        out += toText ? text : m.captured();
+        from = m.capturedEnd();
+    }
+    return out + html.sliced(from);
 }
 
 settei withEveryValue(const QString &value)
@@ -83,8 +104,10 @@ class TestMarkdown : public QObject
 
 private slots:
     void shouldComposeTheWorkedExampleExactly();
-    void shouldShowEveryValueAsTypedInCmark_data();
-    void shouldShowEveryValueAsTypedInCmark();
+    void shouldShowEveryValueAsTypedInGfm_data();
+    void shouldShowEveryValueAsTypedInGfm();
+    void shouldLinkAnAddressAsTyped_data();
+    void shouldLinkAnAddressAsTyped();
     void shouldReadBackWhatItComposes_data();
     void shouldReadBackWhatItComposes();
     void shouldWriteANulAsTheCharacterAReaderShows_data();
@@ -95,8 +118,13 @@ private slots:
     void shouldKeepTheLineUnderASetextHeading_data();
     void shouldKeepTheMarkupOfAValueLeftAsItWas();
     void shouldKeepTheLineUnderASetextHeading();
+    void shouldKeepWhatEditorsLeave_data();
+    void shouldKeepWhatEditorsLeave();
     void shouldRefuseFilesNotInTheLayout_data();
     void shouldRefuseFilesNotInTheLayout();
+    void shouldNameUtf16InTheRefusal_data();
+    void shouldNameUtf16InTheRefusal();
+    void shouldReadALineOfImageOpenersInBoundedWork();
     void shouldNotUpdateAFileEndingInAnOpenBlock();
 };
 
@@ -108,7 +136,7 @@ void TestMarkdown::shouldComposeTheWorkedExampleExactly()
     QVERIFY(!expected.contains('\r'));
 }
 
-void TestMarkdown::shouldShowEveryValueAsTypedInCmark_data()
+void TestMarkdown::shouldShowEveryValueAsTypedInGfm_data()
 {
     QTest::addColumn<QString>("value");
     const QStringList values = {
@@ -150,13 +178,20 @@ void TestMarkdown::shouldShowEveryValueAsTypedInCmark_data()
         u"改\n行"_s,
         u"全角　空白　"_s,
         u"http://example.com/a_b_c"_s,
+        u"詳しくは http://example.com/~a_b/ と www.example.com/~c_d を"_s,
+        u"(www.example.com) *www.example.com*"_s,
+        u"http://"_s,
+        u"http://example.jp/a b"_s,
+        u"http://example.jp/<a>"_s,
+        u"a&b@example.jp"_s,
+        u"作者 a_b@example.jp まで"_s,
         QString(),
     };
     for (const QString &value : values)
         QTest::newRow(value.isEmpty() ? "empty" : value.toUtf8().constData()) << value;
 }
 
-void TestMarkdown::shouldShowEveryValueAsTypedInCmark()
+void TestMarkdown::shouldShowEveryValueAsTypedInGfm()
 {
     QFETCH(QString, value);
     const settei s = withEveryValue(value);
@@ -168,12 +203,66 @@ void TestMarkdown::shouldShowEveryValueAsTypedInCmark()
     expected += u"</ul>\n"_s;
     for (const QString &heading : s.List2)
         expected += u"<h2>"_s + escapedHtml(heading) + u"</h2>\n"_s;
-    QCOMPARE(toHtml(composeMarkdown(s)), expected);
+    QCOMPARE(withoutLinksToTheirText(toHtml(composeMarkdown(s))), expected);
+}
+
+void TestMarkdown::shouldLinkAnAddressAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The link's target as cmark-gfm writes it, characters outside ASCII as
+    // their UTF-8 bytes in "%" escapes; the typed text when empty.
+    QTest::addColumn<QString>("href");
+    const auto row = [](const char *name, const QString &typed, const QString &href = {}) {
+        QTest::newRow(name) << typed << (href.isEmpty() ? typed : href);
+    };
+    row("~user", u"http://www.example.ne.jp/~yamada/"_s);
+    row("_", u"http://www.example.ne.jp/~yamada/soft_dl/"_s);
+    row("&", u"http://example.jp/cgi-bin/dl.cgi?a=1&ref=x"_s);
+    row("& of a character reference", u"http://example.jp/dl.cgi?a=1&copy;&#35;"_s);
+    row("%", u"http://example.jp/%7Eyamada/a%20b.zip"_s);
+    row("a port", u"http://example.jp:8080/app/"_s);
+    row("a fragment", u"https://example.jp/soft.html#download"_s);
+    row("full-width", u"http://example.jp/ソフト/ａ"_s,
+        u"http://example.jp/%E3%82%BD%E3%83%95%E3%83%88/%EF%BD%81"_s);
+    row("all of them", u"https://www.example.ne.jp:8443/~yamada/soft_dl/?a=1&ref=x%20y#top"_s);
+    row("ftp and upper case", u"FTP://FTP.EXAMPLE.JP/pub/~a_b/"_s);
+    row("mail", u"yamada_taro@example.ne.jp"_s, u"mailto:yamada_taro@example.ne.jp"_s);
+    row("mail with + and .", u"taro.y+dl@mail.example.co.jp"_s,
+        u"mailto:taro.y+dl@mail.example.co.jp"_s);
+    row("mailto:", u"mailto:yamada@example.jp?subject=ソフト"_s,
+        u"mailto:yamada@example.jp?subject=%E3%82%BD%E3%83%95%E3%83%88"_s);
+}
+
+void TestMarkdown::shouldLinkAnAddressAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, href);
+    settei s = examples::readme();
+    s.hp = typed;
+    s.mail = typed;
+    s.List2 = {typed};
+    const QString text = composeMarkdown(s);
+    const QString html = toHtml(text);
+    const QString link = u"<a href=\"%1\">%2</a>"_s.arg(escapedHtml(href), escapedHtml(typed));
+    QVERIFY2(html.contains(u"<li>HOMEPAGE: "_s + link + u"</li>"_s), qPrintable(html));
+    QVERIFY2(html.contains(u"<li>MAIL: "_s + link + u"</li>"_s), qPrintable(html));
+    QVERIFY2(html.contains(u"<h2>"_s + link + u"</h2>"_s), qPrintable(html));
+    // Nothing in the line is escaped for the author to stumble on.
+    for (const QString &line : text.split(u'\n')) {
+        if (line.contains(typed.left(8)))
+            QVERIFY2(!line.contains(u'\\'), qPrintable(line));
+    }
+
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(text.toUtf8(), doc));
+    QCOMPARE(doc.values.at(8), typed);
+    QCOMPARE(doc.values.at(9), typed);
+    QCOMPARE(doc.sections.first().heading, typed);
 }
 
 void TestMarkdown::shouldReadBackWhatItComposes_data()
 {
-    shouldShowEveryValueAsTypedInCmark_data();
+    shouldShowEveryValueAsTypedInGfm_data();
 }
 
 void TestMarkdown::shouldReadBackWhatItComposes()
@@ -277,13 +366,12 @@ void TestMarkdown::shouldUpdateKeepingEveryLineTheAuthorWrote()
     QCOMPARE(in.size(), 43);
     QList<QByteArray> expected = in.mid(0, 11);
     expected[3] = "- バージョン: 1.01";
-    expected[10] = "- MAIL: a\\_b@example.jp";
+    expected[10] = "- MAIL: <a_b@example.jp>";
     expected += in.mid(11, 12); // the added entry, the badge, はじめに and its body
     expected += QList<QByteArray>{"## VerUp履歴", "", ""};
-    expected += in.mid(40);        // 注意事項 and its body
-    expected += in.mid(23, 10);    // ソフト紹介, kept after the new sections
-    expected += "## ダウンロード"; // kept too, its heading written as the others
-    expected += in.mid(35, 2);
+    expected += in.mid(40);     // 注意事項 and its body
+    expected += in.mid(23, 10); // ソフト紹介, kept after the new sections
+    expected += in.mid(33, 4);  // ダウンロード, kept too, its setext heading as written
     QCOMPARE(linesOf(updated), expected);
     QVERIFY(updated.endsWith('\n') && !updated.contains('\r'));
 
@@ -362,10 +450,28 @@ void TestMarkdown::shouldKeepTheLineUnderASetextHeading()
     QVERIFY(!plan.dropped.contains(heading));
     for (const QStringList &list2 : {s.List2, QStringList{heading}}) {
         s.List2 = list2;
-        const QList<QByteArray> lines = linesOf(updateMarkdownReadme(old, s));
-        const qsizetype at = lines.indexOf("## " + heading.toUtf8());
-        QVERIFY(at >= 0);
-        QCOMPARE(lines.mid(at + 1, body.size()), body);
+        // The heading stays the setext heading the author wrote (moved
+        // elsewhere, without the indent that could take it into a list).
+        const auto unindented = [](QList<QByteArray> lines) {
+            for (QByteArray &line : lines) {
+                while (line.startsWith(' '))
+                    line.remove(0, 1);
+            }
+            return lines;
+        };
+        const QList<QByteArray> lines = unindented(linesOf(updateMarkdownReadme(old, s)));
+        const qsizetype index = std::distance(old.sections.cbegin(), found);
+        const QList<QByteArray> held = unindented(old.headingLines.at(index).split('\n'));
+        QVERIFY(held.size() >= 2);
+        qsizetype at = 0;
+        while (at < lines.size() && lines.mid(at, held.size()) != held)
+            ++at;
+        QVERIFY(at < lines.size());
+        QCOMPARE(lines.mid(at + held.size(), body.size()), body);
+        MarkdownReadme again;
+        QVERIFY(parseMarkdownReadme(updateMarkdownReadme(old, s), again));
+        QVERIFY(std::any_of(again.sections.cbegin(), again.sections.cend(),
+                            [&](const ReadmeSection &x) { return x.heading == heading; }));
     }
 }
 
@@ -398,7 +504,84 @@ void TestMarkdown::shouldKeepTheMarkupOfAValueLeftAsItWas()
     s.hp = u"https://example.com/new"_s;
     const QList<QByteArray> changed = linesOf(updateMarkdownReadme(old, s));
     QCOMPARE(changed.mid(0, 3), (QList<QByteArray>{"# SampleApp 2", "", "- 作成者: **sample**"}));
-    QVERIFY(changed.contains("- HOMEPAGE: https://example.com/new"));
+    QVERIFY(changed.contains("- HOMEPAGE: <https://example.com/new>"));
+}
+
+void TestMarkdown::shouldKeepWhatEditorsLeave_data()
+{
+    // Read-mes in this program's layout as editors and authors leave them,
+    // each the smallest case of its kind.
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray example = examples::fixture(u"readme-example.md"_s);
+    const auto with = [&](const QByteArray &from, const QByteArray &to) {
+        QByteArray bytes = example;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("a linked heading")
+        << with("## はじめに", "## [はじめに](https://example.jp/dl)");
+    QTest::newRow("a heading with a code span") << with("## はじめに", "## `はじめに`");
+    QTest::newRow("an emphasised heading") << with("## はじめに", "## **はじめ**に");
+    QTest::newRow("an anchored heading")
+        << with("## はじめに", "## <a id=\"install\"></a>はじめに");
+    QTest::newRow("a heading with a picture")
+        << with("## はじめに", "## ![](docs/icon.png)はじめに");
+    QTest::newRow("a heading with its closing marks") << with("## はじめに", "##   はじめに ##");
+    QTest::newRow("a setext heading") << with("## はじめに", "はじめに\n--------");
+    QTest::newRow("</details> on the last line")
+        << example + "<details>\n<summary>開く</summary>\n\n中身\n\n</details>\n";
+    QTest::newRow("a picture on the last line")
+        << example + "<img src=\"docs/screen.png\" width=\"300\">\n";
+    QTest::newRow("a table on the last line") << example + "| 名前 | 値 |\n|---|---|\n| a | 1 |\n";
+    QTest::newRow("YAML front matter") << "---\ntitle: SampleApp\nlayout: default\n---\n" + example;
+    QTest::newRow("a comment on line 1") << "<!-- markdownlint-disable MD033 -->\n" + example;
+    QTest::newRow("both, then an empty line")
+        << "---\ntitle: x\n...\n<!-- prettier-ignore -->\n\n" + example;
+    QTest::newRow("badges under the title")
+        << with("# SampleApp\n\n",
+                "# SampleApp\n\n[![build](https://example.com/b.svg)](https://example.com/ci)\n"
+                "![license](https://img.shields.io/badge/license-MIT-blue)\n\n");
+    QTest::newRow("a picture under the title, no empty line")
+        << with("# SampleApp\n\n",
+                "# SampleApp\n<p align=\"center\">\n  <img src=\"docs/screen.png\" alt=\"画面\">\n"
+                "</p>\n\n");
+    QTest::newRow("a description under a setext title")
+        << with("# SampleApp\n\n", "SampleApp\n===\n小さな道具です。\n");
+    QByteArray loose = example;
+    loose.replace("\n- ", "\n\n- ").replace("\n\n\n- 作成者", "\n\n- 作成者");
+    QTest::newRow("a loose list") << loose;
+}
+
+void TestMarkdown::shouldKeepWhatEditorsLeave()
+{
+    QFETCH(QByteArray, bytes);
+    MarkdownReadme doc;
+    ReadmeLayoutError error;
+    QVERIFY2(parseMarkdownReadme(bytes, doc, &error), qPrintable(error.reason));
+    QCOMPARE(doc.openBlockLine, 0);
+    QCOMPARE(doc.values.at(2), u"1.00"_s);
+    settei s = examples::readme();
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
+    s.List2.clear();
+    for (const ReadmeSection &section : std::as_const(doc.sections))
+        s.List2.append(section.heading);
+    QCOMPARE(s.List2, (QStringList{u"はじめに"_s, u"注意事項"_s}));
+
+    // Finished unchanged, the file stays as it is.
+    QCOMPARE(updateMarkdownReadme(doc, s), bytes);
+
+    // Updated, every line renders as it did, the new version and the new
+    // heading aside; and a second update changes nothing.
+    s.ver = u"1.01"_s;
+    s.List2.append(u"追加"_s);
+    const QByteArray updated = updateMarkdownReadme(doc, s);
+    QByteArray expected = bytes;
+    expected.replace("- バージョン: 1.00", "- バージョン: 1.01");
+    QCOMPARE(gfmHtml(updated), gfmHtml(expected) + u"<h2>追加</h2>\n"_s);
+    MarkdownReadme again;
+    QVERIFY(parseMarkdownReadme(updated, again));
+    QCOMPARE(again.openBlockLine, 0);
+    QCOMPARE(updateMarkdownReadme(again, s), updated);
 }
 
 void TestMarkdown::shouldRefuseFilesNotInTheLayout_data()
@@ -443,11 +626,64 @@ void TestMarkdown::shouldRefuseFilesNotInTheLayout()
     QCOMPARE(doc.values, QStringList{u"untouched"_s});
 }
 
+void TestMarkdown::shouldNameUtf16InTheRefusal_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::newRow("little-endian") << QStringConverter::Utf16LE;
+    QTest::newRow("big-endian") << QStringConverter::Utf16BE;
+}
+
+void TestMarkdown::shouldNameUtf16InTheRefusal()
+{
+    // As Notepad saves "Unicode": with its byte-order mark.
+    QFETCH(QStringConverter::Encoding, encoding);
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes =
+        encoder.encode(QString::fromUtf8(examples::fixture(u"readme-example.md"_s)));
+    MarkdownReadme doc;
+    ReadmeLayoutError error;
+    QVERIFY(!parseMarkdownReadme(bytes, doc, &error));
+    QCOMPARE(error.line, 1);
+    QVERIFY2(error.reason.contains(u"UTF-16"_s), qPrintable(error.reason));
+}
+
+void TestMarkdown::shouldReadALineOfImageOpenersInBoundedWork()
+{
+    // "![[]()" over and over: cmark-gfm alone takes minutes for 480 KB of it
+    // (bench/ measures how long the reader takes). Its blocks and lines
+    // are read as ever, wherever it stands but in a line whose text counts.
+    const QByteArray line = QByteArray("![[]()").repeated(80000);
+    const QByteArray example = examples::fixture(u"readme-example.md"_s);
+    MarkdownReadme doc;
+    QVERIFY(
+        parseMarkdownReadme(example + line + "\n## 後\n\n![画像](a.png) [リンク](b.html)\n", doc));
+    QCOMPARE(doc.sections.size(), 3);
+    QCOMPARE(doc.sections.at(1).body, (QList<QByteArray>{"", "", line}));
+    QCOMPARE(doc.sections.at(2).heading, u"後"_s);
+    settei s = examples::readme();
+    s.List2 = {u"はじめに"_s, u"注意事項"_s, u"後"_s};
+    QCOMPARE(updateMarkdownReadme(doc, s),
+             example + line + "\n## 後\n\n![画像](a.png) [リンク](b.html)\n");
+
+    // In a list of the author's too.
+    QVERIFY(parseMarkdownReadme(example + "- " + line + '\n', doc));
+    QCOMPARE(doc.sections.last().body.last(), "- " + line);
+
+    // Few of them in a heading's text read as they show; too many are refused.
+    QByteArray bytes = example + line + "\n## ![絵](a.png) と [x]\n";
+    QVERIFY(parseMarkdownReadme(bytes, doc));
+    QCOMPARE(doc.sections.last().heading, u"絵 と [x]"_s);
+    bytes = example + "## 後" + line + '\n';
+    ReadmeLayoutError error;
+    QVERIFY(!parseMarkdownReadme(bytes, doc, &error));
+    QCOMPARE(error.line, 19);
+}
+
 void TestMarkdown::shouldNotUpdateAFileEndingInAnOpenBlock()
 {
-    // A heading written after an unclosed fence or an HTML line would be
-    // read as part of it.
-    for (const QByteArray &tail : {QByteArray("```\n## 中"), QByteArray("<div>\n")}) {
+    // A heading written after an unclosed fence or HTML comment would be
+    // read as part of it, after an empty line too.
+    for (const QByteArray &tail : {QByteArray("```\n## 中"), QByteArray("<!--\n\n## 中\n")}) {
         MarkdownReadme doc;
         const QByteArray bytes = examples::fixture(u"readme-example.md"_s) + tail;
         QVERIFY(parseMarkdownReadme(bytes, doc));

@@ -366,7 +366,12 @@ void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom()
                            u"Read Me"_s,
                            record.Combo6.repeated(4),
                            record.Combo6,
-                           readmeFingerprint(bytes)};
+                           readmeFingerprint(bytes),
+                           {}};
+        // and the ten values as the file held them, which the record now shows. which the record
+        // now shows.
+        for (const HeaderRow &row : headerRows())
+            expected.opened.values.append(expected.*row.field);
         QCOMPARE(opened, expected);
 
         // Windows rules write the folder with their own separator.

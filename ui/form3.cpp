@@ -39,19 +39,29 @@ Form3::View chosenView = Form3::View::Text;
 
 // The page with every picture that would be fetched from the network
 // shown as its alternative text: the preview never goes out to the network.
+// The author's own <img> tags count too, their attributes in any order.
 QString withoutRemotePictures(const QString &html)
 {
-    static const QRegularExpression picture(uR"re(<img src="([^"]*)" alt="([^"]*)"[^>]*>)re"_s);
-    static const QRegularExpression remote(uR"re(^(?:[A-Za-z][A-Za-z0-9+.\-]*:|//))re"_s);
+    static const QRegularExpression picture(u"<img\\b[^>]*>"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression source(uR"re(\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alternative(uR"re(\balt\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression remote(uR"re(^\s*(?:[A-Za-z][A-Za-z0-9+.\-]*:|//))re"_s);
+    const auto value = [](const QRegularExpressionMatch &m) {
+        return m.hasMatch() ? (m.captured(1).isNull() ? m.captured(2) : m.captured(1)) : QString();
+    };
     QString out;
     qsizetype from = 0;
     auto it = picture.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        if (!remote.match(m.captured(1)).hasMatch())
+        const QString tag = m.captured();
+        if (!remote.match(value(source.match(tag))).hasMatch())
             continue;
         out += QStringView(html).mid(from, m.capturedStart() - from);
-        out += m.captured(2);
+        out += value(alternative.match(tag)); // already escaped, as the tag holds it
         from = m.capturedEnd();
     }
     out += QStringView(html).mid(from);

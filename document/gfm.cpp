@@ -1,0 +1,70 @@
+// GitHub Flavored Markdown through cmark-gfm; see gfm.h.
+#include "document/gfm.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstdlib>
+
+namespace tsuzuri {
+
+namespace {
+
+// The extensions that GitHub turns on for a README.md.
+constexpr const char *kExtensions[] = {"autolink", "table", "strikethrough", "tagfilter",
+                                       "tasklist"};
+
+constexpr int kOptions = CMARK_OPT_DEFAULT;
+
+void registerExtensions()
+{
+    // Registration fills a list shared by the whole process: once, from
+    // whichever thread reads Markdown first.
+    static const bool registered = [] {
+        cmark_gfm_core_extensions_ensure_registered();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+GfmDocument::GfmDocument(QByteArrayView markdown)
+{
+    registerExtensions();
+    parser_ = cmark_parser_new(kOptions);
+    if (!parser_)
+        return;
+    for (const char *name : kExtensions) {
+        if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
+            cmark_parser_attach_syntax_extension(parser_, extension);
+    }
+    cmark_parser_feed(parser_, markdown.data(), size_t(markdown.size()));
+    root_ = cmark_parser_finish(parser_);
+}
+
+GfmDocument::~GfmDocument()
+{
+    if (root_)
+        cmark_node_free(root_);
+    if (parser_)
+        cmark_parser_free(parser_);
+}
+
+QString GfmDocument::html() const
+{
+    if (!root_)
+        return {};
+    char *html = cmark_render_html(root_, kOptions | CMARK_OPT_UNSAFE,
+                                   cmark_parser_get_syntax_extensions(parser_));
+    const QString text = QString::fromUtf8(html);
+    std::free(html);
+    return text;
+}
+
+QString gfmHtml(QByteArrayView markdown)
+{
+    return GfmDocument(markdown).html();
+}
+
+} // namespace tsuzuri
