@@ -304,6 +304,9 @@ void TestForm3::shouldShowAMarkdownReadmeAsItsPage()
     settei s = form1->gather();
     s.title = u"綴りアプリ"_s;
     s.List2 = {u"はじめに"_s, u"使い方"_s};
+    // A homepage of the form Japanese providers give, which must link as typed.
+    const QString homepage = u"http://www.example.ne.jp/~yamada/soft_dl/?a=1&ref=x"_s;
+    s.hp = homepage;
     form1->apply(s);
     chooseFormat(u"Markdown (.md)"_s);
     wizard_->click(u"Command4"_s);
@@ -323,6 +326,16 @@ void TestForm3::shouldShowAMarkdownReadmeAsItsPage()
     QCOMPARE(form3->page1()->size(), form3->text1()->size());
     QCOMPARE(pageHeadings(form3, 1), QStringList{u"綴りアプリ"_s});
     QCOMPARE(pageHeadings(form3, 2), s.List2);
+    QStringList links;
+    const QTextDocument *document = form3->page1()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor())
+                links << format.anchorHref() + u' ' + it.fragment().text();
+        }
+    }
+    QCOMPARE(links, QStringList{homepage + u' ' + homepage});
 
     // The page follows the wizard, where it is scrolled to.
     settei longer = form1->gather();
