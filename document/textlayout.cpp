@@ -478,9 +478,30 @@ bool looksLikeHeading(QStringView text, bool noBrackets)
     return false;
 }
 
+} // namespace
+
+struct SectionMergeMemo
+{
+    QStringList List2;
+    SectionMerge merge;
+};
+
+namespace {
+
+SectionMerge mergeOnce(const ReadmeDocument &old, const QStringList &List2);
+
 // Which old section each List2 heading takes, the headings compared as
-// the file's encoding writes them.
+// the file's encoding writes them; the document remembers the last one.
 SectionMerge merge(const ReadmeDocument &old, const QStringList &List2)
+{
+    if (old.lastMerge && old.lastMerge->List2 == List2)
+        return old.lastMerge->merge;
+    SectionMerge m = mergeOnce(old, List2);
+    old.lastMerge = std::make_shared<const SectionMergeMemo>(SectionMergeMemo{List2, m});
+    return m;
+}
+
+SectionMerge mergeOnce(const ReadmeDocument &old, const QStringList &List2)
 {
     const Codec codec(old.encoding);
     const QStringList oldHeadings = sectionHeadings(old.sections);

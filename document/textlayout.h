@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <array>
 #include <optional>
 
@@ -98,6 +100,8 @@ ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes);
 
 /// A read-me in the layout this program writes, read back: the ruling line,
 /// the ten header rows, the ruling line again, then the sections.
+struct SectionMergeMemo;
+
 struct ReadmeDocument
 {
     ReadmeEncoding encoding = ReadmeEncoding::Cp932;
@@ -125,6 +129,10 @@ struct ReadmeDocument
     /// some bracket pair (at most ten), so that the user hears why none was
     /// taken.
     QList<ReadmeLine> headingLike;
+    /// The last merge of the sections into a List2, kept with the document:
+    /// the live preview updates the same document for the same List2 at
+    /// every key typed into a field, and the merge is the dearest part.
+    mutable std::shared_ptr<const SectionMergeMemo> lastMerge;
 };
 
 /// Reads read-me bytes, all or nothing: on success @p doc holds the file,
