@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -502,7 +503,12 @@ void livePreview(benchmark::State &state, const QString &control, const QString 
     if (updating) {
         const QByteArray bytes =
             tsuzuri::platform::encodeCp932(tsuzuri::composeReadme(record)) + QByteArray("\r\n");
-        if (!tsuzuri::platform::writeWholeFile(record.hozonsaki + u"Read Me.txt"_s, bytes)) {
+        const QString path = record.hozonsaki + u"Read Me.txt"_s;
+        QFile file(path);
+        // Last release's read-me, whose stamp has long settled.
+        if (!tsuzuri::platform::writeWholeFile(path, bytes) || !file.open(QIODevice::ReadWrite) ||
+            !file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime)) {
             state.SkipWithError("the read-me could not be written");
             return;
         }

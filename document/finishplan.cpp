@@ -116,14 +116,16 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
 {
     // The status-change time moves with every write and with a file renamed
     // into place, which is how editors and this program save: a file with
-    // the same size and the same three stamps holds the bytes read before.
+    // the same size and the same three stamps holds the bytes read before,
+    // once those stamps are older than the stamps' own resolution.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     const QFileInfo info(path);
     const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    const QDateTime changed = info.metadataChangeTime();
+    const QDateTime modified = info.lastModified().toUTC();
+    const QDateTime changed = info.metadataChangeTime().toUTC();
     const QString key = format.name() + u'\n' + path;
-    if (const auto at = entries_.constFind(key); at != entries_.cend() && at->size == size &&
-                                                 at->modified == modified &&
+    if (const auto at = entries_.constFind(key); at != entries_.cend() && at->settled &&
+                                                 at->size == size && at->modified == modified &&
                                                  at->changed == changed && modified.isValid())
         return at->reading;
 
@@ -133,7 +135,10 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
     reading.content = std::move(content);
     if (entries_.size() >= kMaxEntries && !entries_.contains(key))
         entries_.clear();
-    entries_.insert(key, {size, modified, changed, reading});
+    // A write stamps the file with the time it is made: once the stamp is
+    // older than its resolution, any later write gives another one.
+    const bool settled = modified.isValid() && modified.secsTo(now) >= settledSeconds;
+    entries_.insert(key, {size, modified, changed, settled, reading});
     return reading;
 }
 

@@ -114,6 +114,11 @@ QString readmePath(const settei &s);
 /// read and parsed once for as long as it stays as it was: the preview
 /// planning at every pause of the user's typing and Finish planning again
 /// reuse one reading. A file that changes is read afresh at the next plan.
+/// The system stamps a change to within a few milliseconds only, so a file
+/// that had changed shortly before it was read could change again under
+/// the same stamps: a reading is trusted only when the file's modification
+/// time was settledSeconds old as it was read; a fresher file is read again
+/// at each plan.
 class ReadmeReadings
 {
 public:
@@ -129,12 +134,19 @@ public:
     /// when the file is as it was when it was last read.
     Reading read(const QString &path, const ReadmeFormat &format);
 
+    /// How old a file's stamps must have been when it was read for its
+    /// reading to be trusted while they stay.
+    static constexpr int settledSeconds = 2;
+
 private:
     struct Entry
     {
         qint64 size = -1;
         QDateTime modified;
         QDateTime changed;
+        /// The modification time was older than settledSeconds when the file
+        /// was read: a later change gets other stamps.
+        bool settled = false;
         Reading reading;
     };
     // A handful of files and formats at a time: the destination's read-me,

@@ -6,6 +6,7 @@
 #include "document/settei.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -46,6 +47,17 @@ inline settei templateRecord()
     s.List1 = {u"ソフト紹介"_s, u"謝辞"_s};
     s.List2 = {u"はじめに"_s, u"注意事項"_s};
     return s;
+}
+
+/// Stamps the file at @p path as last modified an hour ago, as last
+/// release's read-me is: a file written a moment ago is read again at each
+/// plan until its stamp has settled (ReadmeReadings). False on failure.
+inline bool makeOld(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) &&
+           f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
 }
 
 /// The whole content of a file; empty when it cannot be read.

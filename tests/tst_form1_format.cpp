@@ -553,6 +553,7 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, encoding);
     const QString path = writeFile(file, bytes);
+    QVERIFY(examples::makeOld(path)); // last release's read-me
     QVERIFY(wizard_->show());
     Form1 *form1 = wizard_->form1.get();
     QVERIFY(form1->loadReadme(path));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1474,6 +1475,10 @@ void TestKanryou::shouldPlanWhatStandsAtThePathWithoutWriting()
         writeFile(existing, bytes);
     const QStringList before = examples::entriesUnder(work);
 
+    // Where names ignore case, the file is found under the name asked for.
+    const bool caseBlind = QFileInfo::exists(work + u"/read me.txt"_s) && !existing.isEmpty();
+    if (caseBlind)
+        path = u"@/Read Me.txt"_s;
     const FinishPlan plan = planFinish(s, platform::PathRules::posix(u"/"_s));
     QCOMPARE(int(plan.standing()), standing);
     QCOMPARE(plan.path(), path.replace(u'@', work));
@@ -1485,7 +1490,7 @@ void TestKanryou::shouldPlanWhatStandsAtThePathWithoutWriting()
     if (plan.standing() == FinishPlan::Standing::Readme) {
         QVERIFY(plan.existing().updatable);
         QCOMPARE(plan.existing().askedFor,
-                 existing == u"Read Me.txt"_s ? QString() : work + u"/Read Me.txt"_s);
+                 existing == u"Read Me.txt"_s || caseBlind ? QString() : work + u"/Read Me.txt"_s);
         // What the preview shows is the update, and the update is the file
         // as it was for settings that change nothing in it.
         QCOMPARE(&plan.shown(), &plan.update());
@@ -1508,6 +1513,7 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     s.hozonsaki = work_->path() + u'/';
     const QString path = work_->path() + u"/Read Me.txt"_s;
     writeFile(path, examples::fixture(u"readme-filled.txt"_s));
+    QVERIFY(examples::makeOld(path));
     const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
     ReadmeReadings readings;
     const quint64 start = platform::wholeFileReads();
@@ -1526,11 +1532,17 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     QCOMPARE(reads(), quint64(1));
     QVERIFY(examples::readAll(path).contains("1.03"));
 
-    // The file Finish wrote is another state: read once more, then remembered.
+    // The file Finish wrote is another state: while its stamp is fresh it is
+    // read at each plan, as it could change again under the same stamps;
+    // once settled, once more and then remembered.
     s.ver = u"1.04"_s;
+    planFinish(s, rules, &readings);
+    planFinish(s, rules, &readings);
+    QCOMPARE(reads(), quint64(3));
+    QVERIFY(examples::makeOld(path));
     QVERIFY(planFinish(s, rules, &readings).existing().updatable);
     planFinish(s, rules, &readings);
-    QCOMPARE(reads(), quint64(2));
+    QCOMPARE(reads(), quint64(4));
 
     // Changed by another program, to bytes of the same size: read again,
     // and the update holds the author's new line.
@@ -1546,7 +1558,7 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     QCOMPARE(file.write(edited), edited.size());
     file.close();
     const FinishPlan again = planFinish(s, rules, &readings);
-    QCOMPARE(reads(), quint64(3));
+    QCOMPARE(reads(), quint64(5));
     QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
 }
 
