@@ -765,4 +765,14 @@ platform::FileResult openReadme(const QString &path, const platform::PathRules &
     return platform::FileResult::success(path);
 }
 
+QByteArray encodeReadmeLine(ReadmeEncoding encoding, QStringView text, QStringList *unmappable)
+{
+    return Codec(encoding).encode(text, unmappable);
+}
+
+QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line)
+{
+    return Codec(encoding).decode(line);
+}
+
 } // namespace tsuzuri

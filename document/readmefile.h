@@ -145,6 +145,15 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s,
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc,
                                 QByteArray *bytes = nullptr);
 
+/// @p text in @p encoding as a line of a read-me holds it (no byte-order
+/// mark, no line end); for code page 932 the characters that become "?"
+/// are added to @p unmappable when it is given.
+QByteArray encodeReadmeLine(ReadmeEncoding encoding, QStringView text,
+                            QStringList *unmappable = nullptr);
+
+/// The text of a line of a read-me in @p encoding (see encodeReadmeLine()).
+QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line);
+
 /// A digest of read-me bytes, to tell whether a file is still the one opened.
 QByteArray readmeFingerprint(QByteArrayView bytes);
 

@@ -74,4 +74,34 @@ QStringList sectionHeadings(const QList<ReadmeSection> &sections)
     return headings;
 }
 
+const ReadmeSection *findSection(const QList<ReadmeSection> &sections, const QString &heading)
+{
+    for (const ReadmeSection &section : sections) {
+        if (section.heading == heading)
+            return &section;
+    }
+    return nullptr;
+}
+
+void putAtSectionTop(QList<ReadmeSection> &sections, const QString &heading,
+                     const QByteArray &headingBytes, const QList<QByteArray> &lines)
+{
+    ReadmeSection *section = nullptr;
+    for (ReadmeSection &s : sections) {
+        if (s.heading == heading) {
+            section = &s;
+            break;
+        }
+    }
+    if (!section) {
+        sections.append({heading, {QByteArray(), QByteArray()}, headingBytes, 0});
+        section = &sections.last();
+    }
+    QList<QByteArray> body = lines;
+    if (section->body.isEmpty() || !section->body.constFirst().isEmpty())
+        body.append(QByteArray());
+    body += section->body;
+    section->body = std::move(body);
+}
+
 } // namespace tsuzuri
