@@ -32,11 +32,11 @@ const QString kDefaultHistory = u"VerUp履歴"_s;
 const std::vector<std::pair<QString, QString settei::*>> &englishKeys()
 {
     static const std::vector<std::pair<QString, QString settei::*>> keys = {
-        {u"title"_s, &settei::title},     {u"author"_s, &settei::sakusya},
-        {u"version"_s, &settei::ver},     {u"date"_s, &settei::nitiji},
-        {u"tested"_s, &settei::Combo1},   {u"requires"_s, &settei::Combo2},
-        {u"kind"_s, &settei::Combo3},     {u"reprint"_s, &settei::Combo4},
-        {u"homepage"_s, &settei::hp},     {u"mail"_s, &settei::mail},
+        {u"title"_s, &settei::title},   {u"author"_s, &settei::sakusya},
+        {u"version"_s, &settei::ver},   {u"date"_s, &settei::nitiji},
+        {u"tested"_s, &settei::Combo1}, {u"requires"_s, &settei::Combo2},
+        {u"kind"_s, &settei::Combo3},   {u"reprint"_s, &settei::Combo4},
+        {u"homepage"_s, &settei::hp},   {u"mail"_s, &settei::mail},
     };
     return keys;
 }
@@ -62,8 +62,9 @@ QString settei::*factNamed(const QString &name)
     for (const SetteiField &field : setteiFields()) {
         if (!field.text)
             continue;
-        const bool fact = std::any_of(headerRows().cbegin(), headerRows().cend(),
-                                      [&](const HeaderRow &row) { return row.field == field.text; });
+        const bool fact =
+            std::any_of(headerRows().cbegin(), headerRows().cend(),
+                        [&](const HeaderRow &row) { return row.field == field.text; });
         if (fact && (same(field.caption) || same(field.name)))
             return field.text;
     }
@@ -181,8 +182,8 @@ int Command::parse(const QStringList &arguments, Options &options)
     const QCommandLineOption dryRun(u"dry-run"_s, {});
     const QCommandLineOption diff(u"diff"_s, {});
     const QCommandLineOption lossy(u"lossy"_s, {});
-    parser.addOptions({help, version, date, set, addSection, historyFrom, historySection, dryRun,
-                       diff, lossy});
+    parser.addOptions(
+        {help, version, date, set, addSection, historyFrom, historySection, dryRun, diff, lossy});
     parser.addPositionalArgument(u"FILE"_s, {}, u"FILE..."_s);
     // The program's name and the command's stand where the parser takes
     // the program's name.
@@ -368,11 +369,11 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
                     places << unmappablePlaceName(place);
             }
             lines << u"　「%1」(%2): %3"_s.arg(c.character, codePointsOf(c.character),
-                                             places.join(u"、"_s));
+                                               places.join(u"、"_s));
         }
         fail(u"%1: 次の文字はシフトJIS（コードページ932）で書けません。「?」にして書くには "
              u"--lossy を付けます。何も書き込んでいません。\n%2"_s.arg(shown(given),
-                                                                 lines.join(u'\n')));
+                                                                       lines.join(u'\n')));
         return ScriptLossy;
     }
     planned.after = file.bytes;
@@ -461,7 +462,8 @@ int Command::run(const QStringList &arguments)
 
 bool isScriptCommand(const QStringList &arguments)
 {
-    return arguments.size() > 1 && (arguments.at(1) == u"update"_s || arguments.at(1) == u"check"_s);
+    return arguments.size() > 1 &&
+           (arguments.at(1) == u"update"_s || arguments.at(1) == u"check"_s);
 }
 
 int runScriptCommand(const QStringList &arguments, const ScriptOutput &output)

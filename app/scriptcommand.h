@@ -15,11 +15,11 @@ namespace tsuzuri {
 
 /// The exit statuses, as --help, the README and the manual pages list them.
 enum ScriptStatus {
-    ScriptDone = 0,       ///< done, or nothing to change
-    ScriptWouldChange = 1, ///< check: a file would change
-    ScriptUsage = 2,      ///< wrong usage; a file that cannot be read or written
+    ScriptDone = 0,         ///< done, or nothing to change
+    ScriptWouldChange = 1,  ///< check: a file would change
+    ScriptUsage = 2,        ///< wrong usage; a file that cannot be read or written
     ScriptCannotUpdate = 3, ///< not a read-me TSUZURI can update; a field that is not there
-    ScriptLossy = 4,      ///< characters code page 932 cannot hold (without --lossy)
+    ScriptLossy = 4,        ///< characters code page 932 cannot hold (without --lossy)
 };
 
 /// Where the command's texts go: @p out the diffs and what was done, @p err

@@ -70,8 +70,7 @@ bool readKeepAChangelog(const QStringList &lines, ChangelogEntry &entry, QString
                 break;
             body.append(line);
         }
-        entry = {ChangelogEntry::Form::KeepAChangelog, m.captured(1), date,
-                 withoutEmptyEnds(body)};
+        entry = {ChangelogEntry::Form::KeepAChangelog, m.captured(1), date, withoutEmptyEnds(body)};
         return true;
     }
     why = u"「## [版] - YYYY-MM-DD」の見出しがありません"_s;
@@ -237,8 +236,8 @@ bool namesVersion(const QStringList &lines, const QString &version)
             bool after = true;
             if (end < line.size()) {
                 const QChar c = line.at(end);
-                const bool joined = (c == u'.' || c == u'-' || c == u'+') && end + 1 < line.size() &&
-                                    partOfVersion(line.at(end + 1));
+                const bool joined = (c == u'.' || c == u'-' || c == u'+') &&
+                                    end + 1 < line.size() && partOfVersion(line.at(end + 1));
                 after = !partOfVersion(c) && !joined;
             }
             if (before && after)
