@@ -24,7 +24,8 @@ bool applyDiff(const QString &diff, const QStringList &before, QStringList &afte
     if (lines.isEmpty() || !lines.constLast().isEmpty())
         return false;
     lines.removeLast();
-    if (lines.size() < 2 || !lines.at(0).startsWith(u"--- "_s) || !lines.at(1).startsWith(u"+++ "_s))
+    if (lines.size() < 2 || !lines.at(0).startsWith(u"--- "_s) ||
+        !lines.at(1).startsWith(u"+++ "_s))
         return false;
     after.clear();
     changed = 0;
@@ -73,10 +74,10 @@ int fewestChanges(const QStringList &a, const QStringList &b)
     std::vector<std::vector<int>> lcs(size_t(a.size() + 1), std::vector<int>(size_t(b.size() + 1)));
     for (qsizetype i = a.size() - 1; i >= 0; --i)
         for (qsizetype j = b.size() - 1; j >= 0; --j)
-            lcs[size_t(i)][size_t(j)] = a.at(i) == b.at(j)
-                                            ? lcs[size_t(i + 1)][size_t(j + 1)] + 1
-                                            : std::max(lcs[size_t(i + 1)][size_t(j)],
-                                                       lcs[size_t(i)][size_t(j + 1)]);
+            lcs[size_t(i)][size_t(j)] =
+                a.at(i) == b.at(j)
+                    ? lcs[size_t(i + 1)][size_t(j + 1)] + 1
+                    : std::max(lcs[size_t(i + 1)][size_t(j)], lcs[size_t(i)][size_t(j + 1)]);
     return int(a.size() + b.size()) - 2 * lcs[0][0];
 }
 
@@ -108,9 +109,9 @@ void TestLineDiff::printsTheHunksOfAChange()
     for (int i = 1; i <= 20; ++i)
         before << QString::number(i);
     QStringList after = before;
-    after[1] = u"two"_s;       // line 2
-    after.removeAt(17);        // line 18
-    after.insert(17, u"x"_s);  // in its place
+    after[1] = u"two"_s;      // line 2
+    after.removeAt(17);       // line 18
+    after.insert(17, u"x"_s); // in its place
     after.append(u"21"_s);
     QCOMPARE(unifiedDiff(before, after, u"a.txt"_s, u"a.txt"_s),
              u"--- a.txt\n+++ a.txt\n"

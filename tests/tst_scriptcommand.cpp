@@ -238,10 +238,11 @@ void TestScriptCommand::updatesAsFinishDoes_data()
     QTest::newRow("an upper-case name") << u"README.TXT"_s << versionOptions << version;
 
     // Captions as the read-me shows them, English keys, the wizard's caption.
-    const QStringList setOptions = {u"--set"_s, u"作成者=山田 太郎"_s, u"--set"_s,
-                                    u"tested=Linux"_s, u"--set"_s, u"HOMEPAGE=https://example.jp/"_s,
-                                    u"--set"_s, u"ソフトウェアのタイトル=別名"_s, u"--set"_s,
-                                    u"Mail=a@example.jp"_s};
+    const QStringList setOptions = {u"--set"_s, u"作成者=山田 太郎"_s,
+                                    u"--set"_s, u"tested=Linux"_s,
+                                    u"--set"_s, u"HOMEPAGE=https://example.jp/"_s,
+                                    u"--set"_s, u"ソフトウェアのタイトル=別名"_s,
+                                    u"--set"_s, u"Mail=a@example.jp"_s};
     const Change setChange = [](settei &s) {
         setField(s, u"sakusya"_s, u"山田 太郎"_s);
         setField(s, u"Combo1"_s, u"Linux"_s);
@@ -252,8 +253,8 @@ void TestScriptCommand::updatesAsFinishDoes_data()
     QTest::newRow("fields, cp932") << u"readme-filled.txt"_s << setOptions << setChange;
     QTest::newRow("fields, Markdown") << u"readme-filled.md"_s << setOptions << setChange;
 
-    const QStringList addOptions = {u"--add-section"_s, u"ダウンロード"_s, u"--add-section"_s,
-                                    u"はじめに"_s, u"--add-section"_s, u"謝辞"_s};
+    const QStringList addOptions = {u"--add-section"_s, u"ダウンロード"_s,  u"--add-section"_s,
+                                    u"はじめに"_s,      u"--add-section"_s, u"謝辞"_s};
     const Change add = [](settei &s) {
         // The wizard's 追加 of a heading the read-me lacks; the two it holds
         // stay where they are.
@@ -272,9 +273,9 @@ void TestScriptCommand::updatesAsFinishDoes_data()
     QTest::newRow("sections, UTF-16") << u"readme-utf16le.txt"_s << addOptions << add;
     QTest::newRow("sections, Markdown") << u"readme-example.md"_s << addOptions << add;
 
-    QTest::newRow("lossy, cp932")
-        << u"readme-filled.txt"_s << QStringList{u"--set"_s, u"author=髙橋𠮷"_s, u"--lossy"_s}
-        << Change([](settei &s) { s.sakusya = u"髙橋𠮷"_s; });
+    QTest::newRow("lossy, cp932") << u"readme-filled.txt"_s
+                                  << QStringList{u"--set"_s, u"author=髙橋𠮷"_s, u"--lossy"_s}
+                                  << Change([](settei &s) { s.sakusya = u"髙橋𠮷"_s; });
 }
 
 void TestScriptCommand::updatesAsFinishDoes()
@@ -326,8 +327,7 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << u"^tsuzuri update: 欄「色」はありません"_s << false;
     QTest::newRow("characters code page 932 cannot hold")
         << u"readme-filled.txt"_s
-        << QStringList{u"update"_s, u"--set"_s, u"author=𠮷"_s, u"--add-section"_s, u"♥の話"_s}
-        << 4
+        << QStringList{u"update"_s, u"--set"_s, u"author=𠮷"_s, u"--add-section"_s, u"♥の話"_s} << 4
         << u"書けません。.*--lossy.*\n　「𠮷」\\(U\\+20BB7\\): 「作成者」欄\n"
            u"　「♥」\\(U\\+2665\\): 「書き込む項目」の見出し「♥の話」\n$"_s
         << false;
@@ -347,8 +347,8 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--history-from"_s, u"NEWS"_s} << 2
         << u"NEWS: 変更履歴を読み込めませんでした: ファイルが見つかりません"_s << false;
     QTest::newRow("dry-run in check")
-        << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--dry-run"_s} << 2
-        << u"--dry-run"_s << false;
+        << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--dry-run"_s} << 2 << u"--dry-run"_s
+        << false;
 }
 
 void TestScriptCommand::refusesWithItsStatus()
@@ -372,8 +372,8 @@ void TestScriptCommand::refusesWithItsStatus()
             QVERIFY(writeBytes(path, kChangeLog));
         else
             QVERIFY(QFile::copy(fixture(source), path));
-        QFile::setPermissions(path, readOnly ? QFile::ReadOwner
-                                             : QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(path,
+                              readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
         setOldTimes(path);
         before = readBytes(path);
         arguments.append(source);
@@ -388,7 +388,8 @@ void TestScriptCommand::refusesWithItsStatus()
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
     // Nothing but the file itself: no temporary file left behind.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), source.isEmpty() ? 0 : 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             source.isEmpty() ? 0 : 1);
 }
 
 void TestScriptCommand::dryRunAndCheckLeaveFilesAlone_data()
@@ -398,8 +399,8 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("writes");
 
-    for (const QString &source : {u"readme-filled.txt"_s, u"readme-utf16be.txt"_s,
-                                  u"readme-filled.md"_s}) {
+    for (const QString &source :
+         {u"readme-filled.txt"_s, u"readme-utf16be.txt"_s, u"readme-filled.md"_s}) {
         QTest::addRow("dry-run, %s", qPrintable(source)) << u"--dry-run"_s << source << 0 << false;
         QTest::addRow("check, %s", qPrintable(source)) << u"check"_s << source << 1 << false;
     }
@@ -422,8 +423,8 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     const QByteArray before = readBytes(path);
     const QDateTime time = modified(path);
 
-    QStringList arguments = command == u"check"_s ? QStringList{u"check"_s}
-                                                  : QStringList{u"update"_s, command};
+    QStringList arguments =
+        command == u"check"_s ? QStringList{u"check"_s} : QStringList{u"update"_s, command};
     arguments << source << u"--version"_s << u"1.03"_s;
     const Run run = runProgram(arguments, dir.path());
     QCOMPARE(run.status, status);
@@ -460,11 +461,10 @@ void TestScriptCommand::secondUpdateChangesNothing()
         QFile::setPermissions(dir.filePath(source), QFile::ReadOwner | QFile::WriteOwner);
     }
     QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), kChangeLog));
-    const QStringList arguments = {u"update"_s,       u"readme-filled.txt"_s,
-                                   u"readme-filled.md"_s, u"--date"_s,
-                                   u"today"_s,        u"--history-from"_s,
-                                   u"ChangeLog"_s,    u"--add-section"_s,
-                                   u"ダウンロード"_s};
+    const QStringList arguments = {
+        u"update"_s,      u"readme-filled.txt"_s, u"readme-filled.md"_s, u"--date"_s,
+        u"today"_s,       u"--history-from"_s,    u"ChangeLog"_s,        u"--add-section"_s,
+        u"ダウンロード"_s};
     const Run first = runProgram(arguments, dir.path());
     QCOMPARE(first.status, 0);
     QCOMPARE(first.out.count(u"更新しました: "_s), 2);
@@ -475,7 +475,8 @@ void TestScriptCommand::secondUpdateChangesNothing()
     const Run second = runProgram(arguments, dir.path());
     QCOMPARE(second.status, 0);
     QCOMPARE(second.err, QString());
-    QCOMPARE(second.out, u"変更はありません: readme-filled.txt\n変更はありません: readme-filled.md\n"_s);
+    QCOMPARE(second.out,
+             u"変更はありません: readme-filled.txt\n変更はありません: readme-filled.md\n"_s);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.txt"_s)), text);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.md"_s)), markdown);
     QCOMPARE(modified(dir.filePath(u"readme-filled.txt"_s)),
@@ -514,10 +515,9 @@ void TestScriptCommand::severalFilesWriteAllOrNone()
     for (const QString &source : std::as_const(files))
         before.insert(source, readBytes(dir.filePath(source)));
 
-    const Run run =
-        runProgram({u"update"_s, u"readme-filled.txt"_s, failing, u"readme-filled.md"_s,
-                    u"--version"_s, u"1.03"_s},
-                   dir.path());
+    const Run run = runProgram({u"update"_s, u"readme-filled.txt"_s, failing, u"readme-filled.md"_s,
+                                u"--version"_s, u"1.03"_s},
+                               dir.path());
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(failing), qPrintable(run.err));
     QVERIFY2(run.err.endsWith(u"どのファイルも書き込んでいません。\n"_s), qPrintable(run.err));
@@ -535,21 +535,21 @@ void TestScriptCommand::writesTodayInTheFilesStyle_data()
     QTest::addColumn<QString>("epoch");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("slashes, today") << u"2000/04/01"_s << u"today"_s << kEpoch20261220
-                                    << u"2026/12/20"_s;
-    QTest::newRow("hyphens, today") << u"2000-04-01"_s << u"today"_s << kEpoch20261220
-                                    << u"2026-12-20"_s;
+    QTest::newRow("slashes, today")
+        << u"2000/04/01"_s << u"today"_s << kEpoch20261220 << u"2026/12/20"_s;
+    QTest::newRow("hyphens, today")
+        << u"2000-04-01"_s << u"today"_s << kEpoch20261220 << u"2026-12-20"_s;
     QTest::newRow("kanji, today") << u"2000年04月01日"_s << u"today"_s << kEpoch20261220
                                   << u"2026年12月20日"_s;
     // 2026-12-05 12:00 UTC: one digit where the file writes one.
-    QTest::newRow("kanji, unpadded") << u"2000年4月1日"_s << u"today"_s << u"1796472000"_s
-                                     << u"2026年12月5日"_s;
+    QTest::newRow("kanji, unpadded")
+        << u"2000年4月1日"_s << u"today"_s << u"1796472000"_s << u"2026年12月5日"_s;
     QTest::newRow("slashes, given as hyphens")
         << u"2000/04/01"_s << u"2027-01-02"_s << QString() << u"2027/01/02"_s;
     QTest::newRow("hyphens, given in kanji")
         << u"2000-4-1"_s << u"2027年1月2日"_s << QString() << u"2027-1-2"_s;
-    QTest::newRow("a style of its own") << u"平成12年4月1日"_s << u"2027/1/2"_s << QString()
-                                        << u"2027/01/02"_s;
+    QTest::newRow("a style of its own")
+        << u"平成12年4月1日"_s << u"2027/1/2"_s << QString() << u"2027/01/02"_s;
 }
 
 void TestScriptCommand::writesTodayInTheFilesStyle()
@@ -569,7 +569,8 @@ void TestScriptCommand::writesTodayInTheFilesStyle()
         QStringList environment;
         if (!epoch.isEmpty())
             environment << u"SOURCE_DATE_EPOCH="_s + epoch;
-        const Run run = runProgram({u"update"_s, source, u"--date"_s, date}, dir.path(), environment);
+        const Run run =
+            runProgram({u"update"_s, source, u"--date"_s, date}, dir.path(), environment);
         QCOMPARE(run.status, 0);
         const QStringList lines = linesOf(readBytes(path));
         const QString row = source.endsWith(u".md"_s) ? u"- 作成日時: "_s + written
@@ -619,8 +620,9 @@ void TestScriptCommand::writesTheNewestChangelogEntryOnce()
     const QString heading = markdown ? u"## 更新履歴"_s : u" 【更新履歴】 "_s;
     // The history section is made, after the last one; the header takes
     // the entry's version and date, in the file's style ("2000/04/01").
-    const QStringList arguments = {u"update"_s, source, u"--history-from"_s, u"CHANGES"_s,
-                                   u"--history-section"_s, u"更新履歴"_s};
+    const QStringList arguments = {
+        u"update"_s,  source, u"--history-from"_s, u"CHANGES"_s, u"--history-section"_s,
+        u"更新履歴"_s};
     const Run first = runProgram(arguments, dir.path());
     QCOMPARE(first.status, 0);
     const QByteArray once = readBytes(path);
@@ -631,7 +633,8 @@ void TestScriptCommand::writesTheNewestChangelogEntryOnce()
     QVERIFY(!lines.join(u'\n').contains(u"1.02"_s));
     QVERIFY(!lines.join(u'\n').contains(u"まだ"_s));
     QVERIFY(lines.contains(markdown ? u"- バージョン: 1.03"_s : u" 【 バージョン 】 1.03"_s));
-    QVERIFY(lines.contains(markdown ? u"- 作成日時: 2026/12/24"_s : u" 【  作成日時  】 2026/12/24"_s));
+    QVERIFY(
+        lines.contains(markdown ? u"- 作成日時: 2026/12/24"_s : u" 【  作成日時  】 2026/12/24"_s));
 
     const Run second = runProgram(arguments, dir.path());
     QCOMPARE(second.status, 0);
@@ -644,7 +647,8 @@ void TestScriptCommand::writesTheNewestChangelogEntryOnce()
     // The next release goes above it, and the older entry stays.
     QByteArray next = changelog;
     if (next.contains("## [1.03]"))
-        next.replace("## [1.03] - 2026-12-24", "## [1.04] - 2027-01-05\n- 次\n\n## [1.03] - 2026-12-24");
+        next.replace("## [1.03] - 2026-12-24",
+                     "## [1.04] - 2027-01-05\n- 次\n\n## [1.03] - 2026-12-24");
     else
         next.replace("1.03 2026-12-24", "1.04 2027-01-05\n  次\n\n1.03 2026-12-24");
     QVERIFY(writeBytes(dir.filePath(u"CHANGES"_s), next));
