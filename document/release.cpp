@@ -215,7 +215,9 @@ QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date, 
             continue;
         }
         const QString t = line.trimmed();
-        out << (isItem(t) ? u"- "_s + itemText(t) : t);
+        // A line of the changelog's own text that Markdown would take for
+        // a heading stays text: a "##" would start a section of its own.
+        out << (isItem(t) ? u"- "_s + itemText(t) : t.startsWith(u'#') ? u'\\' + t : t);
     }
     return out;
 }
