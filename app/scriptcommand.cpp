@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -321,9 +322,14 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
         addHeading(heading);
     if (options.history) {
         addHeading(options.historySection);
-        if (!options.version)
+        // The entry's version and date fill in what no option gave.
+        const auto given = [&options](QString settei::*field) {
+            return std::any_of(options.sets.cbegin(), options.sets.cend(),
+                               [field](const auto &set) { return set.first == field; });
+        };
+        if (!options.version && !given(&settei::ver))
             s.ver = options.history->version;
-        if (!options.date)
+        if (!options.date && !given(&settei::nitiji))
             s.nitiji = formatDate(options.history->date, style);
     }
     if (options.version)
@@ -506,9 +512,9 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
   --history-from ファイル  変更履歴の一番新しい版を、履歴の見出しの先頭に
                            書きます。その見出しがまだその版を書いていない
                            ときだけなので、二度実行しても一度だけ入ります。
-                           見出しがなければ作ります。--version がなければ
-                           版の番号で、--date がなければ版の日付で、ヘッダも
-                           書き換えます。読める変更履歴は二つの形です:
+                           見出しがなければ作ります。--version（--set の
+                           version）がなければ版の番号で、--date（date）が
+                           なければ版の日付で、ヘッダも書き換えます。読める変更履歴は二つの形です:
                              ChangeLog 形式:  「1.03 2026-12-20」の行と、
                                その下の字下げした行（# で始まる行は注釈）
                              Keep a Changelog:「## [1.03] - 2026-12-20」と

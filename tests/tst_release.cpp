@@ -57,10 +57,11 @@ void TestRelease::readsTheNewestEntry_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("keepAChangelog");
 
-    QTest::newRow("ChangeLog") << u"# 注釈\r\n\r\n1.03 2026-12-20\r\n  直した。\r\n\r\n  ・足した\r\n"
-                                  u"\r\n\r\n1.02 2026-01-01\r\n  前\r\n"_s
-                               << u"1.03"_s << QDate(2026, 12, 20)
-                               << QStringList{u"  直した。"_s, QString(), u"  ・足した"_s} << false;
+    QTest::newRow("ChangeLog")
+        << u"# 注釈\r\n\r\n1.03 2026-12-20\r\n  直した。\r\n\r\n  ・足した\r\n"
+           u"\r\n\r\n1.02 2026-01-01\r\n  前\r\n"_s
+        << u"1.03"_s << QDate(2026, 12, 20)
+        << QStringList{u"  直した。"_s, QString(), u"  ・足した"_s} << false;
     QTest::newRow("ChangeLog behind a byte-order mark")
         << u"\uFEFF2.0 2027-02-03\n\tタブで字下げ\n"_s << u"2.0"_s << QDate(2027, 2, 3)
         << QStringList{u"\tタブで字下げ"_s} << false;

@@ -215,6 +215,7 @@ private slots:
     void writesTodayInTheFilesStyle();
     void writesTheNewestChangelogEntryOnce_data();
     void writesTheNewestChangelogEntryOnce();
+    void givenValuesOutrankTheEntry();
     void helpDescribesTheCommands();
 };
 
@@ -668,6 +669,25 @@ void TestScriptCommand::writesTheNewestChangelogEntryOnce()
     QCOMPARE(newer, at + 1);
     QVERIFY(older > newer);
     QCOMPARE(lines.mid(older, entry.size()), entry);
+}
+
+void TestScriptCommand::givenValuesOutrankTheEntry()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"readme-filled.txt"_s);
+    QVERIFY(QFile::copy(fixture(u"readme-filled.txt"_s), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), kChangeLog));
+    const Run run =
+        runProgram({u"update"_s, u"readme-filled.txt"_s, u"--set"_s, u"バージョン=1.5"_s,
+                    u"--date"_s, u"2027-01-01"_s, u"--history-from"_s, u"ChangeLog"_s},
+                   dir.path());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = linesOf(readBytes(path));
+    QVERIFY(lines.contains(u" 【 バージョン 】 1.5"_s));
+    QVERIFY(lines.contains(u" 【  作成日時  】 2027/01/01"_s));
+    // The entry keeps its own version and date.
+    QVERIFY(lines.contains(u"Ver 1.03（2026/12/24）"_s));
 }
 
 void TestScriptCommand::helpDescribesTheCommands()

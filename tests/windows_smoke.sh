@@ -61,7 +61,8 @@ app=$(ls -d "$drive_c"/TSUZURI-*)
 # version, as the shipped program itself checks it.
 [ -f "$app/tsuzuri.com" ] || fail "the zip holds no TSUZURI-*/tsuzuri.com"
 version=${app##*/TSUZURI-}
-(cd "$app" && wine cmd /c "tsuzuri check \"Read Me.txt\" --version $version") >/dev/null 2>&1 ||
+# Each word its own argument: wine quotes the one with a space for cmd.
+(cd "$app" && wine cmd /c tsuzuri check "Read Me.txt" --version "$version") >/dev/null 2>&1 ||
     fail "tsuzuri check: the zip's Read Me.txt does not carry version $version"
 expected=$work/expected.txt
 cat "$fixture" >"$expected"
