@@ -97,11 +97,20 @@ void putAtSectionTop(QList<ReadmeSection> &sections, const QString &heading,
         sections.append({heading, {QByteArray(), QByteArray()}, headingBytes, 0});
         section = &sections.last();
     }
-    QList<QByteArray> body = lines;
-    if (section->body.isEmpty() || !section->body.constFirst().isEmpty())
+    // The empty lines the author keeps between the heading and the text
+    // stay there; a section of empty lines only takes the entry at its top.
+    QList<QByteArray> &old = section->body;
+    qsizetype at = 0;
+    while (at < old.size() && old.at(at).isEmpty())
+        ++at;
+    if (at == old.size())
+        at = 0;
+    QList<QByteArray> body = old.mid(0, at);
+    body += lines;
+    if (at == old.size() || !old.at(at).isEmpty())
         body.append(QByteArray());
-    body += section->body;
-    section->body = std::move(body);
+    body += old.mid(at);
+    old = std::move(body);
 }
 
 } // namespace tsuzuri
