@@ -215,6 +215,7 @@ private slots:
     void writesTodayInTheFilesStyle();
     void writesTheNewestChangelogEntryOnce_data();
     void writesTheNewestChangelogEntryOnce();
+    void keepsTheSpacingUnderTheHeading();
     void givenValuesOutrankTheEntry();
     void helpDescribesTheCommands();
 };
@@ -669,6 +670,37 @@ void TestScriptCommand::writesTheNewestChangelogEntryOnce()
     QCOMPARE(newer, at + 1);
     QVERIFY(older > newer);
     QCOMPARE(lines.mid(older, entry.size()), entry);
+}
+
+void TestScriptCommand::keepsTheSpacingUnderTheHeading()
+{
+    // The worked example ends in 注意事項 and its empty lines; an older entry
+    // under them makes a history that starts with empty lines.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Read Me.txt"_s);
+    QByteArray bytes = readBytes(fixture(u"readme-example.txt"_s));
+    QVERIFY(bytes.endsWith("\r\n\r\n\r\n"));
+    bytes += platform::encodeCp932(u"Ver 0.9（2000/01/01）\r\n"_s);
+    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), kChangeLog));
+    const Run run = runProgram({u"update"_s, u"Read Me.txt"_s, u"--history-from"_s, u"ChangeLog"_s,
+                                u"--history-section"_s, u"注意事項"_s},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    // Before: the heading, its empty lines, the older entry.
+    const QStringList was = linesOf(bytes);
+    const qsizetype heading = was.indexOf(u" 【注意事項】 "_s);
+    const qsizetype older = was.indexOf(u"Ver 0.9（2000/01/01）"_s);
+    QVERIFY(heading > 0 && older > heading + 1);
+    const QStringList entry = {u"Ver 1.03（2026/12/24）"_s, u"　一覧の並べ替えを直しました。"_s,
+                               u"　・保存先を覚えます"_s, QString()};
+    // An update ends the file with the one more line end Finish writes,
+    // which this hand-made file lacked.
+    const QStringList expected =
+        was.mid(heading, older - heading) + entry + was.mid(older) + QStringList{QString()};
+    const QStringList after = linesOf(readBytes(path));
+    QCOMPARE(after.indexOf(was.at(heading)), heading);
+    QCOMPARE(after.mid(heading), expected);
 }
 
 void TestScriptCommand::givenValuesOutrankTheEntry()
