@@ -323,13 +323,13 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     if (options.history) {
         addHeading(options.historySection);
         // The entry's version and date fill in what no option gave.
-        const auto given = [&options](QString settei::*field) {
+        const auto setByOption = [&options](QString settei::*field) {
             return std::any_of(options.sets.cbegin(), options.sets.cend(),
                                [field](const auto &set) { return set.first == field; });
         };
-        if (!options.version && !given(&settei::ver))
+        if (!options.version && !setByOption(&settei::ver))
             s.ver = options.history->version;
-        if (!options.date && !given(&settei::nitiji))
+        if (!options.date && !setByOption(&settei::nitiji))
             s.nitiji = formatDate(options.history->date, style);
     }
     if (options.version)
