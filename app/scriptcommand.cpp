@@ -322,15 +322,19 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
         addHeading(heading);
     if (options.history) {
         addHeading(options.historySection);
-        // The entry's version and date fill in what no option gave.
+        // With no version given, the release is the entry's: its version,
+        // and its date unless one is given. A version given says the header
+        // is set by the options alone, so that `check --version V
+        // --history-from FILE` agrees with an update that also set the date.
         const auto setByOption = [&options](QString settei::*field) {
             return std::any_of(options.sets.cbegin(), options.sets.cend(),
                                [field](const auto &set) { return set.first == field; });
         };
-        if (!options.version && !setByOption(&settei::ver))
+        if (!options.version && !setByOption(&settei::ver)) {
             s.ver = options.history->version;
-        if (!options.date && !setByOption(&settei::nitiji))
-            s.nitiji = formatDate(options.history->date, style);
+            if (!options.date && !setByOption(&settei::nitiji))
+                s.nitiji = formatDate(options.history->date, style);
+        }
     }
     if (options.version)
         s.ver = *options.version;
@@ -513,8 +517,9 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
                            書きます。その見出しがまだその版を書いていない
                            ときだけなので、二度実行しても一度だけ入ります。
                            見出しがなければ作ります。--version（--set の
-                           version）がなければ版の番号で、--date（date）が
-                           なければ版の日付で、ヘッダも書き換えます。読める変更履歴は二つの形です:
+                           version）がないときは、ヘッダのバージョンも版の
+                           番号にし、--date（date）もなければ作成日時も版の
+                           日付にします。読める変更履歴は二つの形です:
                              ChangeLog 形式:  「1.03 2026-12-20」の行と、
                                その下の字下げした行（# で始まる行は注釈）
                              Keep a Changelog:「## [1.03] - 2026-12-20」と

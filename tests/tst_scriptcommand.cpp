@@ -720,6 +720,14 @@ void TestScriptCommand::givenValuesOutrankTheEntry()
     QVERIFY(lines.contains(u" 【  作成日時  】 2027/01/01"_s));
     // The entry keeps its own version and date.
     QVERIFY(lines.contains(u"Ver 1.03（2026/12/24）"_s));
+
+    // A version given leaves the date as it is, so that a check with the
+    // version alone agrees with an update that set the date too.
+    const Run check = runProgram({u"check"_s, u"readme-filled.txt"_s, u"--version"_s, u"1.5"_s,
+                                  u"--history-from"_s, u"ChangeLog"_s},
+                                 dir.path());
+    QCOMPARE(check.status, 0);
+    QCOMPARE(check.out, u"変更はありません: readme-filled.txt\n"_s);
 }
 
 void TestScriptCommand::helpDescribesTheCommands()
