@@ -12,7 +12,12 @@ namespace tsuzuri {
 void describeCommandLine(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        u"Read Me作成ウィザード。Read Meファイルを指定すると、その内容をウィザードに読み込みます。"_s);
+        u"Read Me作成ウィザード。Read "
+        u"Meファイルを指定すると、その内容をウィザードに読み込みます。\n\n"
+        u"スクリプトからは、ウィンドウを開かずに:\n"
+        u"  tsuzuri update [オプション] ファイル...  Read Meを更新する\n"
+        u"  tsuzuri check  [オプション] ファイル...  更新が要るかを確かめる\n"
+        u"（オプションと終了ステータスは tsuzuri update --help）"_s);
     // The help option of QCommandLineParser::addHelpOption() without its
     // --help-all: that one lists Qt's own options only once the window
     // system is up, so without a display it could only repeat --help.

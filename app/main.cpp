@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/scriptcommand.h"
 #include "platform/console.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -71,26 +73,40 @@ void answerCommandLine(QCommandLineParser &parser, const QStringList &arguments,
     }
 }
 
-// --help and --version are answered before the window system is touched, so
-// that they work without a display (QApplication aborts when it cannot
-// connect to one). Anything else, a command line that cannot be parsed
-// included, goes on to the application object.
-void answerWithoutWindows(int &argc, char **argv)
+// The commands for scripts (update, check), --help and --version are
+// answered before the window system is touched, so that they work without a
+// display (QApplication aborts when it cannot connect to one); a command's
+// exit status is returned. Anything else, a command line that cannot be
+// parsed included, goes on to the application object.
+std::optional<int> answerWithoutWindows(int &argc, char **argv)
 {
     QCoreApplication core(argc, argv);
     nameProgram();
     QTranslator qtbase;
     installQtTranslation(qtbase);
+    const QStringList arguments = core.arguments();
+    if (tsuzuri::isScriptCommand(arguments)) {
+        tsuzuri::ScriptOutput output;
+        output.out = [](const QString &text) {
+            tsuzuri::platform::showCommandLineText(text, false);
+        };
+        output.err = [](const QString &text) {
+            tsuzuri::platform::showCommandLineText(text, true);
+        };
+        return tsuzuri::runScriptCommand(arguments, output);
+    }
     QCommandLineParser parser;
     tsuzuri::describeCommandLine(parser);
-    answerCommandLine(parser, core.arguments(), false);
+    answerCommandLine(parser, arguments, false);
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    answerWithoutWindows(argc, argv);
+    if (const std::optional<int> status = answerWithoutWindows(argc, argv))
+        return *status;
 
     QApplication app(argc, argv);
     nameProgram();

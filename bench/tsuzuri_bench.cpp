@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -594,6 +595,85 @@ void BM_LoadTemplateIntoWindow(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// One run of a program to its end, with no output kept; false when it
+// did not exit 0.
+bool runToEnd(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// `tsuzuri update` of the read-me as a script runs it, the whole process:
+// start, open the file into a record, plan, write. The version alternates
+// so that every run writes.
+void BM_UpdateProcess(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ReadmeFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the read-me");
+        return;
+    }
+    int run = 0;
+    for (auto _ : state) {
+        const QString version = (run++ % 2) ? u"2.00"_s : u"2.01"_s;
+        if (!runToEnd(QStringLiteral(TSUZURI_PROGRAM),
+                      {u"update"_s, folder.path(), u"--version"_s, version})) {
+            state.SkipWithError("tsuzuri update failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.bytes().size());
+}
+
+// The floor under it: a bare Qt Core process that reads the same file and
+// writes its bytes back in one step.
+void BM_RewriteProcess(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ReadmeFolder folder(n);
+    if (!folder.ok()) {
+        state.SkipWithError("cannot write the read-me");
+        return;
+    }
+    for (auto _ : state) {
+        if (!runToEnd(QStringLiteral(TSUZURI_BENCH_BARE), {folder.path()})) {
+            state.SkipWithError("the bare program failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * folder.bytes().size());
+}
+
+// The program's start-up as the commands have it (QCoreApplication, Qt's
+// translation, the command line, --help's text), against a bare
+// QCoreApplication program that starts and ends.
+void BM_StartUpCommand(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!runToEnd(QStringLiteral(TSUZURI_PROGRAM), {u"update"_s, u"--help"_s})) {
+            state.SkipWithError("tsuzuri update --help failed");
+            return;
+        }
+    }
+}
+
+void BM_StartUpBare(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!runToEnd(QStringLiteral(TSUZURI_BENCH_BARE), {})) {
+            state.SkipWithError("the bare program failed");
+            return;
+        }
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
@@ -621,6 +701,10 @@ BENCHMARK(BM_OpenAndUpdate)->Apply(sizes);
 BENCHMARK(BM_UpdateLimit)->Apply(sizes);
 BENCHMARK(BM_MoveAllRight)->Apply(sizes);
 BENCHMARK(BM_LoadTemplateIntoWindow)->Apply(sizes);
+BENCHMARK(BM_UpdateProcess)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteProcess)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpBare)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

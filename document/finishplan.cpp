@@ -101,6 +101,35 @@ QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &
     return result;
 }
 
+QString unmappablePlaceName(const UnmappablePlace &place)
+{
+    const SetteiField *known = setteiField(place.field);
+    const QString caption = known ? known->caption : place.field;
+    if (place.field.isEmpty())
+        return u"Read Meの本文"_s;
+    if (place.field == u"List1"_s || place.field == u"List2"_s) {
+        // Long headings cut, never inside a surrogate pair.
+        constexpr qsizetype longest = 20;
+        QString heading = place.heading;
+        if (heading.size() > longest) {
+            qsizetype cut = longest;
+            if (heading.at(cut - 1).isHighSurrogate())
+                --cut;
+            heading = heading.left(cut) + u"…"_s;
+        }
+        return u"「%1」の見出し「%2」"_s.arg(caption, heading);
+    }
+    return u"「%1」欄"_s.arg(caption);
+}
+
+QString codePointsOf(const QString &character)
+{
+    QStringList points;
+    for (char32_t c : character.toUcs4())
+        points << u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+    return points.join(u' ');
+}
+
 QString readmePath(const settei &s)
 {
     const ReadmeFormat &format = readmeFormat(s.Combo8);
@@ -175,6 +204,29 @@ const PlannedFile &FinishPlan::update() const
         update_ = std::move(file);
     }
     return *update_;
+}
+
+QStringList FinishPlan::sectionText(const QString &heading) const
+{
+    return content_ ? content_->sectionText(heading) : QStringList();
+}
+
+bool FinishPlan::putAtSectionTop(const QString &heading, const QStringList &lines)
+{
+    if (!content_)
+        return false;
+    std::shared_ptr<const ReadmeContent> changed = content_->withLinesAtTop(heading, lines);
+    if (!changed)
+        return false;
+    content_ = std::move(changed);
+    update_.reset();
+    merged_ = false;
+    return true;
+}
+
+QString FinishPlan::textOf(const QByteArray &bytes) const
+{
+    return content_ ? content_->decode(bytes) : QString();
 }
 
 bool FinishPlan::templateLoses() const

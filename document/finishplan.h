@@ -104,6 +104,14 @@ struct UnmappableCharacter
 QList<UnmappableCharacter> unmappablePlaces(const settei &s, const QStringList &readmeLoses,
                                             bool templateWritten);
 
+/// Where @p place is, as the question about lost characters names it: "Read
+/// Meの本文", a heading of a list ("「書き込む項目」の見出し「…」", long ones
+/// cut) or a field by its caption ("「作成者」欄").
+QString unmappablePlaceName(const UnmappablePlace &place);
+
+/// The code points of @p character as "U+30FB" (a pair of surrogates as one).
+QString codePointsOf(const QString &character);
+
 /// The read-me's path: the destination, then the exact name of the read-me
 /// opened into @p s while Combo7 is as opening set it, otherwise Combo7 and
 /// the extension of the format Combo8 names (".txt", ".md"), as given.
@@ -213,6 +221,17 @@ public:
     /// the update where a read-me stands that can be updated, a fresh
     /// read-me otherwise.
     const PlannedFile &shown() const { return standing_ == Standing::Readme ? update() : fresh(); }
+    /// For Readme: the lines under the file's first section headed
+    /// @p heading, as text; empty when it has none.
+    QStringList sectionText(const QString &heading) const;
+    /// For Readme: makes update() write @p lines (text) at the top of the
+    /// section headed @p heading, or of that section added after the last
+    /// one (ReadmeContent::withLinesAtTop()). False, changing nothing, when
+    /// the file's format cannot.
+    bool putAtSectionTop(const QString &heading, const QStringList &lines);
+    /// For Readme: the text that @p bytes hold as the file at path() is
+    /// decoded, as update()'s text is.
+    QString textOf(const QByteArray &bytes) const;
     /// Whether the template, when Check1 saves it, loses characters.
     bool templateLoses() const;
     /// The characters that @p file (one of this plan's) and the template

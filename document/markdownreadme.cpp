@@ -819,6 +819,25 @@ public:
     }
     QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
     QByteArray fingerprint() const override { return fingerprint_; }
+    QStringList sectionText(const QString &heading) const override
+    {
+        QStringList text;
+        if (const ReadmeSection *section = findSection(doc_.sections, heading)) {
+            for (const QByteArray &line : section->body)
+                text.append(QString::fromUtf8(line));
+        }
+        return text;
+    }
+    std::shared_ptr<const ReadmeContent> withLinesAtTop(const QString &heading,
+                                                        const QStringList &lines) const override
+    {
+        auto copy = std::make_shared<MarkdownContent>(*this);
+        QList<QByteArray> encoded;
+        for (const QString &line : lines)
+            encoded.append(line.toUtf8());
+        putAtSectionTop(copy->doc_.sections, heading, heading.toUtf8(), encoded);
+        return copy;
+    }
 
 private:
     MarkdownReadme doc_;

@@ -120,6 +120,25 @@ public:
     virtual QList<ReadmeLine> headingLike() const { return {}; }
     /// Whether the file is UTF-16, which an update keeps.
     virtual bool utf16() const { return false; }
+    /// The lines under the first section headed @p heading, as text; empty
+    /// when the file has no such section.
+    virtual QStringList sectionText(const QString &heading) const
+    {
+        Q_UNUSED(heading);
+        return {};
+    }
+    /// A copy whose update writes @p lines (text) at the top of the first
+    /// section headed @p heading, or of a new section of that heading after
+    /// the last one (putAtSectionTop()); characters the file's encoding cannot
+    /// hold are reported by update() as the author's own are. None for a
+    /// format that cannot.
+    virtual std::shared_ptr<const ReadmeContent> withLinesAtTop(const QString &heading,
+                                                                const QStringList &lines) const
+    {
+        Q_UNUSED(heading);
+        Q_UNUSED(lines);
+        return nullptr;
+    }
 };
 
 /// A read-me format: a member of the Combo8 list.

@@ -74,4 +74,43 @@ QStringList sectionHeadings(const QList<ReadmeSection> &sections)
     return headings;
 }
 
+const ReadmeSection *findSection(const QList<ReadmeSection> &sections, const QString &heading)
+{
+    for (const ReadmeSection &section : sections) {
+        if (section.heading == heading)
+            return &section;
+    }
+    return nullptr;
+}
+
+void putAtSectionTop(QList<ReadmeSection> &sections, const QString &heading,
+                     const QByteArray &headingBytes, const QList<QByteArray> &lines)
+{
+    ReadmeSection *section = nullptr;
+    for (ReadmeSection &s : sections) {
+        if (s.heading == heading) {
+            section = &s;
+            break;
+        }
+    }
+    if (!section) {
+        sections.append({heading, {QByteArray(), QByteArray()}, headingBytes, 0});
+        section = &sections.last();
+    }
+    // The empty lines the author keeps between the heading and the text
+    // stay there; a section of empty lines only takes the entry at its top.
+    QList<QByteArray> &old = section->body;
+    qsizetype at = 0;
+    while (at < old.size() && old.at(at).isEmpty())
+        ++at;
+    if (at == old.size())
+        at = 0;
+    QList<QByteArray> body = old.mid(0, at);
+    body += lines;
+    if (at == old.size() || !old.at(at).isEmpty())
+        body.append(QByteArray());
+    body += old.mid(at);
+    old = std::move(body);
+}
+
 } // namespace tsuzuri

@@ -42,4 +42,18 @@ SectionMerge mergeSections(const QList<ReadmeSection> &sections, const QStringLi
 /// The headings of @p sections, in order.
 QStringList sectionHeadings(const QList<ReadmeSection> &sections);
 
+/// The first of @p sections headed @p heading; none when no section is.
+const ReadmeSection *findSection(const QList<ReadmeSection> &sections, const QString &heading);
+
+/// Puts @p lines (in the file's encoding) at the top of the body of the first
+/// of @p sections headed @p heading: after the empty lines that stand between
+/// the heading and its first line of text, and followed by an empty line
+/// before that text; in a body of empty lines only, at its top, before them.
+/// Where no section is headed so, a section of
+/// @p heading (its bytes @p headingBytes) is added after the last one, its body
+/// the lines and the two empty lines a new heading gets, so that an update
+/// gives it to the List2 entry of that heading.
+void putAtSectionTop(QList<ReadmeSection> &sections, const QString &heading,
+                     const QByteArray &headingBytes, const QList<QByteArray> &lines);
+
 } // namespace tsuzuri

@@ -987,4 +987,14 @@ platform::FileResult openTextReadme(const QString &path, const platform::PathRul
     return platform::FileResult::success(path);
 }
 
+QByteArray encodeReadmeLine(ReadmeEncoding encoding, QStringView text, QStringList *unmappable)
+{
+    return Codec(encoding).encode(text, unmappable);
+}
+
+QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line)
+{
+    return Codec(encoding).decode(line);
+}
+
 } // namespace tsuzuri

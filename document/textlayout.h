@@ -185,6 +185,15 @@ QString decodeReadme(QByteArrayView bytes, ReadmeEncoding encoding);
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc,
                                 QByteArray *bytes = nullptr);
 
+/// @p text in @p encoding as a line of a read-me holds it (no byte-order
+/// mark, no line end); for code page 932 the characters that become "?"
+/// are added to @p unmappable when it is given.
+QByteArray encodeReadmeLine(ReadmeEncoding encoding, QStringView text,
+                            QStringList *unmappable = nullptr);
+
+/// The text of a line of a read-me in @p encoding (see encodeReadmeLine()).
+QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line);
+
 /// Opens the read-me at @p path into @p record, all or nothing: the ten header
 /// values, Combo5 (the brackets found, empty for none), Combo6 (when the
 /// ruling line is one that Combo6 draws, combo6Of(); otherwise it stays), List2 (the

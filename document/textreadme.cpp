@@ -3,6 +3,7 @@
 // encoding.
 #include "document/textreadme.h"
 
+#include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
 
@@ -71,6 +72,26 @@ public:
     bool utf16() const override
     {
         return doc_.encoding == ReadmeEncoding::Utf16LE || doc_.encoding == ReadmeEncoding::Utf16BE;
+    }
+    QStringList sectionText(const QString &heading) const override
+    {
+        QStringList text;
+        if (const ReadmeSection *section = findSection(doc_.sections, heading)) {
+            for (const QByteArray &line : section->body)
+                text.append(decodeReadmeLine(doc_.encoding, line));
+        }
+        return text;
+    }
+    std::shared_ptr<const ReadmeContent> withLinesAtTop(const QString &heading,
+                                                        const QStringList &lines) const override
+    {
+        auto copy = std::make_shared<TextContent>(*this);
+        QList<QByteArray> encoded;
+        for (const QString &line : lines)
+            encoded.append(encodeReadmeLine(doc_.encoding, line, &copy->lost_));
+        putAtSectionTop(copy->doc_.sections, heading, encodeReadmeLine(doc_.encoding, heading),
+                        encoded);
+        return copy;
     }
 
 private:

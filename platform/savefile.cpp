@@ -12,6 +12,8 @@
 #endif
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +199,51 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
         return writeFailure(path, code, file.errorString());
     }
     return FileResult::success(path);
+}
+
+FileResult writeWholeFiles(const QList<QPair<QString, QByteArray>> &files, qsizetype *replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    std::vector<std::unique_ptr<QSaveFile>> open;
+    open.reserve(size_t(files.size()));
+    const auto cancelAll = [&open] {
+        for (const auto &file : open)
+            file->cancelWriting();
+    };
+    // As in writeWholeFile(): unbuffered, and every count checked.
+    for (const auto &[path, bytes] : files) {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const int code = lastSystemError();
+            cancelAll();
+            return writeFailure(path, code, file->errorString());
+        }
+        const qint64 written = file->write(bytes);
+        if (written != bytes.size()) {
+            const int code = lastSystemError();
+            const QString systemText = file->error() != QFileDevice::NoError
+                                           ? file->errorString()
+                                           : u"書き込みが途中で止まりました (%1 / %2 バイト)"_s
+                                                 .arg(written < 0 ? 0 : written)
+                                                 .arg(bytes.size());
+            file->cancelWriting();
+            cancelAll();
+            return writeFailure(path, code, systemText);
+        }
+        open.push_back(std::move(file));
+    }
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (!open[i]->commit()) {
+            const int code = lastSystemError();
+            for (size_t j = i + 1; j < open.size(); ++j)
+                open[j]->cancelWriting();
+            return writeFailure(files.at(qsizetype(i)).first, code, open[i]->errorString());
+        }
+        if (replaced)
+            ++*replaced;
+    }
+    return FileResult::success(files.isEmpty() ? QString() : files.constLast().first);
 }
 
 namespace {

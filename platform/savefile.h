@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace tsuzuri::platform {
@@ -51,6 +53,15 @@ struct FileResult
 /// worked out from the state of the file and its folder and the system's
 /// error; otherwise it is the system's own text.
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
+
+/// Writes several files as writeWholeFile() writes one, all or nothing as far
+/// as the system allows: every new file is written beside its old one first,
+/// and only when all of them are complete is each put in place, one rename
+/// each. A failure before that leaves every old file as it was; the result
+/// names the file and the reason. Should a rename fail after others were
+/// done, @p replaced (when given) counts the files already in place.
+FileResult writeWholeFiles(const QList<QPair<QString, QByteArray>> &files,
+                           qsizetype *replaced = nullptr);
 
 /// Reads the whole content of the plain file @p path into @p bytes. A missing
 /// file, anything that is not a plain file (a folder, FIFO or device, which

@@ -3,7 +3,8 @@
 # dist/TSUZURI-<version>-windows-x64.zip: tsuzuri.exe, the Qt and MinGW DLLs
 # it loads (worked out from the imports), the windows platform plugin and the
 # windowsvista style, Qt's Japanese translation, an empty tmp folder for the
-# templates, and the project's read-me updated by TSUZURI's own Finish action.
+# templates, tsuzuri.com (the console form for scripts), and the project's
+# read-me updated by `tsuzuri update` from the ChangeLog.
 #
 # Builds Qt for Windows first when this machine has none (scripts/windows-qt.sh,
 # about five minutes on 15 cores). The build tree is build-win; the Linux
@@ -27,10 +28,11 @@ bash "$TSUZURI_ROOT/scripts/windows-cmark.sh" # cmark-gfm for Windows, found by 
 
 host=$TSUZURI_ROOT/build
 step "the tools that run here, in $host"
-# The read-me maker for the zip, the code page table to compare with and the
-# smoke test's screen grabber; a tree the tests made already holds them.
+# The program itself, which writes the zip's read-me (tsuzuri update), the
+# code page table to compare with and the smoke test's screen grabber; a tree
+# the tests made already holds them.
 [ -f "$host/CMakeCache.txt" ] || tsuzuri_configure build
-cmake --build "$host" --parallel --target tsuzuri_zipreadme tsuzuri_cp932_dump tsuzuri_x11_grab
+cmake --build "$host" --parallel --target tsuzuri tsuzuri_cp932_dump tsuzuri_x11_grab
 
 win=$TSUZURI_ROOT/build-win
 step "cross-build in $win"
@@ -48,6 +50,8 @@ rm -rf "$win/stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/tmp"
 strip=x86_64-w64-mingw32-strip
 $strip --strip-unneeded -o "$stage/tsuzuri.exe" "$win/tsuzuri.exe"
+# The console form for scripts, found first by the command prompt.
+$strip --strip-unneeded -o "$stage/tsuzuri.com" "$win/tsuzuri.com"
 $strip --strip-unneeded -o "$stage/platforms/qwindows.dll" "$qt/plugins/platforms/qwindows.dll"
 $strip --strip-unneeded -o "$stage/styles/qwindowsvistastyle.dll" \
     "$qt/plugins/styles/qwindowsvistastyle.dll"
@@ -71,7 +75,7 @@ find_dll() {
     done
     return 1
 }
-queue=("$stage/tsuzuri.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
+queue=("$stage/tsuzuri.exe" "$stage/tsuzuri.com" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
 declare -A seen=()
 system=()
 while [ ${#queue[@]} -gt 0 ]; do
@@ -93,8 +97,8 @@ echo "from Windows itself: ${system[*]}"
 
 # Qt's own dialog texts in Japanese: the same Qt version's translation.
 cp /usr/share/qt6/translations/qtbase_ja.qm "$stage/translations/"
-"$host/windows/tsuzuri_zipreadme" "$TSUZURI_ROOT/windows/readme.txt" "$TSUZURI_ROOT/ChangeLog" \
-    "$version" "$stage"
+sh "$TSUZURI_ROOT/windows/zipreadme.sh" "$host/tsuzuri" "$TSUZURI_ROOT/windows/readme.txt" \
+    "$TSUZURI_ROOT/ChangeLog" "$version" "$stage"
 (cd "$stage" && find . -type f | sort | while read -r f; do
     printf '%10d  %s\n' "$(stat -c %s "$f")" "${f#./}"
 done)

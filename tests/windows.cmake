@@ -69,6 +69,15 @@ add_test(NAME commandline_wine
 set_tests_properties(commandline_wine PROPERTIES
     ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 120)
 
+# tsuzuri.com as scripts call it: through cmd /c and start /wait, with a
+# Japanese path (scriptcommand_wine.sh).
+add_test(NAME scriptcommand_wine
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/scriptcommand_wine.sh $<TARGET_FILE:tsuzuri>
+            $<TARGET_FILE:tsuzuri_console> ${CMAKE_CURRENT_SOURCE_DIR}/data/readme-filled.txt
+            ${CMAKE_BINARY_DIR}/scriptcommand-wine)
+set_tests_properties(scriptcommand_wine PROPERTIES
+    ENVIRONMENT "${TSUZURI_WINE_ENV}" FIXTURES_REQUIRED wine TIMEOUT 180)
+
 # The zip that scripts/windows.sh made, unpacked into a wine prefix of its own
 # and worked on an X server with the real windows platform (labelled slow).
 add_test(NAME windows_smoke

@@ -57,6 +57,13 @@ unzip -q "$zip" -d "$drive_c"
 app=$(ls -d "$drive_c"/TSUZURI-*)
 [ -f "$app/tsuzuri.exe" ] || fail "the zip holds no TSUZURI-*/tsuzuri.exe"
 [ -d "$app/tmp" ] && [ -z "$(ls -A "$app/tmp")" ] || fail "the zip holds no empty tmp folder"
+# The console form for scripts, and the zip's read-me carrying the zip's
+# version, as the shipped program itself checks it.
+[ -f "$app/tsuzuri.com" ] || fail "the zip holds no TSUZURI-*/tsuzuri.com"
+version=${app##*/TSUZURI-}
+# Each word its own argument: wine quotes the one with a space for cmd.
+(cd "$app" && wine cmd /c tsuzuri check "Read Me.txt" --version "$version") >/dev/null 2>&1 ||
+    fail "tsuzuri check: the zip's Read Me.txt does not carry version $version"
 expected=$work/expected.txt
 cat "$fixture" >"$expected"
 printf '\r\n' >>"$expected"

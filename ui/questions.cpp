@@ -18,14 +18,6 @@ namespace {
 
 const QString boxTitle = u"TSUZURI"_s;
 
-QString codePoints(const QString &character)
-{
-    QStringList points;
-    for (char32_t c : character.toUcs4())
-        points << u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper();
-    return points.join(u' ');
-}
-
 // A question box whose 戻る is both the default and the escape button, so
 // that neither Enter nor Escape does anything the user did not choose.
 QPushButton *addBackButton(QMessageBox &box)
@@ -37,36 +29,9 @@ QPushButton *addBackButton(QMessageBox &box)
     return back;
 }
 
-// The caption each field has in the wizard, so the user finds it there.
-QString fieldCaption(const QString &field)
-{
-    const SetteiField *known = setteiField(field);
-    return known ? known->caption : field;
-}
-
-// A heading as the question quotes it: long ones cut, never inside a
-// surrogate pair.
-QString quotedHeading(const QString &heading)
-{
-    constexpr qsizetype longest = 20;
-    if (heading.size() <= longest)
-        return heading;
-    qsizetype cut = longest;
-    if (heading.at(cut - 1).isHighSurrogate())
-        --cut;
-    return heading.left(cut) + u"…"_s;
-}
-
 QString placeText(const UnmappablePlace &place)
 {
-    QString where;
-    if (place.field.isEmpty())
-        where = u"Read Meの本文"_s;
-    else if (place.field == u"List1"_s || place.field == u"List2"_s)
-        where =
-            u"「%1」の見出し「%2」"_s.arg(fieldCaption(place.field), quotedHeading(place.heading));
-    else
-        where = u"「%1」欄"_s.arg(fieldCaption(place.field));
+    const QString where = unmappablePlaceName(place);
     const QString files = place.readme && place.inTemplate ? u"Read Meとテンプレート"_s
                           : place.readme                   ? u"Read Meだけ"_s
                                                            : u"テンプレートだけ"_s;
@@ -134,7 +99,7 @@ QString unmappableText(const UnmappableCharacters &question)
     QStringList shown;
     bool inList1 = false;
     for (const UnmappableCharacter &c : question.characters) {
-        shown << u"「%1」(%2)"_s.arg(c.character, codePoints(c.character));
+        shown << u"「%1」(%2)"_s.arg(c.character, codePointsOf(c.character));
         for (qsizetype i = 0; i < c.places.size() && i < kPlacesShown; ++i)
             shown << placeText(c.places.at(i));
         if (c.places.size() > kPlacesShown)

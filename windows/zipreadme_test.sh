@@ -1,16 +1,18 @@
 #!/bin/sh
 # The Windows zip's read-me as packaging writes it: every section has text,
 # the header carries the project's version and the date of the ChangeLog's
-# newest entry, two runs give the same bytes, and a ChangeLog whose newest
+# newest entry, two runs give the same bytes, `tsuzuri check` finds the
+# read-me carrying the version being built, and a ChangeLog whose newest
 # entry is another version is refused.
-#   zipreadme_test.sh TOOL READ-ME CHANGELOG VERSION WORK
+#   zipreadme_test.sh ZIPREADME.SH TSUZURI READ-ME CHANGELOG VERSION WORK
 set -eu
-tool=$1 readme=$2 changelog=$3 version=$4 work=$5
+script=$1 tsuzuri=$2 readme=$3 changelog=$4 version=$5 work=$6
+tool() { sh "$script" "$tsuzuri" "$@"; }
 fail() { echo "zipreadme_test: FAIL: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work/one" "$work/two" "$work/other"
-"$tool" "$readme" "$changelog" "$version" "$work/one" >/dev/null
-"$tool" "$readme" "$changelog" "$version" "$work/two" >/dev/null
+tool "$readme" "$changelog" "$version" "$work/one" >/dev/null
+tool "$readme" "$changelog" "$version" "$work/two" >/dev/null
 cmp "$work/one/Read Me.txt" "$work/two/Read Me.txt" || fail "two runs gave different bytes"
 
 # The changelog's own words, read here apart from the tool.
@@ -34,7 +36,12 @@ awk '
           exit bad }' "$text" || fail "sections without text (above)"
 
 # The shipped read-me never tells of another version than the zip's.
-if "$tool" "$readme" "$changelog" 9.9.9 "$work/other" 2>/dev/null; then
+# The read-me carries the version being built, its history entry included.
+"$tsuzuri" check "$work/one/Read Me.txt" --version "$version" --history-from "$changelog" ||
+    fail "tsuzuri check: the read-me does not carry version $version"
+grep -q "^Ver $version（" "$text" || fail "VerUp履歴 names no Ver $version"
+
+if tool "$readme" "$changelog" 9.9.9 "$work/other" 2>/dev/null; then
     fail "a build of 9.9.9 took the ChangeLog's $version"
 fi
 [ ! -e "$work/other/Read Me.txt" ] || fail "a refused run left a read-me"

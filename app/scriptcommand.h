@@ -1,0 +1,44 @@
+#pragma once
+
+// `tsuzuri update` and `tsuzuri check`: the read-mes of a release brought up
+// to date from a script, with no window and no question. Each file is opened
+// into a record as the wizard opens it, the options change the record by the
+// fields' meaning, and planFinish() says what 完了 with 更新する would write;
+// every question the wizard would ask is a message and an exit status.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tsuzuri {
+
+/// The exit statuses, as --help, the README and the manual pages list them.
+enum ScriptStatus {
+    ScriptDone = 0,         ///< done, or nothing to change
+    ScriptWouldChange = 1,  ///< check: a file would change
+    ScriptUsage = 2,        ///< wrong usage; a file that cannot be read or written
+    ScriptCannotUpdate = 3, ///< not a read-me TSUZURI can update; a field that is not there
+    ScriptLossy = 4,        ///< characters code page 932 cannot hold (without --lossy)
+};
+
+/// Where the command's texts go: @p out the diffs and what was done, @p err
+/// the reasons of a failure. Each call is one or more whole lines.
+struct ScriptOutput
+{
+    std::function<void(const QString &)> out;
+    std::function<void(const QString &)> err;
+};
+
+/// Whether @p arguments (the program's name first) ask for one of the
+/// commands: "update" or "check" as the first argument.
+bool isScriptCommand(const QStringList &arguments);
+
+/// Runs the command that @p arguments (the program's name first, then
+/// "update" or "check") ask for and returns its exit status.
+int runScriptCommand(const QStringList &arguments, const ScriptOutput &output);
+
+/// The text of `tsuzuri update --help` and `tsuzuri check --help`.
+QString scriptCommandHelp();
+
+} // namespace tsuzuri

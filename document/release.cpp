@@ -1,0 +1,252 @@
+// A release's date and changelog entry for a read-me; see release.h.
+#include "document/release.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace tsuzuri {
+
+namespace {
+
+const QRegularExpression &separatedDate()
+{
+    static const QRegularExpression re(uR"(^([0-9]{4})([/-])([0-9]{1,2})\2([0-9]{1,2})$)"_s);
+    return re;
+}
+
+const QRegularExpression &kanjiDate()
+{
+    static const QRegularExpression re(uR"(^([0-9]{4})年([0-9]{1,2})月([0-9]{1,2})日$)"_s);
+    return re;
+}
+
+bool isIndented(const QString &line)
+{
+    return !line.isEmpty() && line.front().isSpace();
+}
+
+QStringList withoutEmptyEnds(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.constFirst().trimmed().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool keepAChangelog(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(u"## "_s))
+            return true;
+    }
+    return false;
+}
+
+bool readKeepAChangelog(const QStringList &lines, ChangelogEntry &entry, QString &why)
+{
+    // "## [1.2.0] - 2026-12-20", the brackets and the dash as that form has
+    // them; a link after the version's brackets is allowed.
+    static const QRegularExpression heading(
+        uR"(^##\s+\[?([^\]\s]+)\]?(?:\([^)]*\))?\s+[-–—]\s+([0-9]{4}-[0-9]{2}-[0-9]{2})\b)"_s);
+    static const QRegularExpression linkDefinition(uR"(^\s*\[[^\]]+\]:\s)"_s);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(u"## "_s))
+            continue;
+        const QRegularExpressionMatch m = heading.match(lines.at(i));
+        if (!m.hasMatch())
+            continue; // [Unreleased], or a heading of the file's own
+        const QDate date = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
+        if (!date.isValid()) {
+            why = u"%1行目: 日付「%2」は暦にありません"_s.arg(i + 1).arg(m.captured(2));
+            return false;
+        }
+        QStringList body;
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const QString &line = lines.at(j);
+            if (line.startsWith(u"## "_s) || line.startsWith(u"# "_s) ||
+                linkDefinition.match(line).hasMatch())
+                break;
+            body.append(line);
+        }
+        entry = {ChangelogEntry::Form::KeepAChangelog, m.captured(1), date, withoutEmptyEnds(body)};
+        return true;
+    }
+    why = u"「## [版] - YYYY-MM-DD」の見出しがありません"_s;
+    return false;
+}
+
+bool readChangeLog(const QStringList &lines, ChangelogEntry &entry, QString &why)
+{
+    static const QRegularExpression first(uR"(^(\S+)\s+([0-9]{4}-[0-9]{2}-[0-9]{2})\s*$)"_s);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#') || isIndented(line))
+            continue;
+        const QRegularExpressionMatch m = first.match(line);
+        if (!m.hasMatch()) {
+            why = u"%1行目: 一番新しい版の行が「版 YYYY-MM-DD」ではありません: %2"_s.arg(i + 1).arg(
+                line);
+            return false;
+        }
+        const QDate date = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
+        if (!date.isValid()) {
+            why = u"%1行目: 日付「%2」は暦にありません"_s.arg(i + 1).arg(m.captured(2));
+            return false;
+        }
+        QStringList body;
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const QString &next = lines.at(j);
+            if (!next.trimmed().isEmpty() && !isIndented(next))
+                break;
+            body.append(next);
+        }
+        entry = {ChangelogEntry::Form::ChangeLog, m.captured(1), date, withoutEmptyEnds(body)};
+        return true;
+    }
+    why = u"版の行がありません"_s;
+    return false;
+}
+
+bool isItem(const QString &trimmed)
+{
+    return trimmed.startsWith(u"- "_s) || trimmed.startsWith(u"* "_s) ||
+           trimmed.startsWith(u"・"_s);
+}
+
+QString itemText(const QString &trimmed)
+{
+    return trimmed.startsWith(u"・"_s) ? trimmed.mid(1).trimmed() : trimmed.mid(2).trimmed();
+}
+
+bool partOfVersion(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+DateStyle dateStyleOf(const QString &text)
+{
+    DateStyle style;
+    QRegularExpressionMatch m = separatedDate().match(text);
+    QString month, day;
+    if (m.hasMatch()) {
+        style.kind = m.captured(2) == u"-"_s ? DateStyle::Kind::Hyphens : DateStyle::Kind::Slashes;
+        month = m.captured(3);
+        day = m.captured(4);
+    } else if (m = kanjiDate().match(text); m.hasMatch()) {
+        style.kind = DateStyle::Kind::Kanji;
+        month = m.captured(2);
+        day = m.captured(3);
+    } else {
+        return style;
+    }
+    style.padded = month.size() == 2 && day.size() == 2;
+    return style;
+}
+
+QString formatDate(QDate date, DateStyle style)
+{
+    const int width = style.padded ? 2 : 1;
+    const QString y = QString::number(date.year());
+    const QString m = u"%1"_s.arg(date.month(), width, 10, QChar(u'0'));
+    const QString d = u"%1"_s.arg(date.day(), width, 10, QChar(u'0'));
+    switch (style.kind) {
+    case DateStyle::Kind::Slashes:
+        return y + u'/' + m + u'/' + d;
+    case DateStyle::Kind::Hyphens:
+        return y + u'-' + m + u'-' + d;
+    case DateStyle::Kind::Kanji:
+        return y + u'年' + m + u'月' + d + u'日';
+    }
+    return {};
+}
+
+QDate parseDate(const QString &text)
+{
+    QRegularExpressionMatch m = separatedDate().match(text);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (m = kanjiDate().match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return {};
+}
+
+bool newestChangelogEntry(const QString &text, ChangelogEntry &entry, QString &why)
+{
+    QString unified = text;
+    unified.replace(u"\r\n"_s, u"\n"_s);
+    unified.replace(u'\r', u'\n');
+    if (unified.startsWith(QChar::ByteOrderMark))
+        unified.remove(0, 1);
+    const QStringList lines = unified.split(u'\n');
+    return keepAChangelog(lines) ? readKeepAChangelog(lines, entry, why)
+                                 : readChangeLog(lines, entry, why);
+}
+
+QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date, bool markdown)
+{
+    QStringList out;
+    if (!markdown) {
+        out << u"Ver %1（%2）"_s.arg(entry.version, date);
+        for (const QString &line : entry.lines) {
+            const QString t = line.trimmed();
+            if (t.isEmpty())
+                out << QString();
+            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && t.startsWith(u"#"_s))
+                out << u"　["_s + QString(t).remove(QRegularExpression(u"^#+\\s*"_s)) + u']';
+            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isItem(t))
+                out << u"　・"_s + itemText(t);
+            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isIndented(line))
+                out << u"　　"_s + t;
+            else
+                out << u"　"_s + t;
+        }
+        return out;
+    }
+    out << u"### %1 (%2)"_s.arg(entry.version, date);
+    if (!entry.lines.isEmpty())
+        out << QString();
+    for (const QString &line : entry.lines) {
+        if (entry.form == ChangelogEntry::Form::KeepAChangelog) {
+            out << (line.startsWith(u"#"_s) ? u"#"_s + line : line);
+            continue;
+        }
+        const QString t = line.trimmed();
+        // A line of the changelog's own text that Markdown would take for
+        // a heading stays text: a "##" would start a section of its own.
+        out << (isItem(t) ? u"- "_s + itemText(t) : t.startsWith(u'#') ? u'\\' + t : t);
+    }
+    return out;
+}
+
+bool namesVersion(const QStringList &lines, const QString &version)
+{
+    if (version.isEmpty())
+        return false;
+    for (const QString &line : lines) {
+        for (qsizetype at = line.indexOf(version); at >= 0; at = line.indexOf(version, at + 1)) {
+            const qsizetype end = at + version.size();
+            bool before = true;
+            if (at > 0) {
+                const QChar c = line.at(at - 1);
+                const bool v = (c == u'v' || c == u'V') && (at == 1 || !line.at(at - 2).isLetter());
+                before = v || (!partOfVersion(c) && c != u'.');
+            }
+            bool after = true;
+            if (end < line.size()) {
+                const QChar c = line.at(end);
+                const bool joined = (c == u'.' || c == u'-' || c == u'+') &&
+                                    end + 1 < line.size() && partOfVersion(line.at(end + 1));
+                after = !partOfVersion(c) && !joined;
+            }
+            if (before && after)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tsuzuri
