@@ -83,12 +83,14 @@ public:
         const bool utf8 =
             doc_.encoding == ReadmeEncoding::Utf8 || doc_.encoding == ReadmeEncoding::Utf8WithBom;
         const auto text = [&](const QByteArray &line, int number) {
-            QString shown;
-            QString t = readmeLineText(line, doc_.encoding, &shown);
+            if (utf8 && validUtf8(line))
+                return utf8Exactly(line);
             // A line pasted from a code page 932 file into a UTF-8 one is
             // read as it was written, as an update into code page 932 keeps it.
-            if (utf8 && !shown.isEmpty() && cleanCp932(line))
+            if (utf8 && cleanCp932(line))
                 return platform::decodeCp932(line);
+            QString shown;
+            QString t = readmeLineText(line, doc_.encoding, &shown);
             if (!shown.isEmpty())
                 carried.undecodable.append({number, shown});
             return t;
@@ -243,10 +245,14 @@ private:
                 line = platform::encodeCp932(utf8Exactly(line), &found);
                 appendNew(&lost, found);
             } else {
-                QString shown;
-                line = readmeLineText(line, ReadmeEncoding::Cp932, &shown).toUtf8();
-                if (!shown.isEmpty())
+                const QString text = platform::decodeCp932(line);
+                // Code page 932 holds no U+FFFD: one is a byte that did not decode.
+                if (text.contains(QChar::ReplacementCharacter)) {
+                    QString shown;
+                    readmeLineText(line, ReadmeEncoding::Cp932, &shown);
                     undecoded.append({number, shown});
+                }
+                line = text.toUtf8();
             }
         };
         for (qsizetype i = 0; i < doc.preamble.size(); ++i)
