@@ -186,7 +186,13 @@ const PlannedFile &FinishPlan::fresh() const
 {
     if (!fresh_) {
         PlannedFile file;
-        file.text = format_->compose(record_);
+        if (carried_) {
+            const CarriedText text = carried_->carried();
+            file.text = format_->compose(record_, text);
+            file.undecodable = text.undecodable;
+        } else {
+            file.text = format_->compose(record_);
+        }
         file.bytes = format_->fileBytes(file.text, &file.lost);
         fresh_ = std::move(file);
     }
@@ -254,6 +260,30 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
     plan.path_ = readmePath(r);
     // Finish writes where the read-me opened into the settings was.
     plan.atOpened_ = !r.opened.isNull() && plan.path_ == r.opened.path;
+    ReadmeReadings once;
+    if (!readings)
+        readings = &once;
+    // Where nothing stands yet, a read-me of the other format opened into
+    // the settings gives the fresh one its text, as choosing another
+    // encoding does for the file itself; the opened file stays as it is.
+    const auto carryOpened = [&] {
+        if (r.opened.isNull() || plan.atOpened_ ||
+            r.opened.path.endsWith(plan.format_->extension(), Qt::CaseInsensitive) ||
+            !QFileInfo(r.opened.path).isFile())
+            return;
+        // Read by the format of its extension that holds every character,
+        // so that the author's lines reach the carrying whole.
+        const ReadmeFormat *own = readmeFormatOfFile(r.opened.path);
+        if (own)
+            own = losslessFormatLike(*own);
+        if (!own)
+            return;
+        const ReadmeReadings::Reading reading = readings->read(r.opened.path, *own);
+        if (reading.result && reading.content) {
+            plan.carriedFrom_ = r.opened.path;
+            plan.carried_ = reading.content;
+        }
+    };
 
     if (!QFileInfo::exists(r.hozonsaki)) {
         plan.toCreate_ = foldersToCreate(r.hozonsaki);
@@ -263,6 +293,7 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         // Nothing stands in a folder that is not there.
         if (plan.atOpened_)
             plan.standing_ = FinishPlan::Standing::OpenedIsGone;
+        carryOpened();
         return plan;
     }
 
@@ -280,12 +311,11 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         // which fails on it with the system's reason.
         if (plan.atOpened_)
             plan.standing_ = FinishPlan::Standing::OpenedIsGone;
+        carryOpened();
         return plan;
     }
 
-    ReadmeReadings once;
-    const ReadmeReadings::Reading reading =
-        (readings ? readings : &once)->read(plan.path_, *plan.format_);
+    const ReadmeReadings::Reading reading = readings->read(plan.path_, *plan.format_);
     plan.reading_ = reading.result;
     ExistingReadme &existing = plan.existing_;
     existing.path = plan.path_;

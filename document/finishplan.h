@@ -173,6 +173,9 @@ struct PlannedFile
     /// The characters that become "?" in the bytes, as the encoder reported
     /// them.
     QStringList lost;
+    /// For a fresh read-me carrying the text of the opened one: its lines
+    /// whose bytes did not decode, which hold U+FFFD in their place.
+    QList<ReadmeLine> undecodable;
 };
 
 /// What 完了 will do with a record: see planFinish().
@@ -213,8 +216,12 @@ public:
     const QString &missingDrive() const { return missingDrive_; }
 
     /// A fresh read-me of the record in its format (上書きする, or nothing
-    /// there).
+    /// there). Where nothing stands and the read-me opened into the settings
+    /// is a file of the other extension, still there, it carries that file's
+    /// text over (carriedFrom()).
     const PlannedFile &fresh() const;
+    /// The read-me whose text fresh() carries over; empty for none.
+    const QString &carriedFrom() const { return carriedFrom_; }
     /// The file at path() updated to the record (更新する); only for Readme.
     const PlannedFile &update() const;
     /// What 完了 writes unless told otherwise, and so what the preview shows:
@@ -252,6 +259,8 @@ private:
     QStringList toCreate_;
     QString missingDrive_;
     std::shared_ptr<const ReadmeContent> content_;
+    QString carriedFrom_;
+    std::shared_ptr<const ReadmeContent> carried_;
     // Worked out when first asked: the preview needs one of the two, Finish
     // the one the user answers for.
     mutable std::optional<PlannedFile> fresh_;

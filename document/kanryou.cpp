@@ -83,6 +83,11 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     if (hooks.planned)
         hooks.planned(plan);
     const PlannedFile *file = update ? &plan.update() : &plan.fresh();
+    if (!file->undecodable.isEmpty() && hooks.confirmUndecodable &&
+        !hooks.confirmUndecodable(plan.carriedFrom(), file->undecodable)) {
+        result.status = FinishResult::Status::GoneBack;
+        return result;
+    }
     // Where each character stands is worked out only when one is lost.
     UnmappableDecision decision;
     if ((!file->lost.isEmpty() || plan.templateLoses()) && hooks.confirmUnmappable)

@@ -78,6 +78,12 @@ struct FinishHooks
     /// settings is gone from its path (moved or deleted since), with that
     /// path; true writes a fresh read-me there, false goes back. Empty: write.
     std::function<bool(const QString &)> confirmOpenedGone;
+    /// Asked before the characters are, when the fresh read-me carries the
+    /// text of the read-me opened into the settings (FinishPlan::carriedFrom())
+    /// and lines of it hold bytes that did not decode, with that file and
+    /// those lines: true writes them with U+FFFD in place of those bytes,
+    /// false goes back. Empty: write.
+    std::function<bool(const QString &, const QList<ReadmeLine> &)> confirmUndecodable;
     /// tmpsaku. Empty: no template is written.
     std::function<platform::FileResult(const settei &)> saveTemplate;
     /// Ends the program. Empty: platform::endProgram().

@@ -10,6 +10,7 @@
 
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -111,6 +112,44 @@ void appendLiteral(QString &out, QStringView value, bool heading)
     }
 }
 
+bool isBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+// Appends one line of plain text so that it shows as it stood: a mark that
+// would start a block at the line's start escaped, the rest as appendLiteral()
+// writes a value, and each blank at the line's start or after another blank
+// as a no-break space, which neither the reader strips nor a browser folds.
+void appendTextLine(QString &out, QStringView line)
+{
+    while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+        line.chop(1);
+    qsizetype i = 0;
+    // The marks of a heading, a quote, a list item, a thematic break, a
+    // setext underline or a table's row; the rest appendLiteral() escapes
+    // wherever they stand.
+    if (!line.isEmpty() && QStringView(u"#>-+=|:").contains(line.front()))
+        out += u'\\';
+    // An ordered list item: digits, then "." or ")".
+    while (i < line.size() && line[i].isDigit() && line[i].unicode() < 0x80)
+        ++i;
+    if (i > 0 && i < line.size() && (line[i] == u'.' || line[i] == u')')) {
+        out += line.first(i);
+        out += u'\\';
+        line = line.sliced(i);
+    }
+    qsizetype start = 0;
+    for (i = 0; i < line.size(); ++i) {
+        if (line[i] != u' ' || (i > 0 && line[i - 1] != u' ' && line[i - 1] != u'\t'))
+            continue;
+        appendLiteral(out, line.sliced(start, i - start), false);
+        out += u"&nbsp;"_s;
+        start = i + 1;
+    }
+    appendLiteral(out, line.sliced(start), false);
+}
+
 // Whether @p value, whole, is an address that an autolink "<…>" shows and
 // links exactly as typed: "http://", "https://" or "ftp://" (the schemes the
 // site links in text too) or "mailto:" followed by something, or a mail
@@ -170,6 +209,16 @@ void appendValue(QString &out, QStringView value, bool heading)
         appendAutolink(out, value);
     else
         appendLiteral(out, value, heading);
+}
+
+// Lines of Markdown carried as they were written.
+QList<QByteArray> markdownAsWritten(const QStringList &lines)
+{
+    QList<QByteArray> out;
+    out.reserve(lines.size());
+    for (const QString &line : lines)
+        out.append(line.toUtf8());
+    return out;
 }
 
 void putHeading(QString &out, const char *marks, const QString &text)
@@ -839,6 +888,27 @@ public:
         return copy;
     }
 
+    CarriedText carried() const override
+    {
+        CarriedText carried;
+        carried.markdown = true;
+        // Everything of the author's before the first heading, in file
+        // order, the title and the list of facts being the record's.
+        for (const auto *lines : {&doc_.beforeTitle, &doc_.beforeList, &doc_.afterList}) {
+            for (const QByteArray &line : *lines) {
+                if (!carried.preamble.isEmpty() || !line.isEmpty())
+                    carried.preamble.append(utf8Exactly(line));
+            }
+        }
+        for (const ReadmeSection &section : doc_.sections) {
+            CarriedText::Section to{section.heading, {}};
+            for (const QByteArray &line : section.body)
+                to.lines.append(utf8Exactly(line));
+            carried.sections.append(std::move(to));
+        }
+        return carried;
+    }
+
 private:
     MarkdownReadme doc_;
     QByteArray fingerprint_;
@@ -871,6 +941,25 @@ public:
     QString preferredName() const override { return u"README"_s; }
     bool mayLoseCharacters() const override { return false; }
     QString compose(const settei &s) const override { return composeMarkdown(s); }
+    QString compose(const settei &s, const CarriedText &carried) const override
+    {
+        // The carried lines as the sections of a file read back, updated to
+        // the record: the Markdown update places them.
+        MarkdownReadme doc;
+        const auto lines = [&](const QStringList &from) {
+            return carried.markdown ? markdownAsWritten(from) : markdownOfText(from);
+        };
+        // The empty line that ends the list, as a fresh read-me has it.
+        doc.afterList.append(QByteArray());
+        doc.afterList += lines(carried.preamble);
+        for (const CarriedText::Section &from : carried.sections) {
+            ReadmeSection section;
+            section.heading = from.heading;
+            section.body = lines(from.lines);
+            doc.sections.append(std::move(section));
+        }
+        return utf8Exactly(updateMarkdownReadme(doc, s));
+    }
     QByteArray fileBytes(const QString &text, QStringList *) const override
     {
         return text.toUtf8();
@@ -915,6 +1004,27 @@ public:
 };
 
 } // namespace
+
+QList<QByteArray> markdownOfText(const QStringList &lines)
+{
+    QList<QByteArray> out;
+    out.reserve(lines.size());
+    QString line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isBlankLine(lines.at(i))) {
+            out.append(QByteArray());
+            continue;
+        }
+        line.clear();
+        appendTextLine(line, lines.at(i));
+        // A backslash before the line end breaks the line there; at the end
+        // of a paragraph it would show as itself.
+        if (i + 1 < lines.size() && !isBlankLine(lines.at(i + 1)))
+            line += u'\\';
+        out.append(line.toUtf8());
+    }
+    return out;
+}
 
 QString markdownPageHtml(const QString &text)
 {

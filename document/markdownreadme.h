@@ -25,6 +25,14 @@ const ReadmeFormat &markdownFormat();
 /// empty value leaves nothing after the colon (or after the "#" marks).
 QString composeMarkdown(const settei &s);
 
+/// Lines of plain text (a text read-me's, carried into Markdown) as Markdown
+/// lines that show each as it stood: what the reader would take as markup
+/// escaped, blanks at a line's start and runs of blanks as no-break spaces
+/// (blanks at its end dropped), and a backslash, a hard line break, at the end of each line
+/// that the next continues. Lines of only blanks become empty lines, which
+/// end a paragraph.
+QList<QByteArray> markdownOfText(const QStringList &lines);
+
 /// @p text rendered as HTML the way the code hosting site reads Markdown
 /// (gfmHtml()).
 QString markdownPageHtml(const QString &text);

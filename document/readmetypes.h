@@ -90,6 +90,25 @@ inline QByteArray readmeFingerprint(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+/// The author's text of a read-me, to be carried into a fresh read-me of
+/// another format: the lines before the first heading and each section's
+/// lines, as text.
+struct CarriedText
+{
+    struct Section
+    {
+        QString heading;
+        QStringList lines;
+    };
+    /// The lines are Markdown as written, rather than plain text.
+    bool markdown = false;
+    QStringList preamble;
+    QList<Section> sections;
+    /// The lines whose bytes did not decode (as ReadmeLine shows them): the
+    /// text holds U+FFFD there.
+    QList<ReadmeLine> undecodable;
+};
+
 /// A read-me file read back by its format, ready to be updated.
 class ReadmeContent
 {
@@ -139,6 +158,8 @@ public:
         Q_UNUSED(lines);
         return nullptr;
     }
+    /// The author's text, for a fresh read-me of another format.
+    virtual CarriedText carried() const = 0;
 };
 
 /// A read-me format: a member of the Combo8 list.
@@ -158,6 +179,12 @@ public:
     virtual bool mayLoseCharacters() const = 0;
     /// The text of a fresh read-me for @p s: what the preview shows.
     virtual QString compose(const settei &s) const = 0;
+    /// compose() with @p carried, read from a read-me of another format,
+    /// carried over: its lines before the first heading, then each List2
+    /// heading with the lines of the carried section of that heading (each
+    /// serves once, repeated headings in order), then the carried sections
+    /// List2 does not name that hold more than empty lines.
+    virtual QString compose(const settei &s, const CarriedText &carried) const = 0;
     /// The bytes Finish writes for the composed text @p text; characters
     /// that cannot be written are listed in @p unmappable when it is given.
     virtual QByteArray fileBytes(const QString &text, QStringList *unmappable) const = 0;

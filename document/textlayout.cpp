@@ -848,6 +848,16 @@ QString decodeReadme(QByteArrayView bytes, ReadmeEncoding encoding)
     return codec.decode(bytes);
 }
 
+QString readmeLineText(QByteArrayView line, ReadmeEncoding encoding, QString *shown)
+{
+    const Codec codec(encoding);
+    bool clean = false;
+    QString text = codec.decode(line, &clean);
+    if (!clean && shown)
+        *shown = codec.shown(line);
+    return text;
+}
+
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
 {
     const Codec codec(old.encoding);

@@ -177,6 +177,12 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s,
 /// update.
 QString decodeReadme(QByteArrayView bytes, ReadmeEncoding encoding);
 
+/// One line of a read-me in @p encoding as text. When a byte of it does not
+/// decode, the text holds U+FFFD there and @p shown (when given) gets the
+/// line as the user is shown it, the bytes as "<82 A0>"; otherwise @p shown
+/// is left as it was.
+QString readmeLineText(QByteArrayView line, ReadmeEncoding encoding, QString *shown = nullptr);
+
 /// Reads the file at @p path with parseReadme(), all or nothing. A missing,
 /// unreadable or non-plain file, or one that does not follow the layout,
 /// leaves @p doc as it was; the result then names the file and the reason

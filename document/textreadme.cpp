@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri {
@@ -42,9 +44,10 @@ void appendNew(QStringList *to, const QStringList &from)
 class TextContent final : public ReadmeContent
 {
 public:
-    TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost, QByteArray fingerprint)
+    TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost,
+                QList<ReadmeLine> undecoded, QByteArray fingerprint)
         : doc_(std::move(doc)), fileFormat_(std::move(fileFormat)), lost_(std::move(lost)),
-          fingerprint_(std::move(fingerprint))
+          undecoded_(std::move(undecoded)), fingerprint_(std::move(fingerprint))
     {
     }
 
@@ -94,10 +97,45 @@ public:
         return copy;
     }
 
+    CarriedText carried() const override
+    {
+        CarriedText carried;
+        carried.undecodable = undecoded_;
+        const bool utf8 =
+            doc_.encoding == ReadmeEncoding::Utf8 || doc_.encoding == ReadmeEncoding::Utf8WithBom;
+        const auto text = [&](const QByteArray &line, int number) {
+            if (utf8 && validUtf8(line))
+                return utf8Exactly(line);
+            // A line pasted from a code page 932 file into a UTF-8 one is
+            // read as it was written, as an update into code page 932 keeps it.
+            if (utf8 && cleanCp932(line))
+                return platform::decodeCp932(line);
+            QString shown;
+            QString t = readmeLineText(line, doc_.encoding, &shown);
+            if (!shown.isEmpty())
+                carried.undecodable.append({number, shown});
+            return t;
+        };
+        for (qsizetype i = 0; i < doc_.preamble.size(); ++i)
+            carried.preamble.append(text(doc_.preamble.at(i), headerLineCount + 1 + int(i)));
+        for (const ReadmeSection &section : doc_.sections) {
+            CarriedText::Section to{section.heading, {}};
+            for (qsizetype i = 0; i < section.body.size(); ++i)
+                to.lines.append(text(section.body.at(i), section.line + 1 + int(i)));
+            carried.sections.append(std::move(to));
+        }
+        std::sort(carried.undecodable.begin(), carried.undecodable.end(),
+                  [](const ReadmeLine &a, const ReadmeLine &b) { return a.line < b.line; });
+        return carried;
+    }
+
 private:
     ReadmeDocument doc_;
     QString fileFormat_;
     QStringList lost_; // characters of the author's lines that the new encoding cannot hold
+    // Lines of the author's whose bytes did not decode when they were carried
+    // over into this encoding.
+    QList<ReadmeLine> undecoded_;
     QByteArray fingerprint_;
 };
 
@@ -113,6 +151,28 @@ public:
     QString preferredName() const override { return u"Read Me"_s; }
     bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
     QString compose(const settei &s) const override { return composeReadme(s); }
+
+    QString compose(const settei &s, const CarriedText &carried) const override
+    {
+        // The carried lines as the sections of a file read back, updated
+        // to the record: the text layout's own update places them. Plain
+        // text and Markdown alike are kept as written.
+        ReadmeDocument doc;
+        doc.encoding = ReadmeEncoding::Utf8;
+        for (const QString &line : carried.preamble)
+            doc.preamble.append(line.toUtf8());
+        for (const CarriedText::Section &from : carried.sections) {
+            ReadmeSection section;
+            section.heading = from.heading;
+            for (const QString &line : from.lines)
+                section.body.append(line.toUtf8());
+            doc.sections.append(std::move(section));
+        }
+        QString text = decodeReadme(updateReadme(doc, s), ReadmeEncoding::Utf8);
+        // The update ends in the line end that fileBytes() adds.
+        text.chop(2);
+        return text;
+    }
 
     QByteArray fileBytes(const QString &text, QStringList *unmappable) const override
     {
@@ -145,9 +205,10 @@ public:
             return result;
         const QString was = formatOf(doc.encoding);
         QStringList lost;
-        convert(doc, lost);
+        QList<ReadmeLine> undecoded;
+        convert(doc, lost, undecoded);
         content = std::make_unique<TextContent>(std::move(doc), was, std::move(lost),
-                                                readmeFingerprint(bytes));
+                                                std::move(undecoded), readmeFingerprint(bytes));
         return result;
     }
 
@@ -176,7 +237,9 @@ private:
     // encoding has the author's lines carried over into this one: the same
     // characters, and for code page 932 the ones it cannot hold listed in
     // @p lost. An encoding this unit does not know is left as the file has it.
-    void convert(ReadmeDocument &doc, QStringList &lost) const
+    // Lines of code page 932 whose bytes do not decode are listed in
+    // @p undecoded.
+    void convert(ReadmeDocument &doc, QStringList &lost, QList<ReadmeLine> &undecoded) const
     {
         if (doc.encoding == encoding_)
             return;
@@ -193,7 +256,7 @@ private:
         // The file's own bytes of the ruling, the values and the headings are
         // in the old encoding: from here on they are written from their text.
         doc.fromFile = false;
-        const auto convertLine = [&](QByteArray &line) {
+        const auto convertLine = [&](QByteArray &line, int number) {
             if (fromUtf8) {
                 // A line pasted from a code page 932 file is not UTF-8 at
                 // all: it already holds the bytes this encoding writes.
@@ -203,14 +266,21 @@ private:
                 line = platform::encodeCp932(utf8Exactly(line), &found);
                 appendNew(&lost, found);
             } else {
-                line = platform::decodeCp932(line).toUtf8();
+                const QString text = platform::decodeCp932(line);
+                // Code page 932 holds no U+FFFD: one is a byte that did not decode.
+                if (text.contains(QChar::ReplacementCharacter)) {
+                    QString shown;
+                    readmeLineText(line, ReadmeEncoding::Cp932, &shown);
+                    undecoded.append({number, shown});
+                }
+                line = text.toUtf8();
             }
         };
-        for (QByteArray &line : doc.preamble)
-            convertLine(line);
+        for (qsizetype i = 0; i < doc.preamble.size(); ++i)
+            convertLine(doc.preamble[i], headerLineCount + 1 + int(i));
         for (ReadmeSection &section : doc.sections) {
-            for (QByteArray &line : section.body)
-                convertLine(line);
+            for (qsizetype i = 0; i < section.body.size(); ++i)
+                convertLine(section.body[i], section.line + 1 + int(i));
         }
         doc.encoding = encoding_;
     }

@@ -72,6 +72,7 @@ private slots:
     void shouldTakeReadmesOfEveryFormatFromADrag();
     void shouldFinishInTheChosenFormat_data();
     void shouldFinishInTheChosenFormat();
+    void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
     void shouldOfferToSaveInUtf8WhatCodePage932CannotHold_data();
     void shouldOfferToSaveInUtf8WhatCodePage932CannotHold();
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination_data();
@@ -339,6 +340,36 @@ void TestFormatChoice::shouldFinishInTheChosenFormat()
     QCOMPARE(ends_->count(), 1);
     const QString path = wizard_->homeDir.filePath(file);
     QCOMPARE(examples::readAll(path), chosen.fileBytes(chosen.compose(shown), nullptr));
+}
+
+void TestFormatChoice::shouldCarryTheOpenedReadmeIntoTheOtherFormat()
+{
+    // A filled read-me with a byte that is no character in code page 932.
+    QByteArray old = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray memo = platform::encodeCp932(u"一つ目のメモ。"_s);
+    QVERIFY(old.contains(memo));
+    old.replace(memo, memo + "\x80");
+    const QString opened = writeFile(u"Read Me.txt"_s, old);
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    form1->loadReadmeOrWarn(opened);
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    choose(markdown);
+    wizard_->click(u"Command4"_s);
+    const QString preview = form1->form3()->text1()->toPlainText();
+    QVERIFY2(preview.contains(u"　ソースはありません。"_s), qPrintable(preview));
+
+    QStringList buttons;
+    answerMessageBox(pressNamed(u"write"_s, &buttons), nullptr, u"undecodableQuestion"_s);
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(buttons, (QStringList{u"write"_s, u"back"_s}));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(examples::readAll(opened), old);
+    const QString written =
+        QString::fromUtf8(examples::readAll(wizard_->homeDir.filePath(u"README.md"_s)));
+    QCOMPARE(asShown(written), preview);
+    QVERIFY(written.contains(u"一つ目のメモ。\uFFFD\n"_s));
 }
 
 void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold_data()

@@ -1,4 +1,5 @@
 #include "document/finishplan.h"
+#include "document/gfm.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/readmeformat.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +121,8 @@ struct Probe
     QList<ExistingReadme> existing;
     bool writeAfterGone = true;
     QStringList gone;
+    bool writeUndecodable = true;
+    QList<ReadmeLine> undecodable;
 
     FinishHooks hooks()
     {
@@ -154,6 +158,11 @@ struct Probe
             gone << path;
             return writeAfterGone;
         };
+        h.confirmUndecodable = [this](const QString &, const QList<ReadmeLine> &lines) {
+            events << u"undecodable"_s;
+            undecodable << lines;
+            return writeUndecodable;
+        };
         h.saveTemplate = [this](const settei &s) {
             events << u"template"_s;
             return save ? save(s) : platform::FileResult::success(QString());
@@ -165,6 +174,69 @@ struct Probe
         return h;
     }
 };
+
+// The lines a reader is shown of Markdown @p bytes as cmark-gfm renders them:
+// a line break or the end of a block ends a line, tags go, references are
+// read back and no-break spaces show as spaces.
+QStringList renderedLines(const QByteArray &bytes)
+{
+    QString html = gfmHtml(bytes);
+    html.replace(u"<br />\n"_s, u"\n"_s);
+    static const QRegularExpression tag(u"<[^>]*>"_s);
+    html.remove(tag);
+    html.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s);
+    html.replace(u"&amp;"_s, u"&"_s).replace(QChar::Nbsp, u' ');
+    return html.split(u'\n');
+}
+
+// The lines the author wrote in the read-me @p bytes, outside this program's
+// header and headings, as text.
+QStringList authorLines(const QByteArray &bytes, bool markdown)
+{
+    QList<QByteArray> lines;
+    ReadmeEncoding encoding = ReadmeEncoding::Utf8;
+    if (markdown) {
+        MarkdownReadme doc;
+        if (!parseMarkdownReadme(bytes, doc))
+            return {u"(not read)"_s};
+        lines = doc.beforeTitle + doc.beforeList + doc.afterList;
+        for (const ReadmeSection &section : doc.sections)
+            lines += section.body;
+    } else {
+        ReadmeDocument doc;
+        if (!parseReadme(bytes, doc))
+            return {u"(not read)"_s};
+        encoding = doc.encoding;
+        lines = doc.preamble;
+        for (const ReadmeSection &section : doc.sections)
+            lines += section.body;
+    }
+    QStringList text;
+    for (const QByteArray &line : lines)
+        text << readmeLineText(line, encoding);
+    return text;
+}
+
+// Whether every line of @p wanted that is not blank stands in @p lines as a
+// whole line, in the same order; the first missing one in @p missing.
+bool inOrder(const QStringList &wanted, const QStringList &lines, QString *missing)
+{
+    qsizetype at = 0;
+    for (QString line : wanted) {
+        while (line.endsWith(u' ') || line.endsWith(u'\t'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() && !line.contains(u'\u3000'))
+            continue;
+        while (at < lines.size() && lines.at(at) != line)
+            ++at;
+        if (at == lines.size()) {
+            *missing = line;
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -216,6 +288,8 @@ private slots:
     void shouldPlanWhatStandsAtThePathWithoutWriting_data();
     void shouldPlanWhatStandsAtThePathWithoutWriting();
     void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
+    void shouldCarryTheOpenedReadmeIntoTheOtherFormat_data();
+    void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
 
 private:
     // Each test writes into a fresh folder that is also the current folder,
@@ -1560,6 +1634,134 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     const FinishPlan again = planFinish(s, rules, &readings);
     QCOMPARE(reads(), quint64(5));
     QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
+}
+
+void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
+{
+    QTest::addColumn<QString>("opened"); // the file opened into the settings
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QList<QStringList>>("asked"); // the characters asked about
+    QTest::addColumn<QList<int>>("undecodable");   // the lines asked about
+    QTest::addColumn<bool>("write");               // the answer to the question
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray filledUtf8 = utf8Bom.toByteArray() + platform::decodeCp932(filled).toUtf8();
+    // A lone 80 in code page 932 is no character.
+    QByteArray broken = filled;
+    const QByteArray line = platform::encodeCp932(u"一つ目のメモ。"_s);
+    QVERIFY(broken.contains(line));
+    broken.replace(line, line + "\x80");
+    const int brokenLine = int(filled.left(filled.indexOf(line)).count('\n')) + 1;
+    QByteArray edited = examples::fixture(u"readme-edited.md"_s);
+    edited += "\ncafé と ☃\n";
+    const QString md = markdownFormat().name();
+    const QString sjis = shiftJisTextFormat().name();
+    const QString utf8 = utf8TextFormat().name();
+
+    QTest::newRow("Shift_JIS text to Markdown")
+        << u"Read Me.txt"_s << filled << md << u"README.md"_s << QList<QStringList>()
+        << QList<int>() << true;
+    QTest::newRow("UTF-8 text to Markdown")
+        << u"Read Me.txt"_s << filledUtf8 << md << u"Read Me.md"_s << QList<QStringList>()
+        << QList<int>() << true;
+    QTest::newRow("bytes that do not decode, written")
+        << u"Read Me.txt"_s << broken << md << u"README.md"_s << QList<QStringList>()
+        << QList<int>{brokenLine} << true;
+    QTest::newRow("bytes that do not decode, back")
+        << u"Read Me.txt"_s << broken << md << u"README.md"_s << QList<QStringList>()
+        << QList<int>{brokenLine} << false;
+    QTest::newRow("Markdown to UTF-8 text") << u"README.md"_s << edited << utf8 << u"Read Me.txt"_s
+                                            << QList<QStringList>() << QList<int>() << true;
+    QTest::newRow("Markdown to Shift_JIS, written")
+        << u"README.md"_s << edited << sjis << u"Read Me.txt"_s
+        << QList<QStringList>{{u"é"_s, u"☃"_s}} << QList<int>() << true;
+    QTest::newRow("Markdown to Shift_JIS, back")
+        << u"README.md"_s << edited << sjis << u"Read Me.txt"_s
+        << QList<QStringList>{{u"é"_s, u"☃"_s}} << QList<int>() << false;
+}
+
+void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat()
+{
+    QFETCH(QString, opened);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QFETCH(QString, written);
+    QFETCH(QList<QStringList>, asked);
+    QFETCH(QList<int>, undecodable);
+    QFETCH(bool, write);
+    const platform::PathRules rules = platform::PathRules::posix(u"/home/user"_s);
+    const QString from = work_->path() + u'/' + opened;
+    writeFile(from, bytes);
+    settei s;
+    QVERIFY(openReadmeByExtension(from, rules, s));
+    s.Combo8 = format;
+    s.Combo7 = QFileInfo(written).completeBaseName();
+    const QString path = work_->path() + u'/' + written;
+
+    // The preview shows what is written.
+    const FinishPlan plan = planFinish(s, rules);
+    QCOMPARE(plan.standing(), FinishPlan::Standing::Nothing);
+    QCOMPARE(plan.carriedFrom(), from);
+    const QByteArray shown = plan.shown().bytes;
+
+    Probe probe;
+    probe.answer = write;
+    probe.writeUndecodable = write;
+    const FinishResult result = kanryou(s, rules, probe.hooks());
+    QCOMPARE(probe.asked, asked);
+    QList<int> lines;
+    for (const ReadmeLine &l : probe.undecodable)
+        lines << l.line;
+    QCOMPARE(lines, undecodable);
+    for (const ReadmeLine &l : probe.undecodable)
+        QVERIFY2(l.text.contains(u"<80>"_s), qPrintable(l.text));
+    QCOMPARE(examples::readAll(from), bytes);
+    if (!write) {
+        QCOMPARE(result.status, Status::GoneBack);
+        QCOMPARE(examples::entriesUnder(work_->path()), QStringList{opened});
+        return;
+    }
+    QCOMPARE(result.status, Status::Ended);
+    const QByteArray out = examples::readAll(path);
+    QCOMPARE(out, shown);
+
+    const bool toMarkdown = format == markdownFormat().name();
+    QStringList wanted = authorLines(bytes, !toMarkdown);
+    QVERIFY(wanted.size() > 10);
+    QStringList got;
+    if (toMarkdown) {
+        got = renderedLines(out);
+    } else {
+        got = readmeFormat(format).decode(out).split(u"\r\n"_s);
+        // What code page 932 cannot hold arrives as "?", as asked.
+        if (format == shiftJisTextFormat().name()) {
+            for (QString &line : wanted)
+                line = platform::decodeCp932(platform::encodeCp932(line));
+        }
+        // Kept as written: each section's lines, blank ones too, one after
+        // another.
+        MarkdownReadme doc;
+        QVERIFY(parseMarkdownReadme(bytes, doc));
+        for (const ReadmeSection &section : doc.sections) {
+            QStringList block;
+            for (const QByteArray &line : section.body) {
+                const QString text = QString::fromUtf8(line);
+                block << (format == shiftJisTextFormat().name()
+                              ? platform::decodeCp932(platform::encodeCp932(text))
+                              : text);
+            }
+            QVERIFY2(got.join(u'\n').contains(block.join(u'\n')), qPrintable(section.heading));
+        }
+    }
+    QString missing;
+    QVERIFY2(inOrder(wanted, got, &missing), qPrintable(missing + u"\n"_s + got.join(u'\n')));
+    // The file written reads back in its format, with the old file's headings.
+    std::unique_ptr<ReadmeContent> content;
+    QVERIFY(readmeFormat(format).readForUpdate(path, content));
+    settei back;
+    QVERIFY(openReadmeByExtension(path, rules, back));
+    QCOMPARE(back.List2, s.List2);
 }
 
 QTEST_MAIN(TestKanryou)

@@ -106,6 +106,8 @@ private slots:
     void shouldComposeTheWorkedExampleExactly();
     void shouldShowEveryValueAsTypedInGfm_data();
     void shouldShowEveryValueAsTypedInGfm();
+    void shouldShowCarriedTextLinesAsTheyStood_data();
+    void shouldShowCarriedTextLinesAsTheyStood();
     void shouldLinkAnAddressAsTyped_data();
     void shouldLinkAnAddressAsTyped();
     void shouldReadBackWhatItComposes_data();
@@ -204,6 +206,86 @@ void TestMarkdown::shouldShowEveryValueAsTypedInGfm()
     for (const QString &heading : s.List2)
         expected += u"<h2>"_s + escapedHtml(heading) + u"</h2>\n"_s;
     QCOMPARE(withoutLinksToTheirText(toHtml(composeMarkdown(s))), expected);
+}
+
+void TestMarkdown::shouldShowCarriedTextLinesAsTheyStood_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    const auto row = [](const char *name, const QStringList &lines) {
+        QTest::newRow(name) << lines;
+    };
+    // What would start a block at a line's start, first line or not.
+    for (const QString &line : {u"# 見出しではない"_s,
+                                u"###"_s,
+                                u"> 引用ではない"_s,
+                                u"- 箇条書きではない"_s,
+                                u"+ 同じく"_s,
+                                u"* 同じく"_s,
+                                u"1. 番号付きではない"_s,
+                                u"2) 同じく"_s,
+                                u"2000/04/01"_s,
+                                u"---"_s,
+                                u"***"_s,
+                                u"___"_s,
+                                u"- - -"_s,
+                                u"==="_s,
+                                u"```"_s,
+                                u"~~~"_s,
+                                u"<div>"_s,
+                                u"<!-- 注釈 -->"_s,
+                                u"[a]: http://example.jp/"_s,
+                                u"| 版 | 日付 |"_s,
+                                u":--"_s}) {
+        const QByteArray name = line.toUtf8();
+        QTest::newRow(name.constData()) << QStringList{line};
+        QTest::newRow(("after a line: " + name).constData()) << QStringList{u"本文"_s, line};
+    }
+    row("a table", {u"版 | 日付"_s, u"--|--"_s, u"1.00 | 2000/04/01"_s});
+    row("a setext underline", {u"見出し？"_s, u"-----"_s});
+    row("inline markup", {u"*強調* _下線_ **太字** `コード` ~~取消~~ \\ [a](b) ![絵](c.png)"_s});
+    row("HTML and references", {u"<b>太</b> &amp; &copy; &#35; a<b"_s});
+    row("addresses",
+        {u"http://www.example.ne.jp/~sample/soft_dl/?a=1&ref=x"_s,
+         u"www.example.jp と https://example.jp:8080/#dl"_s, u"sample_1@example.ne.jp"_s});
+    row("a backslash at the end", {u"C:\\Program Files\\"_s, u"次の行"_s});
+    row("indented", {u"    字下げ4つ"_s, u"  字下げ2つ"_s, u"　全角で字下げ"_s});
+    row("columns", {u"名前      版"_s, u"TSUZURI   1.00"_s});
+    row("trailing blanks", {u"行末に空白 "_s, u"次の行  "_s});
+    row("paragraphs",
+        {u"一段落目"_s, u"続き"_s, QString(), QString(), u"二段落目"_s, u"  "_s, u"三段落目"_s});
+    row("a long line of markup", {QString(u"*_[`"_s).repeated(200)});
+}
+
+void TestMarkdown::shouldShowCarriedTextLinesAsTheyStood()
+{
+    QFETCH(QStringList, lines);
+    // One paragraph for each run of lines that are not blank, each line
+    // of it ended by a line break but the last, its text as it stood (the
+    // blanks at its end aside); blanks that a browser would fold are
+    // no-break spaces, which show as spaces.
+    QString expected;
+    QStringList paragraph;
+    const auto flush = [&] {
+        if (!paragraph.isEmpty())
+            expected += u"<p>"_s + paragraph.join(u"<br />\n"_s) + u"</p>\n"_s;
+        paragraph.clear();
+    };
+    for (const QString &line : lines) {
+        QString text = line;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        if (text.isEmpty())
+            flush();
+        else
+            paragraph << escapedHtml(text);
+    }
+    flush();
+    const QString html = toHtml(QString::fromUtf8(markdownOfText(lines).join('\n') + '\n'));
+    QVERIFY2(!html.contains(u"  "_s) && !html.contains(u"<p> "_s) && !html.contains(u"\n "_s),
+             qPrintable(html));
+    QString shown = withoutLinksToTheirText(html);
+    shown.replace(QChar::Nbsp, u' ');
+    QCOMPARE(shown, expected);
 }
 
 void TestMarkdown::shouldLinkAnAddressAsTyped_data()

@@ -58,6 +58,7 @@ private slots:
     void shouldOfferWhatTheExistingReadmeAllows_data();
     void shouldOfferWhatTheExistingReadmeAllows();
     void shouldSayTheOpenedReadmeIsGone();
+    void shouldListTheLinesThatCannotBeCarried();
     void shouldSayWhatFinishCouldNotDo_data();
     void shouldSayWhatFinishCouldNotDo();
     void shouldSayWhichReadmeCouldNotBeOpenedAndWhy();
@@ -360,6 +361,17 @@ void TestQuestions::shouldSayTheOpenedReadmeIsGone()
              u"読み込んだRead Me「"_s + native(path) +
                  u"」がなくなっています。ほかのプログラムが移したか消したようです。\n\n"
                  u"新しく作る: 今の設定で新しいRead Meをそこに作ります。\n\nどうしますか？"_s);
+}
+
+void TestQuestions::shouldListTheLinesThatCannotBeCarried()
+{
+    const QString path = u"/home/you/SampleApp/Read Me.txt"_s;
+    QCOMPARE(undecodableText(path, {{21, u"一つ目のメモ。<80>"_s}, {30, u"<FF>"_s}}),
+             u"読み込んだRead Me「"_s + native(path) +
+                 u"」の文章を新しいRead Meに移します。次の行には文字として読めないバイトがあり"
+                 u"（< > の中はそのバイトの値です）、そこは「\uFFFD」になります。"
+                 u"元のファイルはそのまま残ります:\n"
+                 u"　21行目: 一つ目のメモ。<80>\n　30行目: <FF>\n\nこのまま書き込みますか？"_s);
 }
 
 void TestQuestions::shouldSayWhatFinishCouldNotDo_data()

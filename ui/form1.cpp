@@ -368,6 +368,9 @@ bool Form1::finish()
         return tsuzuri::askExisting(this, existing);
     };
     hooks.confirmOpenedGone = [this](const QString &path) { return askOpenedGone(this, path); };
+    hooks.confirmUndecodable = [this](const QString &from, const QList<ReadmeLine> &lines) {
+        return askUndecodable(this, from, lines);
+    };
     hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
         return tmpsaku(record, folder);
     };

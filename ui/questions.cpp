@@ -254,6 +254,26 @@ bool askOpenedGone(QWidget *parent, const QString &path)
     return box.clickedButton() == write;
 }
 
+QString undecodableText(const QString &from, const QList<ReadmeLine> &lines)
+{
+    return u"読み込んだRead Me「%1」の文章を新しいRead Meに移します。次の行には文字として"
+           u"読めないバイトがあり（< > の中はそのバイトの値です）、そこは「\uFFFD」になります。"
+           u"元のファイルはそのまま残ります:\n"_s.arg(QDir::toNativeSeparators(from)) +
+           listedLines(lines) + u"\nこのまま書き込みますか？"_s;
+}
+
+bool askUndecodable(QWidget *parent, const QString &from, const QList<ReadmeLine> &lines)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, undecodableText(from, lines),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(u"undecodableQuestion"_s);
+    QPushButton *write = box.addButton(u"書き込む"_s, QMessageBox::AcceptRole);
+    write->setObjectName(u"write"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == write;
+}
+
 QString finishFailureText(const FinishResult &result)
 {
     const platform::FileResult &f = result.failure;

@@ -88,6 +88,13 @@ QString openedGoneText(const QString &path);
 /// "back"; true writes.
 bool askOpenedGone(QWidget *parent, const QString &path);
 
+/// A fresh read-me carries the text of the read-me opened from @p from, but
+/// @p lines of it hold bytes that do not decode, which cannot be carried.
+QString undecodableText(const QString &from, const QList<ReadmeLine> &lines);
+/// Asks it in the box "undecodableQuestion" with the buttons "write" and
+/// "back"; true writes.
+bool askUndecodable(QWidget *parent, const QString &from, const QList<ReadmeLine> &lines);
+
 /// What went wrong in a Finish that returned; empty when nothing did (an
 /// empty destination, going back, the program ended).
 QString finishFailureText(const FinishResult &result);
