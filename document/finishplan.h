@@ -8,6 +8,7 @@
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
+#include "platform/savefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -236,5 +237,16 @@ private:
 /// read once); never writes.
 FinishPlan planFinish(const settei &s, const platform::PathRules &rules,
                       ReadmeReadings *readings = nullptr);
+
+/// Why 完了 cannot make the files @p plan names, checked before anything is
+/// asked or written: an empty file name (which would write a hidden ".txt"),
+/// a file name holding a folder separator (under Windows rules also the
+/// characters Windows refuses in names), a destination that is a file or
+/// lies inside one, a destination that is not there and is named like a
+/// read-me ("…/Read Me.txt"), and, with Check1, an empty title (which would
+/// save a hidden ".tmp"). A failure names the file or folder and says why
+/// in Japanese; success otherwise, and for an empty destination, where
+/// Finish does nothing.
+platform::FileResult finishNameRefusal(const FinishPlan &plan, const platform::PathRules &rules);
 
 } // namespace tsuzuri

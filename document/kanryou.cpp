@@ -24,6 +24,13 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         return result;
     s.hozonsaki = plan.record().hozonsaki;
 
+    // A name that cannot make a file is refused before anything is asked.
+    if (const platform::FileResult refused = finishNameRefusal(plan, rules); !refused) {
+        result.status = FinishResult::Status::NameRefused;
+        result.failure = refused;
+        return result;
+    }
+
     // A destination that is not there yet is the first thing to settle:
     // every later question is about writing into it. It is made only once
     // nothing else stops the Finish, just before the read-me is written.
@@ -116,19 +123,21 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         bytes = update ? again.update().bytes : again.fresh().bytes;
     }
 
-    if (!toCreate.isEmpty() && !QDir().mkpath(s.hozonsaki)) {
-        QString failed = toCreate.constLast();
-        for (const QString &folder : toCreate) {
-            if (!QFileInfo(folder).isDir()) {
-                failed = folder;
-                break;
+    if (!toCreate.isEmpty()) {
+        if (const platform::FileResult made = platform::makeFolders(s.hozonsaki); !made) {
+            QString failed = toCreate.constLast();
+            for (const QString &folder : toCreate) {
+                if (!QFileInfo(folder).isDir()) {
+                    failed = folder;
+                    break;
+                }
             }
+            result.status = FinishResult::Status::DestinationFailed;
+            result.failure = platform::FileResult::failure(
+                s.hozonsaki, u"フォルダ「%1」を作れませんでした。%2"_s.arg(
+                                 QDir::toNativeSeparators(failed), made.reason));
+            return result;
         }
-        result.status = FinishResult::Status::DestinationFailed;
-        result.failure = platform::FileResult::failure(
-            s.hozonsaki,
-            u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
-        return result;
     }
 
     const QString path = plan.path();

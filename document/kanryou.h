@@ -92,12 +92,13 @@ struct FinishResult
         GoneBack,          ///< the user chose to go back before anything was written
         DestinationFailed, ///< nothing written: the destination (or its drive) could not be created
         TemplateRefused,   ///< nothing written: the title cannot name a template
+        NameRefused,       ///< nothing written: a name cannot make a file (finishNameRefusal())
         ReadmeFailed,      ///< the read-me could not be written; an older one is as it was
         TemplateFailed,    ///< the read-me was written, the template could not be
         Ended,             ///< everything written and the program ended
     };
     Status status = Status::EmptyDestination;
-    /// For ReadmeFailed, TemplateFailed, TemplateRefused and
+    /// For ReadmeFailed, TemplateFailed, TemplateRefused, NameRefused and
     /// DestinationFailed: the file (the folder) and the reason.
     platform::FileResult failure;
     /// The read-me's path once it has been written (TemplateFailed and

@@ -52,6 +52,11 @@ struct FileResult
 /// error; otherwise it is the system's own text.
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
+/// Makes the folder @p path with every missing parent. A failure names the
+/// folder and gives the reason as for a file (fileFailureReason()), the
+/// system's own text for the uncommon ones.
+FileResult makeFolders(const QString &path);
+
 /// Reads the whole content of the plain file @p path into @p bytes. A missing
 /// file, anything that is not a plain file (a folder, FIFO or device, which
 /// could wait or run for ever when read), and a file that cannot be opened or

@@ -19,6 +19,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
 using namespace tsuzuri::testing;
@@ -45,8 +48,8 @@ private slots:
     void shouldFillEachComboInListOrder();
     void shouldKeepTypedComboTextAsTyped_data();
     void shouldKeepTypedComboTextAsTyped();
-    void shouldPressNoButtonOnEnterOrEscape_data();
-    void shouldPressNoButtonOnEnterOrEscape();
+    void shouldPressNextOnEnterInATextBox_data();
+    void shouldPressNextOnEnterInATextBox();
     void shouldGatherWhatTheControlsHoldNow();
     void shouldApplyOnlyTheFieldsATemplateCarries();
     void shouldKeepTextsLongerThanQtsDefaultLimit();
@@ -459,26 +462,31 @@ void TestForm1::shouldKeepTypedComboTextAsTyped()
     QCOMPARE(wizard_->form1->gather().Combo1, typed);
 }
 
-void TestForm1::shouldPressNoButtonOnEnterOrEscape_data()
+void TestForm1::shouldPressNextOnEnterInATextBox_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("key");
-    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter in title") << 1 << u"title"_s << int(Qt::Key_Enter);
-    QTest::newRow("Escape in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Escape);
-    QTest::newRow("Enter in hp") << 2 << u"hp"_s << int(Qt::Key_Return);
-    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << int(Qt::Key_Return);
-    QTest::newRow("Enter in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Return);
-    QTest::newRow("Escape in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Escape);
-    QTest::newRow("Enter in Combo7") << 4 << u"Combo7"_s << int(Qt::Key_Return);
+    QTest::addColumn<bool>("held"); // the key repeats before it is let go
+    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter in title") << 1 << u"title"_s << int(Qt::Key_Enter) << false;
+    QTest::newRow("held Enter in nitiji") << 1 << u"nitiji"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in hp") << 2 << u"hp"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("held Enter in mail") << 2 << u"mail"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in hozonsaki: 完了")
+        << 4 << u"hozonsaki"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("held Enter in Combo7: 完了") << 4 << u"Combo7"_s << int(Qt::Key_Return) << true;
 }
 
-void TestForm1::shouldPressNoButtonOnEnterOrEscape()
+// As in a Windows wizard, 次へ (完了 on the last page) is the default button
+// for the text boxes, pressed once however long Enter is held.
+void TestForm1::shouldPressNextOnEnterInATextBox()
 {
     QFETCH(int, page);
     QFETCH(QString, field);
     QFETCH(int, key);
+    QFETCH(bool, held);
     QVERIFY(wizard_->show());
     for (int i = 0; i < page; ++i)
         wizard_->click(u"Command1"_s);
@@ -486,23 +494,40 @@ void TestForm1::shouldPressNoButtonOnEnterOrEscape()
 
     const QList<QPushButton *> buttons = wizard_->form1->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 4);
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton *button : buttons) {
+        // Enter on a button presses that button, not the default one.
         QVERIFY(!button->autoDefault());
-        QVERIFY(!button->isDefault());
-        spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
     }
     QWidget *target = wizard_->child(field);
     if (auto *combo = qobject_cast<QComboBox *>(target))
         target = combo->lineEdit();
     target->setFocus();
-    QTest::keyClick(target, Qt::Key(key));
-    QTest::keyClick(wizard_->form1.get(), Qt::Key(key));
-    for (const auto &spy : spies)
-        QCOMPARE(spy->count(), 0);
-    QCOMPARE(wizard_->form1->page(), qint16(page));
-    QCOMPARE(ends_->count(), 0);
-    QVERIFY(!wizard_->form1->form3());
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyPress(target, Qt::Key(key), modifiers);
+    if (held) {
+        for (int i = 0; i < 5; ++i) {
+            // The repeats go wherever the focus is now.
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, u"\r"_s, true);
+            QApplication::sendEvent(focus, &repeat);
+        }
+    }
+    QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                      Qt::Key(key), modifiers);
+
+    for (const auto &[name, spy] : spies)
+        QCOMPARE(spy->count(), name == u"Command1"_s ? 1 : 0);
+    if (page < 4) {
+        QCOMPARE(wizard_->form1->page(), qint16(page + 1));
+        QCOMPARE(ends_->count(), 0);
+        QVERIFY(!wizard_->form1->form3());
+    } else {
+        QCOMPARE(ends_->count(), 1);
+        QVERIFY(QFile::exists(wizard_->homeDir.filePath(u"Read Me.txt"_s)));
+    }
 }
 
 void TestForm1::shouldGatherWhatTheControlsHoldNow()

@@ -387,10 +387,13 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     // A character code page 932 has no place for, in the title or in a
     // heading not written (which only the template holds).
     const QString sushi = u"\U0001F363"_s;
-    if (field == u"title")
+    if (field == u"title") {
         wizard_->child<QLineEdit>(u"title"_s)->setText(u"Sample"_s + sushi);
-    else
+    } else {
         wizard_->child<QListWidget>(u"List1"_s)->addItem(sushi);
+        // The template's name: an empty title cannot name one.
+        wizard_->child<QLineEdit>(u"title"_s)->setText(u"Plain"_s);
+    }
     for (int i = 0; i < 4; ++i)
         wizard_->click(u"Command1"_s);
     combo(8)->setCurrentIndex(combo(8)->findText(format));

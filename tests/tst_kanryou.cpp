@@ -192,6 +192,8 @@ private slots:
     void shouldSayADriveThatIsNotThereIsMissing();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
+    void shouldRefuseANameThatCannotMakeAFile_data();
+    void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
     void shouldReportAReadmeThatCannotBeWritten();
     void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
@@ -266,8 +268,6 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("windows: a single blank is not empty")
         << u"windows"_s << u" "_s << u"Read Me"_s << u" \\"_s << QStringList()
         << u" \\Read Me.txt"_s;
-    QTest::newRow("windows: an empty file name gives .txt")
-        << u"windows"_s << u"C:\\"_s << QString() << u"C:\\"_s << QStringList() << u"C:\\.txt"_s;
     QTest::newRow("posix: a folder gets its slash")
         << u"posix"_s << u"@/docs"_s << u"リードミー"_s << u"@/docs/"_s << QStringList{u"docs"_s}
         << u"docs/リードミー.txt"_s;
@@ -283,9 +283,6 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("posix: a single blank is not empty")
         << u"posix"_s << u" "_s << u"Read Me"_s << u" /"_s << QStringList{u" "_s}
         << u" /Read Me.txt"_s;
-    QTest::newRow("posix: an empty file name gives .txt")
-        << u"posix"_s << u"docs/"_s << QString() << u"docs/"_s << QStringList{u"docs"_s}
-        << u"docs/.txt"_s;
 }
 
 void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
@@ -702,6 +699,117 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
 }
 
+void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("combo8");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<QString>("blocker"); // a file made before Finish
+    QTest::addColumn<QString>("path");    // the file or folder the refusal names
+    QTest::addColumn<QString>("reason");
+
+    const QString text = u"Shift_JIS (.txt)"_s;
+    const QString markdown = u"Markdown (.md)"_s;
+    const QString emptyName =
+        u"「ファイル名」欄が空です。このままでは名前のない隠しファイル「%1」に"
+        u"なります。ファイル名を入れてください。"_s;
+    const QString badCharacter = u"ファイル名「%1」に、ファイル名には使えない文字%2が入っています。"
+                                 u"保存先のフォルダは「保存先」欄に入れてください。"_s;
+    const QString likeReadme = u"保存先「%1」はフォルダではなく、Read Meのファイル名のようです"
+                               u"（「%2」で終わっています）。保存先にはフォルダを、"
+                               u"ファイル名は「ファイル名」欄に入れてください。"_s;
+
+    QTest::newRow("posix: empty file name")
+        << u"posix"_s << u"docs/"_s << QString() << text << u"App"_s << false << QString()
+        << u"docs/.txt"_s << emptyName.arg(u".txt"_s);
+    QTest::newRow("windows: empty file name")
+        << u"windows"_s << u"C:\\"_s << QString() << text << u"App"_s << false << QString()
+        << u"C:\\.txt"_s << emptyName.arg(u".txt"_s);
+    QTest::newRow("markdown: empty file name")
+        << u"posix"_s << u"docs/"_s << QString() << markdown << u"App"_s << false << QString()
+        << u"docs/.md"_s << emptyName.arg(u".md"_s);
+    QTest::newRow("posix: a slash in the file name")
+        << u"posix"_s << u"docs/"_s << u"sub/Read Me"_s << text << u"App"_s << false << QString()
+        << u"docs/sub/Read Me.txt"_s << badCharacter.arg(u"sub/Read Me.txt"_s, u"「/」"_s);
+    QTest::newRow("windows: a backslash in the file name")
+        << u"windows"_s << u"C:\\"_s << u"a\\b"_s << text << u"App"_s << false << QString()
+        << u"C:\\a\\b.txt"_s << badCharacter.arg(u"a\\b.txt"_s, u"「\\」"_s);
+    QTest::newRow("windows: a colon in the file name")
+        << u"windows"_s << u"C:\\"_s << u"Read:Me"_s << text << u"App"_s << false << QString()
+        << u"C:\\Read:Me.txt"_s << badCharacter.arg(u"Read:Me.txt"_s, u"「:」"_s);
+    QTest::newRow("windows: a tab in the file name")
+        << u"windows"_s << u"C:\\"_s << u"Read\tMe"_s << text << u"App"_s << false << QString()
+        << u"C:\\Read\tMe.txt"_s << badCharacter.arg(u"Read\tMe.txt"_s, u"U+0009"_s);
+    QTest::newRow("a file as the destination")
+        << u"posix"_s << u"docs"_s << u"Read Me"_s << text << u"App"_s << false << u"docs"_s
+        << u"docs/"_s
+        << u"保存先「docs/」はフォルダではなくファイルです。保存先にはフォルダを指定してください。"_s;
+    QTest::newRow("a file on the way to the destination")
+        << u"posix"_s << u"docs/sub"_s << u"Read Me"_s << text << u"App"_s << false << u"docs"_s
+        << u"docs/sub/"_s
+        << u"保存先「docs/sub/」の途中の「%1」はフォルダではなくファイルなので、"
+           u"その中にフォルダは作れません。"_s;
+    QTest::newRow("a destination named like a text read-me")
+        << u"posix"_s << u"out/Read Me.txt"_s << u"Read Me"_s << text << u"App"_s << false
+        << QString() << u"out/Read Me.txt/"_s << likeReadme.arg(u"out/Read Me.txt/"_s, u".txt"_s);
+    QTest::newRow("a destination named like a Markdown read-me")
+        << u"posix"_s << u"README.MD"_s << u"README"_s << markdown << u"App"_s << false << QString()
+        << u"README.MD/"_s << likeReadme.arg(u"README.MD/"_s, u".md"_s);
+    QTest::newRow("an empty title with the template ticked")
+        << u"posix"_s << u"docs/"_s << u"Read Me"_s << text << QString() << true << QString()
+        << u"docs/"_s
+        << u"「ソフトウェアのタイトル」欄が空です。テンプレートのファイル名はタイトルから作るので、"
+           u"このままでは保存できません。タイトルを入れるか、"
+           u"「この設定をテンプレートとして保存」のチェックを外してください。"_s;
+}
+
+void TestKanryou::shouldRefuseANameThatCannotMakeAFile()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, hozonsaki);
+    QFETCH(QString, combo7);
+    QFETCH(QString, combo8);
+    QFETCH(QString, title);
+    QFETCH(bool, check1);
+    QFETCH(QString, blocker);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    SKIP_REAL_PATH_ON_WINDOWS(hozonsaki);
+    QVERIFY(QDir().mkpath(u"docs"_s) || !blocker.isEmpty());
+    if (!blocker.isEmpty()) {
+        QVERIFY(QDir(u"docs"_s).removeRecursively());
+        writeFile(blocker, "a file\r\n");
+    }
+    reason.replace(u"%1"_s, QDir::toNativeSeparators(QFileInfo(blocker).absoluteFilePath()));
+    const QStringList entries = examples::entriesUnder(work_->path());
+
+    settei s = examples::readme();
+    s.hozonsaki = hozonsaki;
+    s.Combo7 = combo7;
+    s.Combo8 = combo8;
+    s.title = title;
+    s.Check1 = check1;
+    Probe probe;
+    probe.create = true;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    const FinishPlan plan = planFinish(s, rulesNamed(rules));
+    QCOMPARE(finishNameRefusal(plan, rulesNamed(rules)).reason, reason);
+
+    const FinishResult result = kanryou(s, rulesNamed(rules), probe.hooks());
+    QCOMPARE(result.status, Status::NameRefused);
+    QVERIFY(!result.failure.ok);
+    QCOMPARE(result.failure.path, path);
+    QCOMPARE(result.failure.reason, reason);
+    // Refused before anything is asked or written.
+    QVERIFY2(probe.events.isEmpty(), qPrintable(probe.events.join(u", "_s)));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), entries);
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
+}
+
 void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("hozonsaki");
@@ -712,8 +820,6 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
         << u"missing/sub"_s << QString() << u"missing/sub/Read Me.txt"_s;
     QTest::newRow("a folder in the file's place")
         << u"docs/"_s << u"docs/Read Me.txt/"_s << u"docs/Read Me.txt"_s;
-    QTest::newRow("a file in the folder's place")
-        << u"docs"_s << u"docs"_s << u"docs/Read Me.txt"_s;
 }
 
 void TestKanryou::shouldReportAReadmeThatCannotBeWritten()

@@ -78,6 +78,9 @@ void TestKeys::shouldPressTheFocusedButtonOnEnter()
     auto *target = wizard_->child<QPushButton>(button);
     target->setFocus();
     QVERIFY(target->hasFocus());
+    // The destination was changed, so キャンセル asks first.
+    if (button == u"Command3"_s)
+        answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     QSignalSpy clicked(target, &QPushButton::clicked);
     QTest::keyClick(target, Qt::Key(key),
                     key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);

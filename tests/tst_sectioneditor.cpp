@@ -778,6 +778,9 @@ void TestSectionEditor::shouldStopAMoveWhenCancelIsClickedDuringIt()
     QVERIFY(goToPage3(wizard));
     const QStringList start = wizard.form1->gather().List1;
     QWidget *cancel = wizard.child(u"Command3"_s);
+    // Halfway through the move the lists differ from the start: キャンセル
+    // asks, and 終了する ends.
+    answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     duringNextYield([cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
     QTest::mouseClick(wizard.child(u"migimigi"_s), Qt::LeftButton);
 
@@ -798,6 +801,7 @@ void TestSectionEditor::shouldSurviveTheMainWindowClosedDuringAMove()
     QPointer<Form1> form1 = wizard.form1.release();
     form1->setAttribute(Qt::WA_DeleteOnClose);
     QWidget *migimigi = form1->findChild<QWidget *>(u"migimigi"_s);
+    answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     duringNextYield([form1] { form1->close(); });
     QTest::mouseClick(migimigi, Qt::LeftButton);
     QTRY_VERIFY(!form1);

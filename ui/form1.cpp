@@ -13,15 +13,20 @@
 #include "ui/questions.h"
 #include "ui/readmeopening.h"
 #include "ui/sectioneditor.h"
+#include "ui/windowplace.h"
 #include "ui/windowsupport.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +35,7 @@ namespace tsuzuri {
 
 Form1Options Form1Options::native()
 {
-    return {platform::programFolder(), platform::PathRules::native()};
+    return {platform::programFolder(), platform::PathRules::native(), {}};
 }
 
 Form1::Form1(const Form1Options &options, QWidget *parent)
@@ -56,6 +61,19 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
     for (QWidget *picture : pictures_)
         livePreview_->watch(picture);
+
+    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
+    // the wizard takes it first.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
+
+    // Enter typed in a text box presses 次へ (完了 on the last page), as in
+    // a Windows wizard; the boxes of the combos included.
+    for (QWidget *picture : pictures_)
+        for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
+            edit->installEventFilter(this);
+
+    baseline_ = gather();
 }
 
 Form1::~Form1()
@@ -179,8 +197,10 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 {
     settei s = gather();
     const platform::FileResult result = tmpyomi(name, options_.programFolder, s);
-    if (result)
+    if (result) {
         fill(s, Filling::Template);
+        baseline_ = gather();
+    }
     return result;
 }
 
@@ -191,6 +211,7 @@ platform::FileResult Form1::loadReadme(const QString &path)
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
+        baseline_ = gather();
     }
     return result;
 }
@@ -288,7 +309,27 @@ void Form1::command2Click()
 
 void Form1::command3Click()
 {
+    if (platform::endRequested() || !leave() || platform::endRequested())
+        return;
     platform::endProgram();
+}
+
+bool Form1::leave()
+{
+    if (gather() == baseline_)
+        return true;
+    return askDiscard(this);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The program's end hides its windows without closing them, so a close
+    // here is the user's (or the system's).
+    if (!platform::endRequested() && !leave()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Form1::command4Click()
@@ -296,7 +337,51 @@ void Form1::command4Click()
     if (platform::endRequested())
         return;
     sakusei(gather());
+    if (placedPreview_ != form3_)
+        placePreview();
     bringToFront(form3_);
+}
+
+void Form1::placePreview()
+{
+    placedPreview_ = form3_;
+    form3_->installEventFilter(this);
+    QRect client;
+    if (previewKept_) {
+        client = *previewKept_;
+    } else {
+        // The preview's frame is not there before it is shown; the wizard's
+        // is the same system's.
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QRect outer =
+            placeBeside(frameGeometry(), form3_->size().grownBy(frame),
+                        screen()->availableGeometry(), QSize(240, 160).grownBy(frame));
+        client = outer.marginsRemoved(frame);
+    }
+    form3_->setGeometry(client);
+    previewPlacedAt_ = form3_->geometry();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held Enter repeats its press: it presses once, also when
+            // the next page puts the focus into another text box.
+            if (!key->isAutoRepeat() && !platform::endRequested())
+                command1_->click();
+            return true;
+        }
+    }
+    if (watched == form3_ && event->type() == QEvent::Close && form3_->isVisible() &&
+        form3_->geometry() != previewPlacedAt_)
+        previewKept_ = form3_->geometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::label24Click()
@@ -369,10 +454,15 @@ bool Form1::finish()
         return tsuzuri::askExisting(this, existing);
     };
     hooks.confirmOpenedGone = [this](const QString &path) { return askOpenedGone(this, path); };
-    hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
-        return tmpsaku(record, folder);
+    QString savedTemplate;
+    hooks.saveTemplate = [folder = options_.programFolder, &savedTemplate](const settei &record) {
+        platform::FileResult saved = tmpsaku(record, folder);
+        if (saved)
+            savedTemplate = saved.path;
+        return saved;
     };
-    hooks.endProgram = [] { platform::endProgram(); };
+    // The program ends once the user has been told what was written.
+    hooks.endProgram = [] {};
 
     const FinishResult result = kanryou(s, options_.rules, hooks, &readings_);
     // Finish may have completed the destination with the separator; the
@@ -381,6 +471,15 @@ bool Form1::finish()
     opened_ = s.opened;
     if (platform::endRequested())
         return false;
+    if (result.status == FinishResult::Status::Ended) {
+        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate};
+        if (options_.finished)
+            options_.finished(this, report);
+        else
+            showFinished(this, report);
+        platform::endProgram();
+        return false;
+    }
 
     showFinishFailure(this, result);
     return true;
