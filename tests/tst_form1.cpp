@@ -6,6 +6,7 @@
 
 #include "document/settei.h"
 #include "template/templatefile.h"
+#include "ui/windowsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,7 @@ private slots:
     void shouldUseTheNamedFontsAndAlignments_data();
     void shouldUseTheNamedFontsAndAlignments();
     void shouldFitEveryOneLineCaptionInItsLabel();
+    void shouldShrinkOnlyACaptionThatWouldBeCut();
     void shouldPaintPagesAndLabelsInTheSystemColours();
     void shouldFillEachComboInListOrder_data();
     void shouldFillEachComboInListOrder();
@@ -371,6 +373,32 @@ void TestForm1::shouldFitEveryOneLineCaptionInItsLabel()
             width <= label->width(),
             qPrintable(u"%1: %2 > %3"_s.arg(label->objectName()).arg(width).arg(label->width())));
     }
+}
+
+// The fonts a system has can be wider than the layout's: a caption that
+// would lose its end is drawn smaller, one that fits keeps its size.
+void TestForm1::shouldShrinkOnlyACaptionThatWouldBeCut()
+{
+    QWidget window;
+    const QString text = u"ようこそRead Me Maker 『TSUZURI』へ"_s;
+    auto *cut = new QLabel(text, &window);
+    cut->setFont(pGothic(12, true));
+    cut->setGeometry(0, 0, QFontMetrics(cut->font()).horizontalAdvance(text) - 12, 25);
+    auto *fits = new QLabel(u"短い"_s, &window);
+    fits->setFont(pGothic(12));
+    fits->setGeometry(0, 30, 200, 25);
+    auto *check = new QCheckBox(u"この設定をテンプレートとして保存"_s, &window);
+    check->setFont(pGothic(12));
+    check->setGeometry(0, 60, check->sizeHint().width() - 20, 17);
+
+    fitCaptions(&window);
+    QVERIFY(cut->font().pointSizeF() < 12);
+    QVERIFY(cut->font().pointSizeF() >= 6);
+    QVERIFY(cut->font().bold());
+    QVERIFY(QFontMetrics(cut->font()).horizontalAdvance(text) <= cut->contentsRect().width());
+    QCOMPARE(fits->font().pointSizeF(), 12.0);
+    QVERIFY(check->font().pointSizeF() < 12);
+    QVERIFY(check->sizeHint().width() <= check->width());
 }
 
 void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()

@@ -58,6 +58,7 @@ class TestFormatChoice : public WizardTestCase
     Q_OBJECT
 
 private slots:
+    void shouldDisableBracketsAndRulingWhileMarkdownIsChosen();
     void initTestCase();
 
     void shouldOfferTheFormatsBesideTheFileName();
@@ -595,6 +596,23 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     }
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     QCOMPARE(shown, asShown(text));
+}
+
+// A Markdown read-me has no brackets and no ruling line: their choices are
+// disabled while it is chosen, and templates still keep them.
+void TestFormatChoice::shouldDisableBracketsAndRulingWhileMarkdownIsChosen()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    QVERIFY(combo(5)->isEnabled() && combo(6)->isEnabled());
+    const QString ruling = combo(6)->currentText();
+    combo(8)->setCurrentIndex(combo(8)->findText(u"Markdown (.md)"_s));
+    QVERIFY(!combo(5)->isEnabled());
+    QVERIFY(!combo(6)->isEnabled());
+    QCOMPARE(wizard_->form1->gather().Combo6, ruling);
+    combo(8)->setCurrentIndex(0);
+    QVERIFY(combo(5)->isEnabled() && combo(6)->isEnabled());
 }
 
 QTEST_MAIN(TestFormatChoice)

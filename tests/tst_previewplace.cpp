@@ -51,9 +51,8 @@ void TestPreviewPlace::shouldPlaceBesideTheWindow_data()
         << QRect(518, 684, 488, 356);
     // 2x on 1920 x 1080: 960 x 520 to place in; no side takes the whole
     // preview, the right has the most room.
-    QTest::newRow("2x: right, made narrower")
-        << QRect(275, 127, 410, 266) << preview << QRect(0, 0, 960, 520)
-        << QRect(693, 127, 267, 356);
+    QTest::newRow("2x: right, made narrower") << QRect(275, 127, 410, 266) << preview
+                                              << QRect(0, 0, 960, 520) << QRect(693, 127, 267, 356);
     QTest::newRow("area that does not start at 0")
         << QRect(1920 + 755, 387, 410, 266) << preview << QRect(1920, 0, 1920, 1040)
         << QRect(1920 + 1173, 387, 488, 356);

@@ -406,7 +406,10 @@ private:
             if (accept && dialog->textValue() != text)
                 fail(u"the prompt holds %1 after typing %2"_s.arg(dialog->textValue(), text));
             const bool blank = text.trimmed().isEmpty();
-            if (accept && !blank)
+            // A heading either list holds already is chosen there, not
+            // added a second time.
+            const QStringList now = entries(list1_) + entries(list2_);
+            if (accept && !blank && !now.contains(dialog->textValue()))
                 expected_ << dialog->textValue();
             click(press);
         });

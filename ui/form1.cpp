@@ -55,6 +55,9 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     for (const auto &page : pages_)
         page->fillChoices();
     showBeginnings();
+    // Fonts differ from system to system; a caption the font would cut
+    // gets a smaller size instead.
+    fitCaptions(this);
 
     // Connected after the pages are filled: filling them is no change.
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
@@ -68,7 +71,8 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     connect(escape, &QShortcut::activated, this, &Form1::command3Click);
 
     // Enter typed in a text box presses 次へ (完了 on the last page), as in
-    // a Windows wizard; the boxes of the combos included.
+    // a Windows wizard, and a read-me dropped on one opens; the boxes of the
+    // combos included.
     for (QWidget *picture : pictures_)
         for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
             edit->installEventFilter(this);
@@ -211,6 +215,7 @@ platform::FileResult Form1::loadReadme(const QString &path)
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
+        welcome_->showOpened(path);
         baseline_ = gather();
     }
     return result;
@@ -367,6 +372,32 @@ void Form1::placePreview()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // A text box takes a dropped file as its name; a read-me dropped on one
+    // opens, as anywhere else on the window. Other text still goes in.
+    if (qobject_cast<QLineEdit *>(watched)) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (droppedReadme(drag->mimeData()).isEmpty())
+                break;
+            if (!platform::endRequested())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (droppedReadme(drop->mimeData()).isEmpty())
+                break;
+            dropEvent(drop);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

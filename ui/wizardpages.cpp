@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,7 +102,25 @@ WelcomePage::WelcomePage(QWidget *page)
         button->setAutoFillBackground(true);
     }
 
-    plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
+    label7_ = plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
+    label35_ = plainLabel(page, u"Label35"_s, QString(), 168, 176, 121, 17);
+    label35_->hide();
+}
+
+void WelcomePage::showOpened(const QString &path)
+{
+    // The file's name is what the user looks for: the short word before it
+    // stays whole, the name gives way in its middle when it is long.
+    const QString name = QFileInfo(path).fileName();
+    const QString before = u"読込済: "_s;
+    const QString said = before + name;
+    const int room =
+        label35_->contentsRect().width() - label35_->fontMetrics().horizontalAdvance(before);
+    label35_->setText(before + label35_->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    label35_->setToolTip(u"読み込んだRead Me: %1"_s.arg(QDir::toNativeSeparators(path)));
+    label35_->setAccessibleName(said);
+    label7_->hide();
+    label35_->show();
 }
 
 TitleSettings1Page::TitleSettings1Page(QWidget *page)
@@ -198,6 +218,15 @@ SectionsPage::SectionsPage(QWidget *page) : page_(page)
     labelButton(page, u"hidahida"_s, u"←←"_s, 128, 128, 33, 17)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     labelButton(page, u"tuika"_s, u"追加"_s, 128, 152, 33, 17, 11.25);
+    // Tab goes across the page as it reads: the buttons stand between the
+    // two lists.
+    QWidget *previous = list1_;
+    for (const char *name : {"migi", "hidari", "migimigi", "hidahida", "tuika"}) {
+        QWidget *button = page->findChild<QWidget *>(QLatin1String(name));
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    QWidget::setTabOrder(previous, list2_);
 
     plainLabel(page, u"Label21"_s, u"注：並べたい順番に上から並べてください。"_s, 32, 184, 233, 17);
 }
@@ -290,6 +319,16 @@ void OtherSettingsPage::fillChoices()
     fill(combo7_, 7);
     fill(combo8_, 8);
     previousFormat_ = format_ = combo8_->currentText();
+    // A Markdown read-me has no brackets and no ruling line: the two
+    // choices change nothing in it while it is chosen (templates still
+    // keep them).
+    const auto decorate = [this](const QString &combo8) {
+        const bool markdown = readmeFormat(combo8).extension() == u".md"_s;
+        combo5_->setEnabled(!markdown);
+        combo6_->setEnabled(!markdown);
+    };
+    QObject::connect(combo8_, &QComboBox::currentTextChanged, combo8_, decorate);
+    decorate(combo8_->currentText());
 }
 
 void OtherSettingsPage::gather(settei &s) const
