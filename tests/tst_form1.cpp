@@ -391,7 +391,13 @@ void TestForm1::shouldShrinkOnlyACaptionThatWouldBeCut()
     check->setFont(pGothic(12));
     check->setGeometry(0, 60, check->sizeHint().width() - 20, 17);
 
+    // A push button's least width is the style's: its caption stays.
+    auto *button = new QPushButton(u"プレビュー"_s, &window);
+    button->setFont(pGothic(9));
+    button->setGeometry(0, 90, 73, 17);
+
     fitCaptions(&window);
+    QCOMPARE(button->font().pointSizeF(), 9.0);
     QVERIFY(cut->font().pointSizeF() < 12);
     QVERIFY(cut->font().pointSizeF() >= 6);
     QVERIFY(cut->font().bold());

@@ -10,9 +10,11 @@
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1648,6 +1650,11 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     const qsizetype body = edited.indexOf("SampleApp", ruling);
     QVERIFY(body > 0);
     edited.replace(body, 9, "SampleZZZ");
+    // File times come from a coarse clock (a tick of a few milliseconds):
+    // an edit within the tick of Finish's own write would carry its stamps,
+    // which no editor a person uses can do.
+    const QDateTime written = QFileInfo(path).lastModified();
+    QTRY_VERIFY(QDateTime::currentDateTime() > written.addMSecs(20));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QCOMPARE(file.write(edited), edited.size());

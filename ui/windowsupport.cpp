@@ -3,7 +3,7 @@
 #include "ui/combowidth.h"
 #include "ui/labelbutton.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -178,12 +178,12 @@ bool captionWidths(const QWidget *w, int &room, int &needed)
         needed = label->fontMetrics().horizontalAdvance(label->text());
         return true;
     }
-    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+    // A check box's hint is its box and its text; a push button's has a
+    // least width of the style's, which says nothing of its caption.
+    if (const auto *button = qobject_cast<const QCheckBox *>(w)) {
         if (button->text().isEmpty())
             return false;
         const int text = button->fontMetrics().horizontalAdvance(button->text());
-        // What the style adds around the text: the box of a check box, a
-        // push button's bevel.
         room = button->width() - (button->sizeHint().width() - text);
         needed = text;
         return true;
