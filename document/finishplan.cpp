@@ -346,4 +346,39 @@ platform::FileResult finishNameRefusal(const FinishPlan &plan, const platform::P
     return platform::FileResult::success(plan.path());
 }
 
+std::optional<FinishPlan> companionPlan(const FinishPlan &plan, const platform::PathRules &rules,
+                                        ReadmeReadings *readings)
+{
+    if (plan.standing() != FinishPlan::Standing::Readme)
+        return std::nullopt;
+    const settei &r = plan.record();
+    const QString ours = plan.format().extension();
+    QStringList extensionsTried;
+    for (const ReadmeFormat *format : readmeFormats()) {
+        const QString extension = format->extension();
+        // One look per kind of file: the text formats share ".txt".
+        if (extension.compare(ours, Qt::CaseInsensitive) == 0 ||
+            extensionsTried.contains(extension, Qt::CaseInsensitive))
+            continue;
+        extensionsTried << extension;
+        QString path = r.hozonsaki + format->preferredName() + extension;
+        if (!QFileInfo(path).isFile())
+            path = caseVariant(path);
+        if (path.isEmpty() || !QFileInfo(path).isFile() || path == plan.path())
+            continue;
+        // Opening tells its format (and so its encoding) and its title.
+        settei found;
+        if (!format->open(path, rules, found) || found.title != r.title)
+            continue;
+        settei other = r;
+        other.opened = OpenedReadme();
+        other.Combo8 = found.Combo8;
+        other.Combo7 = QFileInfo(path).completeBaseName();
+        FinishPlan companion = planFinish(other, rules, readings);
+        if (companion.standing() == FinishPlan::Standing::Readme && companion.path() == path)
+            return companion;
+    }
+    return std::nullopt;
+}
+
 } // namespace tsuzuri

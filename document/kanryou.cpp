@@ -63,18 +63,27 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
 
     // A file already there is asked about before anything is written.
     bool update = false;
+    std::optional<FinishPlan> companion;
     switch (plan.standing()) {
     case FinishPlan::Standing::Readme:
     case FinishPlan::Standing::OtherFile: {
-        const ExistingReadme &existing = plan.existing();
+        ExistingReadme existing = plan.existing();
+        // The project's read-me of the other format is offered along.
+        std::optional<FinishPlan> other = companionPlan(plan, rules, readings);
+        if (other)
+            existing.companion = other->path();
         const ExistingAnswer answer =
             hooks.askExisting ? hooks.askExisting(existing) : ExistingAnswer::Replace;
-        if (answer == ExistingAnswer::Back ||
-            (answer == ExistingAnswer::Update && !existing.updatable)) {
+        const bool updating =
+            answer == ExistingAnswer::Update || answer == ExistingAnswer::UpdateBoth;
+        if (answer == ExistingAnswer::Back || (updating && !existing.updatable) ||
+            (answer == ExistingAnswer::UpdateBoth && !other)) {
             result.status = FinishResult::Status::GoneBack;
             return result;
         }
-        update = answer == ExistingAnswer::Update;
+        update = updating;
+        if (answer == ExistingAnswer::UpdateBoth)
+            companion = std::move(other);
         break;
     }
     case FinishPlan::Standing::OpenedIsGone:
@@ -90,6 +99,15 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     if (hooks.planned)
         hooks.planned(plan);
     const PlannedFile *file = update ? &plan.update() : &plan.fresh();
+    // Both read-mes are asked about at once: what either loses.
+    PlannedFile both;
+    if (companion) {
+        both = *file;
+        for (const QString &c : companion->update().lost)
+            if (!both.lost.contains(c))
+                both.lost << c;
+        file = &both;
+    }
     // Where each character stands is worked out only when one is lost.
     UnmappableDecision decision;
     if ((!file->lost.isEmpty() || plan.templateLoses()) && hooks.confirmUnmappable)
@@ -98,7 +116,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         result.status = FinishResult::Status::GoneBack;
         return result;
     }
-    QByteArray bytes = file->bytes;
+    QByteArray bytes = companion ? plan.update().bytes : file->bytes;
     if (!decision.format.isEmpty() && decision.format != s.Combo8) {
         // The question was about this path: a format that writes elsewhere
         // would skip the question about the file there.
@@ -141,11 +159,36 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
     }
 
     const QString path = plan.path();
+    // Both or neither: the first file's bytes as they were, to put back
+    // when the second cannot be written.
+    QByteArray before;
+    if (companion) {
+        if (const platform::FileResult read = platform::readWholeFile(path, before); !read) {
+            result.status = FinishResult::Status::ReadmeFailed;
+            result.failure = read;
+            return result;
+        }
+    }
     const platform::FileResult written = platform::writeWholeFile(path, bytes);
     if (!written) {
         result.status = FinishResult::Status::ReadmeFailed;
         result.failure = written;
         return result;
+    }
+    if (companion) {
+        const platform::FileResult second =
+            platform::writeWholeFile(companion->path(), companion->update().bytes);
+        if (!second) {
+            const platform::FileResult restored = platform::writeWholeFile(path, before);
+            result.status = FinishResult::Status::ReadmeFailed;
+            result.failure = second;
+            if (!restored)
+                result.failure.reason +=
+                    u"（「%1」は更新したまま、元に戻せませんでした: %2）"_s.arg(
+                        QDir::toNativeSeparators(path), restored.reason);
+            return result;
+        }
+        result.writtenCompanion = companion->path();
     }
     result.writtenReadme = path;
     result.updated = update;

@@ -18,6 +18,10 @@ enum class ExistingAnswer {
     Update,  ///< 更新する: the new header and sections, the author's text kept
     Replace, ///< 上書きする: a fresh read-me in its place
     Back,    ///< 戻る: write nothing
+    /// 両方を更新する: update the file and, with the same settings, the
+    /// project's read-me of the other format (ExistingReadme::companion);
+    /// both are written or neither.
+    UpdateBoth,
 };
 
 /// The answer to the question about characters that would become "?".
@@ -106,6 +110,9 @@ struct FinishResult
     QString writtenReadme;
     /// Whether the read-me was written as an update of the file it replaced.
     bool updated = false;
+    /// The project's read-me of the other format, updated with it
+    /// (UpdateBoth); empty otherwise.
+    QString writtenCompanion;
 };
 
 /// kanryou, the Finish action: carries out planFinish(). Returns at once

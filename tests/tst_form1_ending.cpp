@@ -34,6 +34,7 @@ private slots:
     void shouldLeaveAtOnceOnlyWhenNothingWouldBeLost();
     void shouldSayWhatFinishWroteBeforeItEnds_data();
     void shouldSayWhatFinishWroteBeforeItEnds();
+    void shouldUpdateBothReadmesFromTheQuestion();
     void shouldOpenTheFolderOrSayItCannot_data();
     void shouldOpenTheFolderOrSayItCannot();
 
@@ -240,6 +241,48 @@ void TestEnding::shouldSayWhatFinishWroteBeforeItEnds()
         QCOMPARE(got.readme, readme);
         QCOMPARE(got.updated, update);
         QCOMPARE(got.templateFile, templateFile);
+    }
+}
+
+// Read Me.txt and README.md of one project: the question about the one 完了
+// writes offers both, and the word after it names both.
+void TestEnding::shouldUpdateBothReadmesFromTheQuestion()
+{
+    const QString folder = wizard_->homeDir.path();
+    const QString text = folder + u"/Read Me.txt"_s;
+    const QString markdown = folder + u"/README.md"_s;
+    QVERIFY(writeReadme(text, u"SampleApp"_s));
+    {
+        settei s = startupSettei(wizard_->options().rules);
+        s.title = u"SampleApp"_s;
+        s.Combo8 = u"Markdown (.md)"_s;
+        s.hozonsaki = folder + u'/';
+        QFile file(markdown);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(planFinish(s, wizard_->options().rules).fresh().bytes) > 0);
+    }
+    Form1 *form1 = wizard_->show();
+    QVERIFY(form1);
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"SampleApp"_s);
+    wizard_->child<QLineEdit>(u"ver"_s)->setText(u"2.00"_s);
+    wizard_->child<QLineEdit>(u"hozonsaki"_s)->setText(folder);
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    QString asked;
+    answerMessageBox(pressButton(u"両方を更新する"_s), &asked, u"existingQuestion"_s);
+    wizard_->click(u"Command1"_s);
+
+    QVERIFY2(asked.contains(u"README.md"_s), qPrintable(asked));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(wizard_->finishedReports->size(), 1);
+    const FinishedReport &report = wizard_->finishedReports->constFirst();
+    QCOMPARE(report.readme, text);
+    QCOMPARE(report.companion, markdown);
+    QVERIFY(finishedText(report).contains(u"README.md"_s));
+    for (const QString &path : {text, markdown}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains("2.00"), qPrintable(path));
     }
 }
 

@@ -194,6 +194,9 @@ private slots:
     void shouldSayADriveThatIsNotThereIsMissing();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
+    void shouldUpdateBothReadmesInOneGo_data();
+    void shouldUpdateBothReadmesInOneGo();
+    void shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten();
     void shouldRefuseANameThatCannotMakeAFile_data();
     void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -699,6 +702,127 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     QVERIFY(probe.events.isEmpty());
     QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
     QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
+}
+
+namespace {
+
+// A read-me of @p s as a fresh Finish writes it, in the format @p combo8,
+// named @p name in the work folder.
+QString writeReadmeAs(settei s, const QString &combo8, const QString &name)
+{
+    s.Combo8 = combo8;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    const QString path = s.hozonsaki + name;
+    writeFile(path, planFinish(s, platform::PathRules::posix(u"/"_s)).fresh().bytes);
+    return path;
+}
+
+} // namespace
+
+void TestKanryou::shouldUpdateBothReadmesInOneGo_data()
+{
+    QTest::addColumn<QString>("format");      // Combo8 of the Finish
+    QTest::addColumn<QString>("otherFormat"); // the other read-me's own format
+    QTest::addColumn<QString>("otherTitle");
+    QTest::addColumn<ExistingAnswer>("answer");
+    QTest::addColumn<bool>("offered");
+
+    const QString sjis = u"Shift_JIS (.txt)"_s, utf8 = u"UTF-8 (.txt)"_s;
+    const QString markdown = u"Markdown (.md)"_s;
+    QTest::newRow("from the text read-me, both")
+        << sjis << markdown << u"SampleApp"_s << ExistingAnswer::UpdateBoth << true;
+    QTest::newRow("from the Markdown read-me, both, the text one in UTF-8")
+        << markdown << utf8 << u"SampleApp"_s << ExistingAnswer::UpdateBoth << true;
+    QTest::newRow("更新する alone leaves the other as it was")
+        << sjis << markdown << u"SampleApp"_s << ExistingAnswer::Update << true;
+    QTest::newRow("another title is not offered")
+        << sjis << markdown << u"OtherApp"_s << ExistingAnswer::Update << false;
+}
+
+// A project that ships Read Me.txt and README.md updates both with one 完了,
+// each in its own format and encoding.
+void TestKanryou::shouldUpdateBothReadmesInOneGo()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, otherFormat);
+    QFETCH(QString, otherTitle);
+    QFETCH(ExistingAnswer, answer);
+    QFETCH(bool, offered);
+    const settei old = examples::readme();
+    const bool fromText = format != u"Markdown (.md)"_s;
+    const QString ours = writeReadmeAs(old, format, fromText ? u"Read Me.txt"_s : u"README.md"_s);
+    settei otherOld = old;
+    otherOld.title = otherTitle;
+    const QString other =
+        writeReadmeAs(otherOld, otherFormat, fromText ? u"README.md"_s : u"Read Me.txt"_s);
+    const QByteArray otherBefore = examples::readAll(other);
+
+    settei s = old;
+    s.Combo8 = format;
+    s.Combo7 = fromText ? u"Read Me"_s : u"README"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    Probe probe;
+    probe.existingAnswer = answer;
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+
+    QCOMPARE(probe.existing.size(), 1);
+    QCOMPARE(probe.existing.first().path, ours);
+    QCOMPARE(probe.existing.first().companion, offered ? other : QString());
+    QCOMPARE(result.status, Status::Ended);
+    QVERIFY(examples::readAll(ours).contains("2.00"));
+    const bool both = answer == ExistingAnswer::UpdateBoth;
+    QCOMPARE(result.writtenCompanion, both ? other : QString());
+    const QByteArray now = examples::readAll(other);
+    if (!both) {
+        QCOMPARE(now, otherBefore);
+        return;
+    }
+    QVERIFY(now.contains("2.00"));
+    QVERIFY(!now.contains("1.00"));
+    // Each in its own format and encoding.
+    if (otherFormat == u"Markdown (.md)"_s) {
+        QVERIFY(now.startsWith("# SampleApp"));
+        QVERIFY(!now.contains('\r'));
+    } else {
+        QVERIFY(now.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(now.contains("\r\n"));
+    }
+    QCOMPARE(examples::entriesUnder(work_->path()),
+             (QStringList{u"README.md"_s, u"Read Me.txt"_s}));
+}
+
+void TestKanryou::shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten()
+{
+    const settei old = examples::readme();
+    const QString text = writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s);
+    const QString markdown = writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    const QByteArray textBefore = examples::readAll(text);
+
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::UpdateBoth;
+    FinishHooks hooks = probe.hooks();
+    // Another program puts a folder in the Markdown read-me's place while
+    // the question is open: that one cannot be written.
+    const auto ask = hooks.askExisting;
+    hooks.askExisting = [ask, markdown](const ExistingReadme &e) {
+        QFile::remove(markdown);
+        QDir().mkdir(markdown);
+        return ask(e);
+    };
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
+
+    QCOMPARE(probe.existing.first().companion, markdown);
+    QCOMPARE(result.status, Status::ReadmeFailed);
+    QCOMPARE(result.failure.path, markdown);
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(probe.ends, 0);
+    // The text read-me is as it was.
+    QCOMPARE(examples::readAll(text), textBefore);
 }
 
 void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()

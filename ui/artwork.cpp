@@ -1,5 +1,6 @@
 #include "ui/artwork.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QString>
@@ -32,6 +33,9 @@ QString artFile(const QString &name, bool twice)
 // reads PNG, and the program's start-up waits for them.
 QPixmap pngPixmap(const QString &file)
 {
+    // The 256 has no 2x twin.
+    if (!QFile::exists(file))
+        return QPixmap();
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());

@@ -503,7 +503,8 @@ bool Form1::finish()
     if (platform::endRequested())
         return false;
     if (result.status == FinishResult::Status::Ended) {
-        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate};
+        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate,
+                                    result.writtenCompanion};
         if (options_.finished)
             options_.finished(this, report);
         else

@@ -224,6 +224,11 @@ QString existingText(const ExistingReadme &existing)
             u"このファイルは更新できません。%1\n\n"
             u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
     }
+    if (existing.updatable && !existing.companion.isEmpty())
+        text += u"\n同じフォルダに、同じタイトルのRead Me「%1」もあります。\n"
+                u"両方を更新する: 同じ設定で両方を、それぞれの形式と文字コードのまま"
+                u"更新します。片方を書き込めなければ、どちらも書き込みません。\n"_s.arg(
+                    QFileInfo(existing.companion).fileName());
     return text + u"\nどうしますか？"_s;
 }
 
@@ -237,12 +242,19 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
         update = box.addButton(u"更新する"_s, QMessageBox::AcceptRole);
         update->setObjectName(u"update"_s);
     }
+    QPushButton *both = nullptr;
+    if (existing.updatable && !existing.companion.isEmpty()) {
+        both = box.addButton(u"両方を更新する"_s, QMessageBox::AcceptRole);
+        both->setObjectName(u"updateBoth"_s);
+    }
     QPushButton *replace = box.addButton(u"上書きする"_s, QMessageBox::DestructiveRole);
     replace->setObjectName(u"replace"_s);
     addBackButton(box);
     box.exec();
     if (update && box.clickedButton() == update)
         return ExistingAnswer::Update;
+    if (both && box.clickedButton() == both)
+        return ExistingAnswer::UpdateBoth;
     if (box.clickedButton() == replace)
         return ExistingAnswer::Replace;
     return ExistingAnswer::Back;
@@ -321,6 +333,9 @@ QString finishedText(const FinishedReport &report)
         (report.updated ? u"Read Meを更新しました。\n\n"_s : u"Read Meを書き込みました。\n\n"_s) +
         u"ファイル名: %1\n保存先: %2"_s.arg(readme.fileName(),
                                             QDir::toNativeSeparators(readme.absolutePath()));
+    if (!report.companion.isEmpty())
+        text += u"\n\nもう一つのRead Meも更新しました。\nファイル名: %1"_s.arg(
+            QFileInfo(report.companion).fileName());
     if (!report.templateFile.isEmpty())
         text += u"\n\nテンプレートも保存しました。\nテンプレート: %1"_s.arg(
             QDir::toNativeSeparators(report.templateFile));

@@ -71,7 +71,9 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
 /// ExistingReadme (update, when the file can be updated; replace; back).
 QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
-/// for a file that can be updated), "replace" and "back".
+/// for a file that can be updated), "updateBoth" (両方を更新する, when it can
+/// and ExistingReadme::companion names the other read-me), "replace" and
+/// "back".
 ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
 
 /// The label of the prompt of "追加", which asks for a heading to add.
@@ -105,6 +107,9 @@ struct FinishedReport
     bool updated = false;
     /// The template written; empty when none was.
     QString templateFile;
+    /// The project's read-me of the other format, updated along; empty when
+    /// none was.
+    QString companion = {};
 };
 
 /// The word's text: each file written, with its folder.
