@@ -70,3 +70,16 @@ if(NOT TSUZURI_WINDOWS_TESTS)
         ENVIRONMENT "${tsuzuri_screen_1080};QT_SCALE_FACTOR=2;${TSUZURI_TEST_ENV}"
         TIMEOUT 300)
 endif()
+if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
+    # The same on a real X server (xcb under Xvfb), where the window system
+    # places and frames the windows; labelled slow.
+    # A screen of 1920 x 1080, as offscreen.
+    add_test(NAME tst_previewplace_x11
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1920x1080x24
+                $<TARGET_FILE:tst_previewplace>)
+    set_tests_properties(tst_previewplace_x11 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+        SKIP_RETURN_CODE 77
+        LABELS slow
+        TIMEOUT 180)
+endif()
