@@ -397,7 +397,8 @@ void BM_UpdateLimit(benchmark::State &state)
 class Window
 {
 public:
-    Window() : form_(tsuzuri::Form1Options{folder_.path(), tsuzuri::platform::PathRules::native()})
+    Window()
+        : form_(tsuzuri::Form1Options{folder_.path(), tsuzuri::platform::PathRules::native(), {}})
     {
         form_.show();
         ok_ = folder_.isValid() && QTest::qWaitForWindowExposed(&form_);

@@ -338,4 +338,134 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
     return plan;
 }
 
+namespace {
+
+QString captionOf(const char *field)
+{
+    const SetteiField *known = setteiField(QString::fromLatin1(field));
+    return known ? known->caption : QString::fromLatin1(field);
+}
+
+// The first character of @p name that no file name may hold under @p rules:
+// the separators, and under Windows rules what Windows refuses as well.
+QString refusedCharacter(const QString &name, const platform::PathRules &rules)
+{
+    const bool windows = rules.separator == u"\\"_s;
+    for (const QChar c : name) {
+        if (c == u'/' || (windows && c == u'\\'))
+            return QString(c);
+        if (c.unicode() == 0 ||
+            (windows && (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c))))
+            return QString(c);
+    }
+    return {};
+}
+
+QString shownCharacter(const QString &c)
+{
+    if (c.at(0).unicode() < 0x20)
+        return u"U+%1"_s.arg(c.at(0).unicode(), 4, 16, QChar(u'0')).toUpper();
+    return u"「%1」"_s.arg(c);
+}
+
+} // namespace
+
+platform::FileResult finishNameRefusal(const FinishPlan &plan, const platform::PathRules &rules)
+{
+    const settei &r = plan.record();
+    if (plan.emptyDestination())
+        return platform::FileResult::success(QString());
+    const QString folder = QDir::toNativeSeparators(r.hozonsaki);
+    const QString name = plan.path().mid(r.hozonsaki.size());
+    const QString extension = plan.format().extension();
+
+    if (name.compare(extension, Qt::CaseInsensitive) == 0)
+        return platform::FileResult::failure(
+            plan.path(), u"「%1」欄が空です。このままでは名前のない隠しファイル「%2」になります。"
+                         u"ファイル名を入れてください。"_s.arg(captionOf("Combo7"), extension));
+    if (const QString c = refusedCharacter(name, rules); !c.isEmpty())
+        return platform::FileResult::failure(
+            plan.path(), u"ファイル名「%1」に、ファイル名には使えない文字%2が入っています。"
+                         u"保存先のフォルダは「%3」欄に入れてください。"_s.arg(
+                             name, shownCharacter(c), captionOf("hozonsaki")));
+
+    // What stands at the destination, or at the first of its parents that
+    // is there.
+    const QString absolute = QDir::cleanPath(QFileInfo(r.hozonsaki).absoluteFilePath());
+    QString at = absolute;
+    while (!QFileInfo::exists(at)) {
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    if (QFileInfo::exists(at) && !QFileInfo(at).isDir()) {
+        if (at == absolute)
+            return platform::FileResult::failure(
+                r.hozonsaki, u"保存先「%1」はフォルダではなくファイルです。"
+                             u"保存先にはフォルダを指定してください。"_s.arg(folder));
+        return platform::FileResult::failure(
+            r.hozonsaki,
+            u"保存先「%1」の途中の「%2」はフォルダではなくファイルなので、"
+            u"その中にフォルダは作れません。"_s.arg(folder, QDir::toNativeSeparators(at)));
+    }
+    if (!QFileInfo::exists(absolute)) {
+        // "C:\Users\me\Read Me.txt" typed as the destination: a folder of
+        // that name is never what was meant.
+        const QString last = QFileInfo(absolute).fileName();
+        for (const ReadmeFormat *format : readmeFormats()) {
+            if (last.size() > format->extension().size() &&
+                last.endsWith(format->extension(), Qt::CaseInsensitive))
+                return platform::FileResult::failure(
+                    r.hozonsaki, u"保存先「%1」はフォルダではなく、Read Meのファイル名のようです"
+                                 u"（「%2」で終わっています）。保存先にはフォルダを、"
+                                 u"ファイル名は「%3」欄に入れてください。"_s.arg(
+                                     folder, format->extension(), captionOf("Combo7")));
+        }
+    }
+
+    if (r.Check1 && r.title.isEmpty())
+        return platform::FileResult::failure(
+            r.hozonsaki, u"「%1」欄が空です。テンプレートのファイル名はタイトルから作るので、"
+                         u"このままでは保存できません。タイトルを入れるか、"
+                         u"「この設定をテンプレートとして保存」のチェックを外してください。"_s.arg(
+                             captionOf("title")));
+    return platform::FileResult::success(plan.path());
+}
+
+std::optional<FinishPlan> companionPlan(const FinishPlan &plan, const platform::PathRules &rules,
+                                        ReadmeReadings *readings)
+{
+    if (plan.standing() != FinishPlan::Standing::Readme)
+        return std::nullopt;
+    const settei &r = plan.record();
+    const QString ours = plan.format().extension();
+    QStringList extensionsTried;
+    for (const ReadmeFormat *format : readmeFormats()) {
+        const QString extension = format->extension();
+        // One look per kind of file: the text formats share ".txt".
+        if (extension.compare(ours, Qt::CaseInsensitive) == 0 ||
+            extensionsTried.contains(extension, Qt::CaseInsensitive))
+            continue;
+        extensionsTried << extension;
+        QString path = r.hozonsaki + format->preferredName() + extension;
+        if (!QFileInfo(path).isFile())
+            path = caseVariant(path);
+        if (path.isEmpty() || !QFileInfo(path).isFile() || path == plan.path())
+            continue;
+        // Opening tells its format (and so its encoding) and its title.
+        settei found;
+        if (!format->openInto(path, rules, found) || found.title != r.title)
+            continue;
+        settei other = r;
+        other.opened = OpenedReadme();
+        other.Combo8 = found.Combo8;
+        other.Combo7 = QFileInfo(path).completeBaseName();
+        FinishPlan companion = planFinish(other, rules, readings);
+        if (companion.standing() == FinishPlan::Standing::Readme && companion.path() == path)
+            return companion;
+    }
+    return std::nullopt;
+}
+
 } // namespace tsuzuri

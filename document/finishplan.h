@@ -8,6 +8,7 @@
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
+#include "platform/savefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -60,6 +61,10 @@ struct ExistingReadme
     /// The file is UTF-16 (Notepad's "Unicode"), which no Combo8 entry
     /// writes: an update keeps it UTF-16 whatever the chosen text format.
     bool staysUtf16 = false;
+    /// The project's read-me of the other format in the same folder, of the
+    /// same title, which an update can bring along (companionPlan()); empty
+    /// when there is none.
+    QString companion;
 };
 
 /// hozonsaki names nothing that exists: Finish offers to create it.
@@ -276,5 +281,26 @@ private:
 /// read once); never writes.
 FinishPlan planFinish(const settei &s, const platform::PathRules &rules,
                       ReadmeReadings *readings = nullptr);
+
+/// Why 完了 cannot make the files @p plan names, checked before anything is
+/// asked or written: an empty file name (which would write a hidden ".txt"),
+/// a file name holding a folder separator (under Windows rules also the
+/// characters Windows refuses in names), a destination that is a file or
+/// lies inside one, a destination that is not there and is named like a
+/// read-me ("…/Read Me.txt"), and, with Check1, an empty title (which would
+/// save a hidden ".tmp"). A failure names the file or folder and says why
+/// in Japanese; success otherwise, and for an empty destination, where
+/// Finish does nothing.
+platform::FileResult finishNameRefusal(const FinishPlan &plan, const platform::PathRules &rules);
+
+/// The project's read-me of the other format (README.md beside Read Me.txt,
+/// or the other way round) in the folder of the read-me that @p plan updates,
+/// when it is one this program can update and holds the record's title: the
+/// plan of updating it with the same settings, in its own format and
+/// encoding. None when @p plan updates nothing or there is no such file.
+/// Looks for the format's preferred name (FinishPlan::format()'s
+/// preferredName()), or a name differing from it only in case.
+std::optional<FinishPlan> companionPlan(const FinishPlan &plan, const platform::PathRules &rules,
+                                        ReadmeReadings *readings = nullptr);
 
 } // namespace tsuzuri

@@ -24,6 +24,13 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         return result;
     s.hozonsaki = plan.record().hozonsaki;
 
+    // A name that cannot make a file is refused before anything is asked.
+    if (const platform::FileResult refused = finishNameRefusal(plan, rules); !refused) {
+        result.status = FinishResult::Status::NameRefused;
+        result.failure = refused;
+        return result;
+    }
+
     // A destination that is not there yet is the first thing to settle:
     // every later question is about writing into it. It is made only once
     // nothing else stops the Finish, just before the read-me is written.
@@ -56,18 +63,27 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
 
     // A file already there is asked about before anything is written.
     bool update = false;
+    std::optional<FinishPlan> companion;
     switch (plan.standing()) {
     case FinishPlan::Standing::Readme:
     case FinishPlan::Standing::OtherFile: {
-        const ExistingReadme &existing = plan.existing();
+        ExistingReadme existing = plan.existing();
+        // The project's read-me of the other format is offered along.
+        std::optional<FinishPlan> other = companionPlan(plan, rules, readings);
+        if (other)
+            existing.companion = other->path();
         const ExistingAnswer answer =
             hooks.askExisting ? hooks.askExisting(existing) : ExistingAnswer::Replace;
-        if (answer == ExistingAnswer::Back ||
-            (answer == ExistingAnswer::Update && !existing.updatable)) {
+        const bool updating =
+            answer == ExistingAnswer::Update || answer == ExistingAnswer::UpdateBoth;
+        if (answer == ExistingAnswer::Back || (updating && !existing.updatable) ||
+            (answer == ExistingAnswer::UpdateBoth && !other)) {
             result.status = FinishResult::Status::GoneBack;
             return result;
         }
-        update = answer == ExistingAnswer::Update;
+        update = updating;
+        if (answer == ExistingAnswer::UpdateBoth)
+            companion = std::move(other);
         break;
     }
     case FinishPlan::Standing::OpenedIsGone:
@@ -88,6 +104,15 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         result.status = FinishResult::Status::GoneBack;
         return result;
     }
+    // Both read-mes are asked about at once: what either loses.
+    PlannedFile both;
+    if (companion) {
+        both = *file;
+        for (const QString &c : companion->update().lost)
+            if (!both.lost.contains(c))
+                both.lost << c;
+        file = &both;
+    }
     // Where each character stands is worked out only when one is lost.
     UnmappableDecision decision;
     if ((!file->lost.isEmpty() || plan.templateLoses()) && hooks.confirmUnmappable)
@@ -96,7 +121,7 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         result.status = FinishResult::Status::GoneBack;
         return result;
     }
-    QByteArray bytes = file->bytes;
+    QByteArray bytes = companion ? plan.update().bytes : file->bytes;
     if (!decision.format.isEmpty() && decision.format != s.Combo8) {
         // The question was about this path: a format that writes elsewhere
         // would skip the question about the file there.
@@ -121,27 +146,54 @@ FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHo
         bytes = update ? again.update().bytes : again.fresh().bytes;
     }
 
-    if (!toCreate.isEmpty() && !QDir().mkpath(s.hozonsaki)) {
-        QString failed = toCreate.constLast();
-        for (const QString &folder : toCreate) {
-            if (!QFileInfo(folder).isDir()) {
-                failed = folder;
-                break;
+    if (!toCreate.isEmpty()) {
+        if (const platform::FileResult made = platform::makeFolders(s.hozonsaki); !made) {
+            QString failed = toCreate.constLast();
+            for (const QString &folder : toCreate) {
+                if (!QFileInfo(folder).isDir()) {
+                    failed = folder;
+                    break;
+                }
             }
+            result.status = FinishResult::Status::DestinationFailed;
+            result.failure = platform::FileResult::failure(
+                s.hozonsaki, u"フォルダ「%1」を作れませんでした。%2"_s.arg(
+                                 QDir::toNativeSeparators(failed), made.reason));
+            return result;
         }
-        result.status = FinishResult::Status::DestinationFailed;
-        result.failure = platform::FileResult::failure(
-            s.hozonsaki,
-            u"フォルダ「%1」を作れませんでした。"_s.arg(QDir::toNativeSeparators(failed)));
-        return result;
     }
 
     const QString path = plan.path();
+    // Both or neither: the first file's bytes as they were, to put back
+    // when the second cannot be written.
+    QByteArray before;
+    if (companion) {
+        if (const platform::FileResult read = platform::readWholeFile(path, before); !read) {
+            result.status = FinishResult::Status::ReadmeFailed;
+            result.failure = read;
+            return result;
+        }
+    }
     const platform::FileResult written = platform::writeWholeFile(path, bytes);
     if (!written) {
         result.status = FinishResult::Status::ReadmeFailed;
         result.failure = written;
         return result;
+    }
+    if (companion) {
+        const platform::FileResult second =
+            platform::writeWholeFile(companion->path(), companion->update().bytes);
+        if (!second) {
+            const platform::FileResult restored = platform::writeWholeFile(path, before);
+            result.status = FinishResult::Status::ReadmeFailed;
+            result.failure = second;
+            if (!restored)
+                result.failure.reason +=
+                    u"（「%1」は更新したまま、元に戻せませんでした: %2）"_s.arg(
+                        QDir::toNativeSeparators(path), restored.reason);
+            return result;
+        }
+        result.writtenCompanion = companion->path();
     }
     result.writtenReadme = path;
     result.updated = update;

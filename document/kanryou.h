@@ -18,6 +18,10 @@ enum class ExistingAnswer {
     Update,  ///< 更新する: the new header and sections, the author's text kept
     Replace, ///< 上書きする: a fresh read-me in its place
     Back,    ///< 戻る: write nothing
+    /// 両方を更新する: update the file and, with the same settings, the
+    /// project's read-me of the other format (ExistingReadme::companion);
+    /// both are written or neither.
+    UpdateBoth,
 };
 
 /// The answer to the question about characters that would become "?".
@@ -98,12 +102,13 @@ struct FinishResult
         GoneBack,          ///< the user chose to go back before anything was written
         DestinationFailed, ///< nothing written: the destination (or its drive) could not be created
         TemplateRefused,   ///< nothing written: the title cannot name a template
+        NameRefused,       ///< nothing written: a name cannot make a file (finishNameRefusal())
         ReadmeFailed,      ///< the read-me could not be written; an older one is as it was
         TemplateFailed,    ///< the read-me was written, the template could not be
         Ended,             ///< everything written and the program ended
     };
     Status status = Status::EmptyDestination;
-    /// For ReadmeFailed, TemplateFailed, TemplateRefused and
+    /// For ReadmeFailed, TemplateFailed, TemplateRefused, NameRefused and
     /// DestinationFailed: the file (the folder) and the reason.
     platform::FileResult failure;
     /// The read-me's path once it has been written (TemplateFailed and
@@ -111,6 +116,9 @@ struct FinishResult
     QString writtenReadme;
     /// Whether the read-me was written as an update of the file it replaced.
     bool updated = false;
+    /// The project's read-me of the other format, updated with it
+    /// (UpdateBoth); empty otherwise.
+    QString writtenCompanion;
 };
 
 /// kanryou, the Finish action: carries out planFinish(). Returns at once

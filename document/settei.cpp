@@ -23,7 +23,7 @@ const QStringList &choiceList(int comboNumber)
         {u"Windows NT"_s, u"Windows 95"_s, u"Windows 98"_s, u"Windows Me"_s, u"Windows 2000"_s,
          u"Mac OS"_s, u"Windows 10"_s, u"Windows 11"_s, u"macOS"_s, u"Linux"_s},
         {u"Windows NT以降"_s, u"Windows 95以降"_s, u"Windows 98以降"_s, u"Windows Me以降"_s,
-         u"Windows 2000のみ"_s, u"Windows 10以降"_s, u"Windows 11以降"_s},
+         u"Windows 2000のみ"_s, u"Windows 10以降"_s, u"Windows 11以降"_s, u"macOS"_s, u"Linux"_s},
         {u"フリーウェア"_s, u"シェアウェア"_s, u"メールウェア"_s, u"リンクウェア"_s, u"体験版"_s},
         {u"事前に連絡"_s, u"事後に連絡"_s, u"自由"_s, u"不可"_s},
         {u"\u3010 \u3011"_s, u"\uFF1C \uFF1E"_s, u"\u226A \u226B"_s, u"\u2606 \u2606"_s},

@@ -250,6 +250,15 @@ namespace {
 std::atomic<quint64> reads{0};
 } // namespace
 
+FileResult makeFolders(const QString &path)
+{
+    if (QDir().mkpath(path))
+        return FileResult::success(path);
+    const int code = lastSystemError();
+    const FileFailure kind = fileFailureOf(code);
+    return FileResult::failure(path, fileFailureReason(kind, qt_error_string(code)), kind);
+}
+
 quint64 wholeFileReads()
 {
     return reads.load();

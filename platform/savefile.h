@@ -62,6 +62,10 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 /// done, @p replaced (when given) counts the files already in place.
 FileResult writeWholeFiles(const QList<QPair<QString, QByteArray>> &files,
                            qsizetype *replaced = nullptr);
+/// Makes the folder @p path with every missing parent. A failure names the
+/// folder and gives the reason as for a file (fileFailureReason()), the
+/// system's own text for the uncommon ones.
+FileResult makeFolders(const QString &path);
 
 /// Reads the whole content of the plain file @p path into @p bytes. A missing
 /// file, anything that is not a plain file (a folder, FIFO or device, which

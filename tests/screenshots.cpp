@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     // The settings of the read-me's worked example, a template folder of
     // nobody's, and a neutral home folder as the destination.
     QTemporaryDir programFolder;
-    Form1 form1({programFolder.path(), platform::PathRules::posix(u"/home/you"_s)});
+    Form1 form1({programFolder.path(), platform::PathRules::posix(u"/home/you"_s), {}});
     settei s = form1.gather();
     s.title = u"SampleApp"_s;
     s.sakusya = u"sample"_s;

@@ -6,6 +6,7 @@
 
 #include "document/settei.h"
 #include "template/templatefile.h"
+#include "ui/windowsupport.h"
 #include "ui/wizardpages.h"
 
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -43,13 +47,14 @@ private slots:
     void shouldUseTheNamedFontsAndAlignments_data();
     void shouldUseTheNamedFontsAndAlignments();
     void shouldFitEveryOneLineCaptionInItsLabel();
+    void shouldShrinkOnlyACaptionThatWouldBeCut();
     void shouldPaintPagesAndLabelsInTheSystemColours();
     void shouldFillEachComboInListOrder_data();
     void shouldFillEachComboInListOrder();
     void shouldKeepTypedComboTextAsTyped_data();
     void shouldKeepTypedComboTextAsTyped();
-    void shouldPressNoButtonOnEnterOrEscape_data();
-    void shouldPressNoButtonOnEnterOrEscape();
+    void shouldPressNextOnEnterInATextBox_data();
+    void shouldPressNextOnEnterInATextBox();
     void shouldGatherWhatTheControlsHoldNow();
     void shouldApplyOnlyTheFieldsATemplateCarries();
     void shouldKeepTextsLongerThanQtsDefaultLimit();
@@ -443,6 +448,38 @@ void TestForm1::shouldFitEveryOneLineCaptionInItsLabel()
     }
 }
 
+// The fonts a system has can be wider than the layout's: a caption that
+// would lose its end is drawn smaller, one that fits keeps its size.
+void TestForm1::shouldShrinkOnlyACaptionThatWouldBeCut()
+{
+    QWidget window;
+    const QString text = u"ようこそRead Me Maker 『TSUZURI』へ"_s;
+    auto *cut = new QLabel(text, &window);
+    cut->setFont(pGothic(12, true));
+    cut->setGeometry(0, 0, QFontMetrics(cut->font()).horizontalAdvance(text) - 12, 25);
+    auto *fits = new QLabel(u"短い"_s, &window);
+    fits->setFont(pGothic(12));
+    fits->setGeometry(0, 30, 200, 25);
+    auto *check = new QCheckBox(u"この設定をテンプレートとして保存"_s, &window);
+    check->setFont(pGothic(12));
+    check->setGeometry(0, 60, check->sizeHint().width() - 20, 17);
+
+    // A push button's least width is the style's: its caption stays.
+    auto *button = new QPushButton(u"プレビュー"_s, &window);
+    button->setFont(pGothic(9));
+    button->setGeometry(0, 90, 73, 17);
+
+    fitCaptions(&window);
+    QCOMPARE(button->font().pointSizeF(), 9.0);
+    QVERIFY(cut->font().pointSizeF() < 12);
+    QVERIFY(cut->font().pointSizeF() >= 6);
+    QVERIFY(cut->font().bold());
+    QVERIFY(QFontMetrics(cut->font()).horizontalAdvance(text) <= cut->contentsRect().width());
+    QCOMPARE(fits->font().pointSizeF(), 12.0);
+    QVERIFY(check->font().pointSizeF() < 12);
+    QVERIFY(check->sizeHint().width() <= check->width());
+}
+
 void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()
 {
     Form1 *form1 = wizard_->create();
@@ -532,26 +569,31 @@ void TestForm1::shouldKeepTypedComboTextAsTyped()
     QCOMPARE(wizard_->form1->gather().Combo1, typed);
 }
 
-void TestForm1::shouldPressNoButtonOnEnterOrEscape_data()
+void TestForm1::shouldPressNextOnEnterInATextBox_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("key");
-    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter in title") << 1 << u"title"_s << int(Qt::Key_Enter);
-    QTest::newRow("Escape in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Escape);
-    QTest::newRow("Enter in hp") << 2 << u"hp"_s << int(Qt::Key_Return);
-    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << int(Qt::Key_Return);
-    QTest::newRow("Enter in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Return);
-    QTest::newRow("Escape in hozonsaki") << 4 << u"hozonsaki"_s << int(Qt::Key_Escape);
-    QTest::newRow("Enter in Combo7") << 4 << u"Combo7"_s << int(Qt::Key_Return);
+    QTest::addColumn<bool>("held"); // the key repeats before it is let go
+    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter in title") << 1 << u"title"_s << int(Qt::Key_Enter) << false;
+    QTest::newRow("held Enter in nitiji") << 1 << u"nitiji"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in hp") << 2 << u"hp"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("held Enter in mail") << 2 << u"mail"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in hozonsaki: 完了")
+        << 4 << u"hozonsaki"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("held Enter in Combo7: 完了") << 4 << u"Combo7"_s << int(Qt::Key_Return) << true;
 }
 
-void TestForm1::shouldPressNoButtonOnEnterOrEscape()
+// As in a Windows wizard, 次へ (完了 on the last page) is the default button
+// for the text boxes, pressed once however long Enter is held.
+void TestForm1::shouldPressNextOnEnterInATextBox()
 {
     QFETCH(int, page);
     QFETCH(QString, field);
     QFETCH(int, key);
+    QFETCH(bool, held);
     QVERIFY(wizard_->show());
     for (int i = 0; i < page; ++i)
         wizard_->click(u"Command1"_s);
@@ -559,23 +601,40 @@ void TestForm1::shouldPressNoButtonOnEnterOrEscape()
 
     const QList<QPushButton *> buttons = wizard_->form1->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 4);
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton *button : buttons) {
+        // Enter on a button presses that button, not the default one.
         QVERIFY(!button->autoDefault());
-        QVERIFY(!button->isDefault());
-        spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
     }
     QWidget *target = wizard_->child(field);
     if (auto *combo = qobject_cast<QComboBox *>(target))
         target = combo->lineEdit();
     target->setFocus();
-    QTest::keyClick(target, Qt::Key(key));
-    QTest::keyClick(wizard_->form1.get(), Qt::Key(key));
-    for (const auto &spy : spies)
-        QCOMPARE(spy->count(), 0);
-    QCOMPARE(wizard_->form1->page(), qint16(page));
-    QCOMPARE(ends_->count(), 0);
-    QVERIFY(!wizard_->form1->form3());
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyPress(target, Qt::Key(key), modifiers);
+    if (held) {
+        for (int i = 0; i < 5; ++i) {
+            // The repeats go wherever the focus is now.
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, u"\r"_s, true);
+            QApplication::sendEvent(focus, &repeat);
+        }
+    }
+    QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                      Qt::Key(key), modifiers);
+
+    for (const auto &[name, spy] : spies)
+        QCOMPARE(spy->count(), name == u"Command1"_s ? 1 : 0);
+    if (page < 4) {
+        QCOMPARE(wizard_->form1->page(), qint16(page + 1));
+        QCOMPARE(ends_->count(), 0);
+        QVERIFY(!wizard_->form1->form3());
+    } else {
+        QCOMPARE(ends_->count(), 1);
+        QVERIFY(QFile::exists(wizard_->homeDir.filePath(u"Read Me.txt"_s)));
+    }
 }
 
 void TestForm1::shouldGatherWhatTheControlsHoldNow()

@@ -167,9 +167,15 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("asFolder"); // a folder stands where the file would go
+    QTest::addColumn<QString>("named"); // the file or folder the warning names, under out
+    QTest::addColumn<QString>("says");
     // (A missing folder is offered to be created: shouldOfferToCreate...)
-    QTest::newRow("a file in a folder's place") << u"plain/deeper"_s << u"Read Me"_s << false;
-    QTest::newRow("folder in the file's place") << QString() << u"Read Me"_s << true;
+    // A file in a folder's place is refused before anything is written.
+    QTest::newRow("a file in a folder's place")
+        << u"plain/deeper"_s << u"Read Me"_s << false << u"plain"_s
+        << u"はフォルダではなくファイルなので"_s;
+    QTest::newRow("folder in the file's place")
+        << QString() << u"Read Me"_s << true << u"Read Me.txt"_s << u"書き込めませんでした"_s;
 }
 
 void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
@@ -177,12 +183,16 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
     QFETCH(bool, asFolder);
+    QFETCH(QString, named);
+    QFETCH(QString, says);
     QTemporaryDir out;
     const QString destination = folder.isEmpty() ? out.path() : out.path() + u'/' + folder;
     if (asFolder)
         QVERIFY(QDir(out.path()).mkpath(fileName + u".txt"_s));
     else
         QVERIFY(QFile(out.filePath(folder.section(u'/', 0, 0))).open(QIODevice::WriteOnly));
+    // A title for the template, which an empty one cannot name.
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"App"_s);
     goToLastPage();
     QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
     setDestination(destination);
@@ -193,9 +203,9 @@ void TestFinish::shouldWarnAndCarryOnWhenTheReadmeCannotBeWritten()
     wizard_->click(u"Command1"_s);
 
     QCOMPARE(ends_->count(), 0);
-    const QString path = destination + u'/' + fileName + u".txt"_s;
+    const QString path = out.path() + u'/' + named;
     QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
-    QVERIFY(warning.contains(u"書き込めませんでした"_s));
+    QVERIFY2(warning.contains(says), qPrintable(warning));
     // Everything stays, the destination completed; the Finish counted.
     before.hozonsaki = destination + u'/';
     QCOMPARE(wizard_->form1->gather(), before);

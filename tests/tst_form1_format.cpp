@@ -58,6 +58,7 @@ class TestFormatChoice : public WizardTestCase
     Q_OBJECT
 
 private slots:
+    void shouldDisableBracketsAndRulingWhileMarkdownIsChosen();
     void initTestCase();
 
     void shouldOfferTheFormatsBesideTheFileName();
@@ -418,10 +419,13 @@ void TestFormatChoice::shouldOfferToSaveInUtf8WhatCodePage932CannotHold()
     // A character code page 932 has no place for, in the title or in a
     // heading not written (which only the template holds).
     const QString sushi = u"\U0001F363"_s;
-    if (field == u"title")
+    if (field == u"title") {
         wizard_->child<QLineEdit>(u"title"_s)->setText(u"Sample"_s + sushi);
-    else
+    } else {
         wizard_->child<QListWidget>(u"List1"_s)->addItem(sushi);
+        // The template's name: an empty title cannot name one.
+        wizard_->child<QLineEdit>(u"title"_s)->setText(u"Plain"_s);
+    }
     for (int i = 0; i < 4; ++i)
         wizard_->click(u"Command1"_s);
     combo(8)->setCurrentIndex(combo(8)->findText(format));
@@ -624,6 +628,23 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     }
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     QCOMPARE(shown, asShown(text));
+}
+
+// A Markdown read-me has no brackets and no ruling line: their choices are
+// disabled while it is chosen, and templates still keep them.
+void TestFormatChoice::shouldDisableBracketsAndRulingWhileMarkdownIsChosen()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    QVERIFY(combo(5)->isEnabled() && combo(6)->isEnabled());
+    const QString ruling = combo(6)->currentText();
+    combo(8)->setCurrentIndex(combo(8)->findText(u"Markdown (.md)"_s));
+    QVERIFY(!combo(5)->isEnabled());
+    QVERIFY(!combo(6)->isEnabled());
+    QCOMPARE(wizard_->form1->gather().Combo6, ruling);
+    combo(8)->setCurrentIndex(0);
+    QVERIFY(combo(5)->isEnabled() && combo(6)->isEnabled());
 }
 
 QTEST_MAIN(TestFormatChoice)

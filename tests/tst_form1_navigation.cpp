@@ -4,6 +4,8 @@
 
 #include "tst_form1_support.h"
 
+#include "ui/questions.h"
+
 #include "ui/navigation.h"
 
 #include <QCheckBox>
@@ -230,7 +232,11 @@ void TestNavigation::shouldEndWithoutWritingOnCancel()
     wizard_->child<QCheckBox>(u"Check1"_s)->setChecked(true);
     for (int i = 0; i < page; ++i)
         wizard_->click(u"Command1"_s);
+    // The settings were changed, so キャンセル asks first.
+    QString asked;
+    answerMessageBox(pressButton(u"終了する"_s), &asked, u"discardQuestion"_s);
     wizard_->click(u"Command3"_s);
+    QCOMPARE(asked, discardText());
     QCOMPARE(ends_->count(), 1);
     QVERIFY(platform::endRequested());
     QVERIFY(QDir(wizard_->homeDir.path()).isEmpty());

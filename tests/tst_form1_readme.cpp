@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,8 @@ private slots:
     void shouldChangeNothingWhenTheFileDialogIsCancelled();
     void shouldTakeOnlyOneLocalTextFileFromADrag_data();
     void shouldTakeOnlyOneLocalTextFileFromADrag();
+    void shouldOpenAReadmeDroppedOnAnyTextBox_data();
+    void shouldOpenAReadmeDroppedOnAnyTextBox();
     void shouldTakeOneFileFromTheCommandLine();
     void shouldAnswerHelpAndVersion();
     void shouldTakeQtsOwnOptions_data();
@@ -425,6 +428,86 @@ void TestOpenReadme::shouldTakeOnlyOneLocalTextFileFromADrag()
     bool entered = false;
     drag(urls, &entered, false);
     QCOMPARE(entered, taken);
+}
+
+void TestOpenReadme::shouldOpenAReadmeDroppedOnAnyTextBox_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("readme"); // a read-me is dropped, else plain text
+    for (const auto &[page, field] : {std::pair{1, "sakusya"},
+                                      {1, "title"},
+                                      {1, "ver"},
+                                      {1, "nitiji"},
+                                      {2, "Combo1"},
+                                      {2, "Combo2"},
+                                      {2, "Combo3"},
+                                      {2, "Combo4"},
+                                      {2, "hp"},
+                                      {2, "mail"},
+                                      {4, "Combo5"},
+                                      {4, "Combo6"},
+                                      {4, "Combo7"},
+                                      {4, "hozonsaki"}})
+        QTest::newRow(field) << page << QString::fromLatin1(field) << true;
+    QTest::newRow("text on title") << 1 << u"title"_s << false;
+    QTest::newRow("text on hozonsaki") << 4 << u"hozonsaki"_s << false;
+}
+
+// The file opens wherever it lands, also on a text box, which would take
+// its URL as text; dropped text still goes into the box.
+void TestOpenReadme::shouldOpenAReadmeDroppedOnAnyTextBox()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(bool, readme);
+    const QString path = writeFile(u"Read Me.txt"_s, examples::fixture(u"readme-example.txt"_s));
+    QVERIFY(!path.isEmpty());
+    wizard_->child<QLineEdit>(u"title"_s)->setText(u"Before"_s);
+    wizard_->child<QLineEdit>(u"ver"_s)->setText(u"0.1"_s);
+    for (int i = 0; i < page; ++i)
+        wizard_->click(u"Command1"_s);
+    QWidget *target = wizard_->child(field);
+    QVERIFY(target);
+    if (auto *combo = qobject_cast<QComboBox *>(target))
+        target = combo->lineEdit();
+    auto *edit = qobject_cast<QLineEdit *>(target);
+    QVERIFY(edit);
+    edit->clear();
+
+    QMimeData mime;
+    if (readme)
+        mime.setUrls({QUrl::fromLocalFile(path)});
+    else
+        mime.setText(u"dropped text"_s);
+    const QPoint at = edit->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &dropped);
+    QVERIFY(dropped.isAccepted());
+    QTest::qWait(20);
+
+    const settei s = wizard_->form1->gather();
+    if (readme) {
+        QCOMPARE(s.title, u"SampleApp"_s);
+        QCOMPARE(s.ver, u"1.00"_s);
+        QCOMPARE(s.opened.path, path);
+        QVERIFY(!edit->text().contains(u"file:"_s));
+        // The welcome page says which file was opened.
+        auto *said = wizard_->child<QLabel>(u"Label35"_s);
+        QVERIFY(said && !said->isHidden());
+        QVERIFY2(said->text().contains(u"Read Me.txt"_s), qPrintable(said->text()));
+        QVERIFY(said->toolTip().contains(QDir::toNativeSeparators(path)));
+    } else {
+        QCOMPARE(edit->text(), u"dropped text"_s);
+        QVERIFY(s.opened.isNull());
+        QCOMPARE(s.ver, field == u"ver"_s ? u"dropped text"_s : u"0.1"_s);
+    }
 }
 
 void TestOpenReadme::shouldTakeOneFileFromTheCommandLine()

@@ -34,9 +34,11 @@ void TestFailureReasons::shouldTellTheReasonInJapanese_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
     // A folder that is simply missing is offered to be created instead
-    // (tst_form1_finish); a file where a folder belongs cannot be.
+    // (tst_form1_finish); a file where a folder belongs cannot be, which is
+    // said before anything is written (tst_kanryou has every such name).
     QTest::newRow("a file where a folder belongs")
-        << u"missing folder"_s << u"保存先のフォルダが見つかりません"_s;
+        << u"missing folder"_s
+        << u"はフォルダではなくファイルなので、その中にフォルダは作れません"_s;
     QTest::newRow("read-only file") << u"read-only"_s << u"ファイルが読み取り専用になっています"_s;
 #ifdef Q_OS_WIN
     QTest::newRow("held open by another program")
@@ -113,11 +115,16 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
     if (setup == u"read-only"_s)
         makeWritable(existing);
 
-    QVERIFY2(warning.contains(u"書き込めませんでした"_s), qPrintable(warning));
-    QVERIFY2(warning.contains(u"理由: "_s + reason), qPrintable(warning));
-    // Nothing of the system's English is left in the box.
-    const QString reasonLine = warning.mid(warning.indexOf(u"理由: "_s));
-    QVERIFY2(!reasonLine.contains(QRegularExpression(u"[A-Za-z]"_s)), qPrintable(warning));
+    if (setup == u"missing folder"_s) {
+        QVERIFY2(warning.contains(reason), qPrintable(warning));
+        QVERIFY2(warning.contains(u"何も書き込んでいません"_s), qPrintable(warning));
+    } else {
+        QVERIFY2(warning.contains(u"書き込めませんでした"_s), qPrintable(warning));
+        QVERIFY2(warning.contains(u"理由: "_s + reason), qPrintable(warning));
+        // Nothing of the system's English is left in the box.
+        const QString reasonLine = warning.mid(warning.indexOf(u"理由: "_s));
+        QVERIFY2(!reasonLine.contains(QRegularExpression(u"[A-Za-z]"_s)), qPrintable(warning));
+    }
     QCOMPARE(ends_->count(), 0);
     QVERIFY(wizard_->form1->isVisible());
     if (setup != u"missing folder"_s) {

@@ -215,16 +215,27 @@ inline bool noWindowLeft()
 }
 
 /// A main window on a temporary program folder, with POSIX path rules whose
-/// default destination is another temporary folder.
+/// default destination is another temporary folder. What a Finish tells the
+/// user before the program ends is recorded in finishedReports, not shown, so
+/// that a test which finishes is not held up by the box; a test of the box
+/// itself sets showFinishedBox before it creates the window.
 struct Wizard
 {
     QTemporaryDir programDir;
     QTemporaryDir homeDir;
     std::unique_ptr<Form1> form1;
+    bool showFinishedBox = false;
+    std::shared_ptr<QList<FinishedReport>> finishedReports =
+        std::make_shared<QList<FinishedReport>>();
 
     Form1Options options() const
     {
-        return {programDir.path(), platform::PathRules::posix(homeDir.path())};
+        Form1Options options{programDir.path(), platform::PathRules::posix(homeDir.path()), {}};
+        if (!showFinishedBox)
+            options.finished = [reports = finishedReports](QWidget *, const FinishedReport &r) {
+                reports->append(r);
+            };
+        return options;
     }
 
     Form1 *create()

@@ -278,7 +278,9 @@ void TestForm2::shouldOpenAtAnExistingHozonsaki_data()
     QTest::addColumn<QString>("opens");
     QTest::newRow("a folder") << u"sub/deeper"_s << u"sub/deeper"_s;
     QTest::newRow("a folder with a closing separator") << u"日本語/"_s << u"日本語"_s;
-    QTest::newRow("a folder not yet made") << u"sub/later/"_s << u"."_s;
+    // A folder not there yet opens at its nearest folder that is.
+    QTest::newRow("a folder not yet made") << u"sub/later/"_s << u"sub"_s;
+    QTest::newRow("two folders not yet made") << u"sub/deeper/later/still"_s << u"sub/deeper"_s;
     QTest::newRow("a file") << u"file.txt"_s << u"."_s;
     QTest::newRow("empty") << u"<empty>"_s << u"."_s;
     // A relative name is no place the user could see the chooser start at.

@@ -89,7 +89,8 @@ private slots:
     void shouldStayOpenAndSayWhyWhenLoadingFails();
     void shouldCloseWithoutLoading_data();
     void shouldCloseWithoutLoading();
-    void shouldPressNothingOnEscape();
+    void shouldCloseOnEscapeWithoutLoading_data();
+    void shouldCloseOnEscapeWithoutLoading();
 
     void shouldLoadTheExampleIntoTheMainWindow();
     void shouldLeaveTheMainWindowAsItWasWhenTheTemplateIsBad_data();
@@ -416,21 +417,29 @@ void TestForm4::shouldCloseWithoutLoading()
     QVERIFY(fake_.asked.isEmpty());
 }
 
-void TestForm4::shouldPressNothingOnEscape()
+void TestForm4::shouldCloseOnEscapeWithoutLoading_data()
 {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in the list") << u"List1"_s;
+    QTest::newRow("on OK") << u"Command1"_s;
+    QTest::newRow("on キャンセル") << u"Command2"_s;
+}
+
+void TestForm4::shouldCloseOnEscapeWithoutLoading()
+{
+    QFETCH(QString, focus);
     QVERIFY(touch(QDir(folder_->path()).filePath(u"テスト.tmp"_s)));
     Form4 *form = open(folder_->path());
     QVERIFY(form);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     auto *list = form->findChild<QListWidget *>(u"List1"_s);
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Escape);
-    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
-    ok->setFocus();
-    QTest::keyClick(ok, Qt::Key_Escape);
-    QTest::qWait(20);
-    QVERIFY(form4_);
+    list->setCurrentRow(0);
+    QWidget *target =
+        focus == u"List1"_s ? static_cast<QWidget *>(list) : form->findChild<QPushButton *>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(!form4_);
     QVERIFY(fake_.asked.isEmpty());
 }
 

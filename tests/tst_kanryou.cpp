@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -264,6 +265,11 @@ private slots:
     void shouldSayADriveThatIsNotThereIsMissing();
     void shouldRefuseATemplateTitleBeforeWritingAnything_data();
     void shouldRefuseATemplateTitleBeforeWritingAnything();
+    void shouldUpdateBothReadmesInOneGo_data();
+    void shouldUpdateBothReadmesInOneGo();
+    void shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten();
+    void shouldRefuseANameThatCannotMakeAFile_data();
+    void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
     void shouldReportAReadmeThatCannotBeWritten();
     void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
@@ -340,8 +346,6 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("windows: a single blank is not empty")
         << u"windows"_s << u" "_s << u"Read Me"_s << u" \\"_s << QStringList()
         << u" \\Read Me.txt"_s;
-    QTest::newRow("windows: an empty file name gives .txt")
-        << u"windows"_s << u"C:\\"_s << QString() << u"C:\\"_s << QStringList() << u"C:\\.txt"_s;
     QTest::newRow("posix: a folder gets its slash")
         << u"posix"_s << u"@/docs"_s << u"リードミー"_s << u"@/docs/"_s << QStringList{u"docs"_s}
         << u"docs/リードミー.txt"_s;
@@ -357,9 +361,6 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("posix: a single blank is not empty")
         << u"posix"_s << u" "_s << u"Read Me"_s << u" /"_s << QStringList{u" "_s}
         << u" /Read Me.txt"_s;
-    QTest::newRow("posix: an empty file name gives .txt")
-        << u"posix"_s << u"docs/"_s << QString() << u"docs/"_s << QStringList{u"docs"_s}
-        << u"docs/.txt"_s;
 }
 
 void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
@@ -776,6 +777,238 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
     QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
 }
 
+namespace {
+
+// A read-me of @p s as a fresh Finish writes it, in the format @p combo8,
+// named @p name in the work folder.
+QString writeReadmeAs(settei s, const QString &combo8, const QString &name)
+{
+    s.Combo8 = combo8;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    const QString path = s.hozonsaki + name;
+    writeFile(path, planFinish(s, platform::PathRules::posix(u"/"_s)).fresh().bytes);
+    return path;
+}
+
+} // namespace
+
+void TestKanryou::shouldUpdateBothReadmesInOneGo_data()
+{
+    QTest::addColumn<QString>("format");      // Combo8 of the Finish
+    QTest::addColumn<QString>("otherFormat"); // the other read-me's own format
+    QTest::addColumn<QString>("otherTitle");
+    QTest::addColumn<ExistingAnswer>("answer");
+    QTest::addColumn<bool>("offered");
+
+    const QString sjis = u"Shift_JIS (.txt)"_s, utf8 = u"UTF-8 (.txt)"_s;
+    const QString markdown = u"Markdown (.md)"_s;
+    QTest::newRow("from the text read-me, both")
+        << sjis << markdown << u"SampleApp"_s << ExistingAnswer::UpdateBoth << true;
+    QTest::newRow("from the Markdown read-me, both, the text one in UTF-8")
+        << markdown << utf8 << u"SampleApp"_s << ExistingAnswer::UpdateBoth << true;
+    QTest::newRow("更新する alone leaves the other as it was")
+        << sjis << markdown << u"SampleApp"_s << ExistingAnswer::Update << true;
+    QTest::newRow("another title is not offered")
+        << sjis << markdown << u"OtherApp"_s << ExistingAnswer::Update << false;
+}
+
+// A project that ships Read Me.txt and README.md updates both with one 完了,
+// each in its own format and encoding.
+void TestKanryou::shouldUpdateBothReadmesInOneGo()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, otherFormat);
+    QFETCH(QString, otherTitle);
+    QFETCH(ExistingAnswer, answer);
+    QFETCH(bool, offered);
+    const settei old = examples::readme();
+    const bool fromText = format != u"Markdown (.md)"_s;
+    const QString ours = writeReadmeAs(old, format, fromText ? u"Read Me.txt"_s : u"README.md"_s);
+    settei otherOld = old;
+    otherOld.title = otherTitle;
+    const QString other =
+        writeReadmeAs(otherOld, otherFormat, fromText ? u"README.md"_s : u"Read Me.txt"_s);
+    const QByteArray otherBefore = examples::readAll(other);
+
+    settei s = old;
+    s.Combo8 = format;
+    s.Combo7 = fromText ? u"Read Me"_s : u"README"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    Probe probe;
+    probe.existingAnswer = answer;
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
+
+    QCOMPARE(probe.existing.size(), 1);
+    QCOMPARE(probe.existing.first().path, ours);
+    QCOMPARE(probe.existing.first().companion, offered ? other : QString());
+    QCOMPARE(result.status, Status::Ended);
+    QVERIFY(examples::readAll(ours).contains("2.00"));
+    const bool both = answer == ExistingAnswer::UpdateBoth;
+    QCOMPARE(result.writtenCompanion, both ? other : QString());
+    const QByteArray now = examples::readAll(other);
+    if (!both) {
+        QCOMPARE(now, otherBefore);
+        return;
+    }
+    QVERIFY(now.contains("2.00"));
+    QVERIFY(!now.contains("1.00"));
+    // Each in its own format and encoding.
+    if (otherFormat == u"Markdown (.md)"_s) {
+        QVERIFY(now.startsWith("# SampleApp"));
+        QVERIFY(!now.contains('\r'));
+    } else {
+        QVERIFY(now.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(now.contains("\r\n"));
+    }
+    QCOMPARE(examples::entriesUnder(work_->path()),
+             (QStringList{u"README.md"_s, u"Read Me.txt"_s}));
+}
+
+void TestKanryou::shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten()
+{
+    const settei old = examples::readme();
+    const QString text = writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s);
+    const QString markdown = writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    const QByteArray textBefore = examples::readAll(text);
+
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::UpdateBoth;
+    FinishHooks hooks = probe.hooks();
+    // Another program puts a folder in the Markdown read-me's place while
+    // the question is open: that one cannot be written.
+    const auto ask = hooks.askExisting;
+    hooks.askExisting = [ask, markdown](const ExistingReadme &e) {
+        QFile::remove(markdown);
+        QDir().mkdir(markdown);
+        return ask(e);
+    };
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
+
+    QCOMPARE(probe.existing.first().companion, markdown);
+    QCOMPARE(result.status, Status::ReadmeFailed);
+    QCOMPARE(result.failure.path, markdown);
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(probe.ends, 0);
+    // The text read-me is as it was.
+    QCOMPARE(examples::readAll(text), textBefore);
+}
+
+void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("hozonsaki");
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("combo8");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<QString>("blocker"); // a file made before Finish
+    QTest::addColumn<QString>("path");    // the file or folder the refusal names
+    QTest::addColumn<QString>("reason");
+
+    const QString text = u"Shift_JIS (.txt)"_s;
+    const QString markdown = u"Markdown (.md)"_s;
+    const QString emptyName =
+        u"「ファイル名」欄が空です。このままでは名前のない隠しファイル「%1」に"
+        u"なります。ファイル名を入れてください。"_s;
+    const QString badCharacter = u"ファイル名「%1」に、ファイル名には使えない文字%2が入っています。"
+                                 u"保存先のフォルダは「保存先」欄に入れてください。"_s;
+    const QString likeReadme = u"保存先「%1」はフォルダではなく、Read Meのファイル名のようです"
+                               u"（「%2」で終わっています）。保存先にはフォルダを、"
+                               u"ファイル名は「ファイル名」欄に入れてください。"_s;
+
+    QTest::newRow("posix: empty file name")
+        << u"posix"_s << u"docs/"_s << QString() << text << u"App"_s << false << QString()
+        << u"docs/.txt"_s << emptyName.arg(u".txt"_s);
+    QTest::newRow("windows: empty file name")
+        << u"windows"_s << u"C:\\"_s << QString() << text << u"App"_s << false << QString()
+        << u"C:\\.txt"_s << emptyName.arg(u".txt"_s);
+    QTest::newRow("markdown: empty file name")
+        << u"posix"_s << u"docs/"_s << QString() << markdown << u"App"_s << false << QString()
+        << u"docs/.md"_s << emptyName.arg(u".md"_s);
+    QTest::newRow("posix: a slash in the file name")
+        << u"posix"_s << u"docs/"_s << u"sub/Read Me"_s << text << u"App"_s << false << QString()
+        << u"docs/sub/Read Me.txt"_s << badCharacter.arg(u"sub/Read Me.txt"_s, u"「/」"_s);
+    QTest::newRow("windows: a backslash in the file name")
+        << u"windows"_s << u"C:\\"_s << u"a\\b"_s << text << u"App"_s << false << QString()
+        << u"C:\\a\\b.txt"_s << badCharacter.arg(u"a\\b.txt"_s, u"「\\」"_s);
+    QTest::newRow("windows: a colon in the file name")
+        << u"windows"_s << u"C:\\"_s << u"Read:Me"_s << text << u"App"_s << false << QString()
+        << u"C:\\Read:Me.txt"_s << badCharacter.arg(u"Read:Me.txt"_s, u"「:」"_s);
+    QTest::newRow("windows: a tab in the file name")
+        << u"windows"_s << u"C:\\"_s << u"Read\tMe"_s << text << u"App"_s << false << QString()
+        << u"C:\\Read\tMe.txt"_s << badCharacter.arg(u"Read\tMe.txt"_s, u"U+0009"_s);
+    QTest::newRow("a file as the destination")
+        << u"posix"_s << u"docs"_s << u"Read Me"_s << text << u"App"_s << false << u"docs"_s
+        << u"docs/"_s
+        << u"保存先「docs/」はフォルダではなくファイルです。保存先にはフォルダを指定してください。"_s;
+    QTest::newRow("a file on the way to the destination")
+        << u"posix"_s << u"docs/sub"_s << u"Read Me"_s << text << u"App"_s << false << u"docs"_s
+        << u"docs/sub/"_s
+        << u"保存先「docs/sub/」の途中の「%1」はフォルダではなくファイルなので、"
+           u"その中にフォルダは作れません。"_s;
+    QTest::newRow("a destination named like a text read-me")
+        << u"posix"_s << u"out/Read Me.txt"_s << u"Read Me"_s << text << u"App"_s << false
+        << QString() << u"out/Read Me.txt/"_s << likeReadme.arg(u"out/Read Me.txt/"_s, u".txt"_s);
+    QTest::newRow("a destination named like a Markdown read-me")
+        << u"posix"_s << u"README.MD"_s << u"README"_s << markdown << u"App"_s << false << QString()
+        << u"README.MD/"_s << likeReadme.arg(u"README.MD/"_s, u".md"_s);
+    QTest::newRow("an empty title with the template ticked")
+        << u"posix"_s << u"docs/"_s << u"Read Me"_s << text << QString() << true << QString()
+        << u"docs/"_s
+        << u"「ソフトウェアのタイトル」欄が空です。テンプレートのファイル名はタイトルから作るので、"
+           u"このままでは保存できません。タイトルを入れるか、"
+           u"「この設定をテンプレートとして保存」のチェックを外してください。"_s;
+}
+
+void TestKanryou::shouldRefuseANameThatCannotMakeAFile()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, hozonsaki);
+    QFETCH(QString, combo7);
+    QFETCH(QString, combo8);
+    QFETCH(QString, title);
+    QFETCH(bool, check1);
+    QFETCH(QString, blocker);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    SKIP_REAL_PATH_ON_WINDOWS(hozonsaki);
+    QVERIFY(QDir().mkpath(u"docs"_s) || !blocker.isEmpty());
+    if (!blocker.isEmpty()) {
+        QVERIFY(QDir(u"docs"_s).removeRecursively());
+        writeFile(blocker, "a file\r\n");
+    }
+    reason.replace(u"%1"_s, QDir::toNativeSeparators(QFileInfo(blocker).absoluteFilePath()));
+    const QStringList entries = examples::entriesUnder(work_->path());
+
+    settei s = examples::readme();
+    s.hozonsaki = hozonsaki;
+    s.Combo7 = combo7;
+    s.Combo8 = combo8;
+    s.title = title;
+    s.Check1 = check1;
+    Probe probe;
+    probe.create = true;
+    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    const FinishPlan plan = planFinish(s, rulesNamed(rules));
+    QCOMPARE(finishNameRefusal(plan, rulesNamed(rules)).reason, reason);
+
+    const FinishResult result = kanryou(s, rulesNamed(rules), probe.hooks());
+    QCOMPARE(result.status, Status::NameRefused);
+    QVERIFY(!result.failure.ok);
+    QCOMPARE(result.failure.path, path);
+    QCOMPARE(result.failure.reason, reason);
+    // Refused before anything is asked or written.
+    QVERIFY2(probe.events.isEmpty(), qPrintable(probe.events.join(u", "_s)));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(examples::entriesUnder(work_->path()), entries);
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
+}
+
 void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("hozonsaki");
@@ -786,8 +1019,6 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten_data()
         << u"missing/sub"_s << QString() << u"missing/sub/Read Me.txt"_s;
     QTest::newRow("a folder in the file's place")
         << u"docs/"_s << u"docs/Read Me.txt/"_s << u"docs/Read Me.txt"_s;
-    QTest::newRow("a file in the folder's place")
-        << u"docs"_s << u"docs"_s << u"docs/Read Me.txt"_s;
 }
 
 void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
@@ -1627,6 +1858,11 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     const qsizetype body = edited.indexOf("SampleApp", ruling);
     QVERIFY(body > 0);
     edited.replace(body, 9, "SampleZZZ");
+    // File times come from a coarse clock (a tick of a few milliseconds):
+    // an edit within the tick of Finish's own write would carry its stamps,
+    // which no editor a person uses can do.
+    const QDateTime written = QFileInfo(path).lastModified();
+    QTRY_VERIFY(QDateTime::currentDateTime() > written.addMSecs(20));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QCOMPARE(file.write(edited), edited.size());

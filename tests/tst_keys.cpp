@@ -78,6 +78,9 @@ void TestKeys::shouldPressTheFocusedButtonOnEnter()
     auto *target = wizard_->child<QPushButton>(button);
     target->setFocus();
     QVERIFY(target->hasFocus());
+    // The destination was changed, so キャンセル asks first.
+    if (button == u"Command3"_s)
+        answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     QSignalSpy clicked(target, &QPushButton::clicked);
     QTest::keyClick(target, Qt::Key(key),
                     key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -154,16 +157,21 @@ void TestKeys::shouldTabFromNextIntoThePage_data()
     QTest::addColumn<QStringList>("ring"); // from 次へ on, Tab after Tab
 
     const QStringList buttons = {u"Command3"_s, u"Command4"_s, u"Command2"_s, u"Command1"_s};
-    QTest::newRow("the welcome page has no control of its own")
-        << 0 << QStringList{u"Command3"_s, u"Command4"_s, u"Command1"_s};
+    QTest::newRow("welcome: the two label buttons")
+        << 0
+        << QStringList{u"Label24"_s, u"Label33"_s, u"Command3"_s, u"Command4"_s, u"Command1"_s};
     QTest::newRow("title settings 1")
         << 1 << QStringList{u"sakusya"_s, u"title"_s, u"ver"_s, u"nitiji"_s} + buttons;
-    QTest::newRow("sections: 追加できる項目 first")
-        << 3 << QStringList{u"List1"_s, u"List2"_s} + buttons;
-    QTest::newRow("other settings") << 4
-                                    << QStringList{u"Combo5"_s, u"Combo6"_s,    u"Combo7"_s,
-                                                   u"Combo8"_s, u"hozonsaki"_s, u"Check1"_s} +
-                                           buttons;
+    QTest::newRow("sections: 追加できる項目 first, the buttons between the lists")
+        << 3
+        << QStringList{u"List1"_s,    u"migi"_s,  u"hidari"_s, u"migimigi"_s,
+                       u"hidahida"_s, u"tuika"_s, u"List2"_s} +
+               buttons;
+    QTest::newRow("other settings")
+        << 4
+        << QStringList{u"Combo5"_s,    u"Combo6"_s,  u"Combo7"_s, u"Combo8"_s,
+                       u"hozonsaki"_s, u"Label30"_s, u"Check1"_s} +
+               buttons;
 }
 
 void TestKeys::shouldTabFromNextIntoThePage()

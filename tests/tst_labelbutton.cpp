@@ -1,5 +1,5 @@
 // The label buttons of the main window: which mouse gestures click them,
-// that they stay out of the keyboard focus, and how assistive technology
+// how the keyboard reaches and presses them, and how assistive technology
 // sees and presses them.
 
 #include "tst_form1_support.h"
@@ -8,6 +8,7 @@
 #include "ui/sectioneditor.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -26,7 +27,8 @@ class TestLabelButton : public WizardTestCase
 private slots:
     void shouldCountOneClickPerLabelButtonGesture_data();
     void shouldCountOneClickPerLabelButtonGesture();
-    void shouldKeepLabelButtonsOutOfTheFocus();
+    void shouldReachAndPressEveryLabelButtonByKeys_data();
+    void shouldReachAndPressEveryLabelButtonByKeys();
     void shouldPresentEachLabelButtonAsAButtonNamedByItsCaption_data();
     void shouldPresentEachLabelButtonAsAButtonNamedByItsCaption();
     void shouldPressALabelButtonThroughAssistiveTechnology();
@@ -122,28 +124,75 @@ void TestLabelButton::shouldCountOneClickPerLabelButtonGesture()
         QCOMPARE(bool(wizard_->form1->form4()), clicks > 0);
 }
 
-void TestLabelButton::shouldKeepLabelButtonsOutOfTheFocus()
+void TestLabelButton::shouldReachAndPressEveryLabelButtonByKeys_data()
 {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("held");  // the key repeats before it is let go
+    QTest::addColumn<bool>("modal"); // the button opens a modal window
+
+    QTest::newRow("Label24 by Space") << 0 << u"Label24"_s << int(Qt::Key_Space) << false << false;
+    QTest::newRow("Label33 by Return") << 0 << u"Label33"_s << int(Qt::Key_Return) << false << true;
+    QTest::newRow("migi by Space") << 3 << u"migi"_s << int(Qt::Key_Space) << false << false;
+    QTest::newRow("hidari by Return") << 3 << u"hidari"_s << int(Qt::Key_Return) << false << false;
+    QTest::newRow("migimigi by held Return")
+        << 3 << u"migimigi"_s << int(Qt::Key_Return) << true << false;
+    QTest::newRow("hidahida by held Space")
+        << 3 << u"hidahida"_s << int(Qt::Key_Space) << true << false;
+    QTest::newRow("tuika by keypad Enter")
+        << 3 << u"tuika"_s << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Label30 by Space") << 4 << u"Label30"_s << int(Qt::Key_Space) << false << false;
+}
+
+// Reached by Tab from 次へ, framed while it has the focus, pressed once by
+// Space or Enter: the way a Windows push button is.
+void TestLabelButton::shouldReachAndPressEveryLabelButtonByKeys()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, held);
+    QFETCH(bool, modal);
     QVERIFY(wizard_->show());
-    const QStringList names = {u"Label24"_s, u"Label30"_s,  u"Label33"_s,  u"migi"_s,
-                               u"hidari"_s,  u"migimigi"_s, u"hidahida"_s, u"tuika"_s};
-    for (const QString &name : names) {
-        auto *label = wizard_->child<LabelButton>(name);
-        QVERIFY2(label, qPrintable(name));
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    }
-    // Tab runs through the controls of the page without stopping at them.
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < page; ++i)
         wizard_->click(u"Command1"_s);
-    auto *hozonsaki = wizard_->child<QLineEdit>(u"hozonsaki"_s);
-    hozonsaki->setFocus();
-    QSet<QWidget *> reached;
-    for (int i = 0; i < 20; ++i) {
+    auto *target = wizard_->child<LabelButton>(button);
+    QVERIFY(target);
+    const QImage unfocused = target->grab().toImage();
+
+    wizard_->child(u"Command1"_s)->setFocus();
+    for (int i = 0; i < 30 && QApplication::focusWidget() != target; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached.insert(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(target->grab().toImage() != unfocused);
+
+    // The file dialog and the prompt of 追加 are only closed.
+    bool opened = false;
+    if (modal)
+        answerModal<QDialog>([&opened](QDialog *dialog) {
+            opened = true;
+            dialog->reject();
+        });
+    QSignalSpy clicked(target, &LabelButton::clicked);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyPress(target, Qt::Key(key), modifiers);
+    if (held) {
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+            QApplication::sendEvent(target, &repeat);
+        }
     }
-    QVERIFY(reached.contains(wizard_->child(u"Check1"_s)));
-    QVERIFY(!reached.contains(wizard_->child(u"Label30"_s)));
+    QTest::keyRelease(target, Qt::Key(key), modifiers);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(opened, modal);
+    if (button == u"Label24"_s)
+        QVERIFY(wizard_->form1->form4());
+    if (button == u"Label30"_s)
+        QVERIFY(wizard_->form1->form2());
+    // The captions keep their text: no access key was added to them.
+    QVERIFY(!target->text().contains(u'&'));
 }
 
 void TestLabelButton::shouldPresentEachLabelButtonAsAButtonNamedByItsCaption_data()
@@ -172,12 +221,12 @@ void TestLabelButton::shouldPresentEachLabelButtonAsAButtonNamedByItsCaption()
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::Button);
     QCOMPARE(iface->text(QAccessible::Name), caption);
-    QVERIFY(!iface->state().focusable);
+    QVERIFY(iface->state().focusable);
     QAccessibleActionInterface *actions = iface->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    // Still out of the keyboard's way.
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was.
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
 }
 
 void TestLabelButton::shouldPressALabelButtonThroughAssistiveTechnology()

@@ -110,6 +110,8 @@ private slots:
     void shouldMoveWithTheKeysAsWithTheLabelButtons_data();
     void shouldMoveWithTheKeysAsWithTheLabelButtons();
 
+    void shouldKeepACurrentEntryForTheNextReturn_data();
+    void shouldKeepACurrentEntryForTheNextReturn();
     void shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove_data();
     void shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove();
 
@@ -488,6 +490,53 @@ void TestListOrder::shouldMoveWithTheKeysAsWithTheLabelButtons()
     }
     QCOMPARE(results[0], results[1]);
     QCOMPARE(ends_->count(), 0);
+}
+
+void TestListOrder::shouldKeepACurrentEntryForTheNextReturn_data()
+{
+    QTest::addColumn<QString>("list"); // where the keys go
+    QTest::addColumn<int>("current");  // clicked before the first key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QStringList>("expected1");
+    QTest::addColumn<QStringList>("expected2");
+    QTest::addColumn<int>("currentAfter"); // the source's current row at the end; -1 none
+
+    QTest::newRow("Return from the top of List1 three times")
+        << u"List1"_s << 0 << int(Qt::Key_Return) << 3 << QStringList{u"D"_s}
+        << QStringList{u"X"_s, u"A"_s, u"B"_s, u"C"_s} << 0;
+    QTest::newRow("Return on the last entry of List1 goes on upwards")
+        << u"List1"_s << 3 << int(Qt::Key_Return) << 2 << QStringList{u"A"_s, u"B"_s}
+        << QStringList{u"X"_s, u"D"_s, u"C"_s} << 1;
+    QTest::newRow("Return until List1 is empty")
+        << u"List1"_s << 1 << int(Qt::Key_Return) << 5 << QStringList{}
+        << QStringList{u"X"_s, u"B"_s, u"C"_s, u"D"_s, u"A"_s} << -1;
+    QTest::newRow("Delete in List2 twice")
+        << u"List2"_s << 0 << int(Qt::Key_Delete) << 2
+        << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"X"_s} << QStringList{} << -1;
+}
+
+void TestListOrder::shouldKeepACurrentEntryForTheNextReturn()
+{
+    QFETCH(QString, list);
+    QFETCH(int, current);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(QStringList, expected1);
+    QFETCH(QStringList, expected2);
+    QFETCH(int, currentAfter);
+    fill(list1(), {u"A"_s, u"B"_s, u"C"_s, u"D"_s});
+    fill(list2(), {u"X"_s});
+    QListWidget *source = list == u"List1"_s ? list1() : list2();
+    clickEntry(source, current);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(entries(list1()), expected1);
+    QCOMPARE(entries(list2()), expected2);
+    QCOMPARE(source->currentRow(), currentAfter);
+    // A move selects nothing; the current entry is only framed.
+    QVERIFY(source->selectedItems().isEmpty());
+    QVERIFY(source->hasFocus());
 }
 
 void TestListOrder::shouldKeepBothListsSoundWhenADragOrKeyArrivesDuringAMove_data()

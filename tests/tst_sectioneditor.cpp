@@ -98,6 +98,7 @@ private slots:
     void shouldLeaveNoFocusBehindOnAHiddenList();
     void shouldAppendThePromptAnswerAsTyped_data();
     void shouldAppendThePromptAnswerAsTyped();
+    void shouldDeleteOnlyAHeadingTheUserAdded();
 
     void shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield_data();
     void shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield();
@@ -394,8 +395,9 @@ void TestSectionEditor::shouldAppendThePromptAnswerAsTyped_data()
     QTest::newRow("cancelled with nothing typed")
         << QString() << u"キャンセル"_s << QStringList{u"X"_s};
     QTest::newRow("Escape after typing") << u"捨てる"_s << u"Escape"_s << QStringList{u"X"_s};
-    QTest::newRow("already in List1") << u"A"_s << u"OK"_s << QStringList{u"X"_s, u"A"_s};
-    QTest::newRow("already in List2") << u"X"_s << u"OK"_s << QStringList{u"X"_s, u"X"_s};
+    // A heading either list holds is selected there, not added again.
+    QTest::newRow("already in List1") << u"A"_s << u"OK"_s << QStringList{u"X"_s};
+    QTest::newRow("already in List2") << u"X"_s << u"OK"_s << QStringList{u"X"_s};
 }
 
 void TestSectionEditor::shouldAppendThePromptAnswerAsTyped()
@@ -420,6 +422,36 @@ void TestSectionEditor::shouldAppendThePromptAnswerAsTyped()
     QVERIFY(seen.buttons.contains(u"キャンセル"_s));
     QCOMPARE(entries(list1_), QStringList{u"A"_s});
     QCOMPARE(entries(list2_), expected2);
+    // The heading already there is the one chosen.
+    if (typed == u"A"_s)
+        QCOMPARE(list1_->selectedItems().value(0), list1_->item(0));
+    if (typed == u"X"_s)
+        QCOMPARE(list2_->selectedItems().value(0), list2_->item(0));
+}
+
+void TestSectionEditor::shouldDeleteOnlyAHeadingTheUserAdded()
+{
+    fill(list1_, {u"A"_s});
+    fill(list2_, {u"X"_s});
+    QVERIFY(showWindow());
+    PromptSeen seen;
+    answerPrompt(u"謝辞"_s, u"OK"_s, &seen);
+    editor_->tuika();
+    QCOMPARE(entries(list2_), (QStringList{u"X"_s, u"謝辞"_s}));
+    // Back across with Delete in List2, then Delete in List1 takes it out.
+    list2_->setFocus();
+    list2_->setCurrentRow(1);
+    QTest::keyClick(list2_, Qt::Key_Delete);
+    QCOMPARE(entries(list1_), (QStringList{u"A"_s, u"謝辞"_s}));
+    list1_->setFocus();
+    list1_->setCurrentRow(1);
+    QTest::keyClick(list1_, Qt::Key_Delete);
+    QCOMPARE(entries(list1_), QStringList{u"A"_s});
+    QCOMPARE(entries(list2_), QStringList{u"X"_s});
+    // A heading the user did not add stays.
+    list1_->setCurrentRow(0);
+    QTest::keyClick(list1_, Qt::Key_Delete);
+    QCOMPARE(entries(list1_), QStringList{u"A"_s});
 }
 
 void TestSectionEditor::shouldMoveEachHeadingOnceWhenAMoveRunsDuringTheYield_data()
@@ -685,7 +717,7 @@ void TestSectionEditor::shouldAddThroughTheMainWindowsTuikaButton()
     QVERIFY(goToPage3(wizard));
     const QStringList start = wizard.form1->gather().List1;
     PromptSeen seen;
-    answerPrompt(u"謝辞"_s, u"OK"_s, &seen);
+    answerPrompt(u"開発者への寄付"_s, u"OK"_s, &seen);
     QTest::mouseClick(wizard.child(u"tuika"_s), Qt::LeftButton);
     QVERIFY(seen.opened);
     QCOMPARE(seen.title, u"TSUZURI"_s);
@@ -700,7 +732,7 @@ void TestSectionEditor::shouldAddThroughTheMainWindowsTuikaButton()
     QTest::mouseClick(wizard.child(u"tuika"_s), Qt::LeftButton);
     QVERIFY(empty.opened);
 
-    QCOMPARE(wizard.form1->gather().List2, QStringList{u"謝辞"_s});
+    QCOMPARE(wizard.form1->gather().List2, QStringList{u"開発者への寄付"_s});
     QCOMPARE(wizard.form1->gather().List1, start);
     wizard.close();
 }
@@ -785,6 +817,9 @@ void TestSectionEditor::shouldStopAMoveWhenCancelIsClickedDuringIt()
     QVERIFY(goToPage3(wizard));
     const QStringList start = wizard.form1->gather().List1;
     QWidget *cancel = wizard.child(u"Command3"_s);
+    // Halfway through the move the lists differ from the start: キャンセル
+    // asks, and 終了する ends.
+    answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     duringNextYield([cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
     QTest::mouseClick(wizard.child(u"migimigi"_s), Qt::LeftButton);
 
@@ -805,6 +840,7 @@ void TestSectionEditor::shouldSurviveTheMainWindowClosedDuringAMove()
     QPointer<Form1> form1 = wizard.form1.release();
     form1->setAttribute(Qt::WA_DeleteOnClose);
     QWidget *migimigi = form1->findChild<QWidget *>(u"migimigi"_s);
+    answerMessageBox(pressButton(u"終了する"_s), nullptr, u"discardQuestion"_s);
     duringNextYield([form1] { form1->close(); });
     QTest::mouseClick(migimigi, Qt::LeftButton);
     QTRY_VERIFY(!form1);

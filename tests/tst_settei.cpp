@@ -73,10 +73,16 @@ void TestSettei::shouldHoldExactChoiceLists_data()
                                                 u"Windows Me"_s, u"Windows 2000"_s, u"Mac OS"_s,
                                                 u"Windows 10"_s, u"Windows 11"_s,   u"macOS"_s,
                                                 u"Linux"_s};
-    QTest::newRow("Combo2") << 2 << QStringList{u"Windows NT以降"_s,   u"Windows 95以降"_s,
-                                                u"Windows 98以降"_s,   u"Windows Me以降"_s,
-                                                u"Windows 2000のみ"_s, u"Windows 10以降"_s,
-                                                u"Windows 11以降"_s};
+    QTest::newRow("Combo2") << 2
+                            << QStringList{u"Windows NT以降"_s,
+                                           u"Windows 95以降"_s,
+                                           u"Windows 98以降"_s,
+                                           u"Windows Me以降"_s,
+                                           u"Windows 2000のみ"_s,
+                                           u"Windows 10以降"_s,
+                                           u"Windows 11以降"_s,
+                                           u"macOS"_s,
+                                           u"Linux"_s};
     QTest::newRow("Combo3") << 3
                             << QStringList{u"フリーウェア"_s, u"シェアウェア"_s, u"メールウェア"_s,
                                            u"リンクウェア"_s, u"体験版"_s};

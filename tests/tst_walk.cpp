@@ -406,7 +406,10 @@ private:
             if (accept && dialog->textValue() != text)
                 fail(u"the prompt holds %1 after typing %2"_s.arg(dialog->textValue(), text));
             const bool blank = text.trimmed().isEmpty();
-            if (accept && !blank)
+            // A heading either list holds already is chosen there, not
+            // added a second time.
+            const QStringList now = entries(list1_) + entries(list2_);
+            if (accept && !blank && !now.contains(dialog->textValue()))
                 expected_ << dialog->textValue();
             click(press);
         });
@@ -536,8 +539,8 @@ void TestWalk::shouldKeepPagesAndListsConsistentOnARandomWalk()
         platform::resetEndRequest();
     });
 
-    auto w =
-        std::make_unique<Form1>(Form1Options{programFolder.path(), platform::PathRules::native()});
+    auto w = std::make_unique<Form1>(
+        Form1Options{programFolder.path(), platform::PathRules::native(), {}});
     // The preview belongs to no window; it goes with the walk, also when a
     // check fails halfway.
     const auto closePreview = qScopeGuard([&w] {
@@ -586,9 +589,24 @@ void TestWalk::shouldKeepPagesAndListsConsistentOnARandomWalk()
           walk.reordersDuringYield());
 
     // Cancel at the very end ends the program once, and nothing of ours
-    // runs after it.
+    // runs after it. The walk changed the settings, so Cancel asks first:
+    // 終了する.
+    guard.stop();
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != u"discardQuestion"_s)
+            return;
+        asked = true;
+        if (auto *discard = box->findChild<QPushButton *>(u"discard"_s))
+            discard->click();
+    });
+    answer.start(10);
     const qint16 page = w->page();
     QTest::mouseClick(w->findChild<QPushButton *>(u"Command3"_s), Qt::LeftButton);
+    answer.stop();
+    QVERIFY(asked);
     QCOMPARE(ends, 1);
     QTest::mouseClick(w->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QCOMPARE(w->page(), page);

@@ -6,6 +6,9 @@ tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp tst_form1
     LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+# Leaving the wizard (キャンセル, close, Escape) and the word after 完了.
+tsuzuri_add_test(tst_form1_ending SOURCES tst_form1_ending.cpp tst_form1_support.h
+    LIBS tsuzuri_ui)
 tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp tst_form1_support.h readonly.h
     LIBS tsuzuri_ui)
 if(WIN32)
@@ -54,3 +57,29 @@ tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp tst_form1_support.h
 # The read-me's format on the last page, and the preview of an update.
 tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp tst_form1_support.h
     LIBS tsuzuri_ui)
+# Where the preview opens beside the wizard, on a screen of 1920 x 1080
+# offscreen, as built and at twice the scale.
+tsuzuri_add_test(tst_previewplace SOURCES tst_previewplace.cpp tst_form1_support.h
+    LIBS tsuzuri_ui)
+if(NOT TSUZURI_WINDOWS_TESTS)
+    set(tsuzuri_screen_1080 "QT_QPA_PLATFORM=offscreen:configfile=${TSUZURI_TEST_DATA}/offscreen-1920x1080.json")
+    set_tests_properties(tst_previewplace PROPERTIES
+        ENVIRONMENT "${tsuzuri_screen_1080};${TSUZURI_TEST_ENV}")
+    add_test(NAME tst_previewplace_2x COMMAND tst_previewplace)
+    set_tests_properties(tst_previewplace_2x PROPERTIES
+        ENVIRONMENT "${tsuzuri_screen_1080};QT_SCALE_FACTOR=2;${TSUZURI_TEST_ENV}"
+        TIMEOUT 300)
+endif()
+if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
+    # The same on a real X server (xcb under Xvfb), where the window system
+    # places and frames the windows; labelled slow.
+    # A screen of 1920 x 1080, as offscreen.
+    add_test(NAME tst_previewplace_x11
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1920x1080x24
+                $<TARGET_FILE:tst_previewplace>)
+    set_tests_properties(tst_previewplace_x11 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+        SKIP_RETURN_CODE 77
+        LABELS slow
+        TIMEOUT 180)
+endif()

@@ -1,6 +1,8 @@
 #include "ui/artwork.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QString>
 
 using namespace Qt::StringLiterals;
@@ -26,11 +28,24 @@ QString artFile(const QString &name, bool twice)
 
 } // namespace
 
+// Read by Qt's own PNG reader alone: a reader allowed to find the format
+// itself loads every image format plugin of the system to ask whether it
+// reads PNG, and the program's start-up waits for them.
+QPixmap pngPixmap(const QString &file)
+{
+    // The 256 has no 2x twin.
+    if (!QFile::exists(file))
+        return QPixmap();
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QPixmap bannerPixmap()
 {
     initResources();
     const bool twice = qApp && qApp->devicePixelRatio() > 1.0;
-    QPixmap pixmap(artFile(u"banner"_s, twice));
+    QPixmap pixmap = pngPixmap(artFile(u"banner"_s, twice));
     if (twice)
         pixmap.setDevicePixelRatio(2.0);
     return pixmap;
@@ -39,10 +54,18 @@ QPixmap bannerPixmap()
 QIcon programIcon()
 {
     initResources();
-    // QIcon picks "icon-N@2x.png" for ratio 2 when it is given "icon-N.png".
+    // Each size at 1x and at 2x, which QIcon picks for a screen of ratio 2.
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 256})
-        icon.addFile(artFile(u"icon-"_s + QString::number(side), false), QSize(side, side));
+    for (int side : {16, 24, 32, 48, 64, 256}) {
+        for (bool twice : {false, true}) {
+            QPixmap pixmap = pngPixmap(artFile(u"icon-"_s + QString::number(side), twice));
+            if (pixmap.isNull())
+                continue;
+            if (twice)
+                pixmap.setDevicePixelRatio(2.0);
+            icon.addPixmap(pixmap);
+        }
+    }
     return icon;
 }
 

@@ -10,15 +10,20 @@
 #include "ui/questions.h"
 #include "ui/readmeopening.h"
 #include "ui/sectioneditor.h"
+#include "ui/windowplace.h"
 #include "ui/windowsupport.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +32,7 @@ namespace tsuzuri {
 
 Form1Options Form1Options::native()
 {
-    return {platform::programFolder(), platform::PathRules::native()};
+    return {platform::programFolder(), platform::PathRules::native(), {}};
 }
 
 Form1::Form1(const Form1Options &options, QWidget *parent)
@@ -47,12 +52,29 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     for (const auto &page : pages_)
         page->fillChoices();
     fill(startupSettei(options_.rules), Filling::Startup);
+    // Fonts differ from system to system; a caption the font would cut
+    // gets a smaller size instead.
+    fitCaptions(this);
 
     // Connected after the pages are filled: filling them is no change.
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
     connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
     for (QWidget *picture : pictures_)
         livePreview_->watch(picture);
+
+    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
+    // the wizard takes it first.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
+
+    // Enter typed in a text box presses 次へ (完了 on the last page), as in
+    // a Windows wizard, and a read-me dropped on one opens; the boxes of the
+    // combos included.
+    for (QWidget *picture : pictures_)
+        for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
+            edit->installEventFilter(this);
+
+    baseline_ = gather();
 }
 
 Form1::~Form1()
@@ -175,8 +197,10 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 {
     settei s = gather();
     const platform::FileResult result = tmpyomi(name, options_.programFolder, s);
-    if (result)
+    if (result) {
         fill(s, Filling::Template);
+        baseline_ = gather();
+    }
     return result;
 }
 
@@ -187,6 +211,8 @@ platform::FileResult Form1::loadReadme(const QString &path)
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
+        welcome_->showOpened(path);
+        baseline_ = gather();
     }
     return result;
 }
@@ -284,7 +310,27 @@ void Form1::command2Click()
 
 void Form1::command3Click()
 {
+    if (platform::endRequested() || !leave() || platform::endRequested())
+        return;
     platform::endProgram();
+}
+
+bool Form1::leave()
+{
+    if (gather() == baseline_)
+        return true;
+    return askDiscard(this);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The program's end hides its windows without closing them, so a close
+    // here is the user's (or the system's).
+    if (!platform::endRequested() && !leave()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Form1::command4Click()
@@ -292,7 +338,77 @@ void Form1::command4Click()
     if (platform::endRequested())
         return;
     sakusei(gather());
+    if (placedPreview_ != form3_)
+        placePreview();
     bringToFront(form3_);
+}
+
+void Form1::placePreview()
+{
+    placedPreview_ = form3_;
+    form3_->installEventFilter(this);
+    QRect client;
+    if (previewKept_) {
+        client = *previewKept_;
+    } else {
+        // The preview's frame is not there before it is shown; the wizard's
+        // is the same system's.
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QRect outer =
+            placeBeside(frameGeometry(), form3_->size().grownBy(frame),
+                        screen()->availableGeometry(), QSize(240, 160).grownBy(frame));
+        client = outer.marginsRemoved(frame);
+    }
+    form3_->setGeometry(client);
+    previewPlacedAt_ = form3_->geometry();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text box takes a dropped file as its name; a read-me dropped on one
+    // opens, as anywhere else on the window. Other text still goes in.
+    if (qobject_cast<QLineEdit *>(watched)) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (droppedReadme(drag->mimeData()).isEmpty())
+                break;
+            if (!platform::endRequested())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (droppedReadme(drop->mimeData()).isEmpty())
+                break;
+            dropEvent(drop);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held Enter repeats its press: it presses once, also when
+            // the next page puts the focus into another text box.
+            if (!key->isAutoRepeat() && !platform::endRequested())
+                command1_->click();
+            return true;
+        }
+    }
+    if (watched == form3_ && event->type() == QEvent::Close && form3_->isVisible() &&
+        form3_->geometry() != previewPlacedAt_)
+        previewKept_ = form3_->geometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::label24Click()
@@ -371,10 +487,15 @@ bool Form1::finish()
     hooks.confirmUndecodable = [this](const QString &from, const QList<ReadmeLine> &lines) {
         return askUndecodable(this, from, lines);
     };
-    hooks.saveTemplate = [folder = options_.programFolder](const settei &record) {
-        return tmpsaku(record, folder);
+    QString savedTemplate;
+    hooks.saveTemplate = [folder = options_.programFolder, &savedTemplate](const settei &record) {
+        platform::FileResult saved = tmpsaku(record, folder);
+        if (saved)
+            savedTemplate = saved.path;
+        return saved;
     };
-    hooks.endProgram = [] { platform::endProgram(); };
+    // The program ends once the user has been told what was written.
+    hooks.endProgram = [] {};
 
     const FinishResult result = kanryou(s, options_.rules, hooks, &readings_);
     // Finish may have completed the destination with the separator; the
@@ -383,6 +504,16 @@ bool Form1::finish()
     opened_ = s.opened;
     if (platform::endRequested())
         return false;
+    if (result.status == FinishResult::Status::Ended) {
+        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate,
+                                    result.writtenCompanion};
+        if (options_.finished)
+            options_.finished(this, report);
+        else
+            showFinished(this, report);
+        platform::endProgram();
+        return false;
+    }
 
     showFinishFailure(this, result);
     return true;

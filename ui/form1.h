@@ -8,14 +8,18 @@
 #include "ui/form3.h"
 #include "ui/form4.h"
 #include "ui/navigation.h"
+#include "ui/questions.h"
 #include "ui/wizardpages.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -31,6 +35,9 @@ struct Form1Options
 {
     QString programFolder;
     platform::PathRules rules;
+    /// Says what 完了 wrote, before the program ends. Empty: showFinished(),
+    /// a modal box; tests that do not look at the box record it here instead.
+    std::function<void(QWidget *parent, const FinishedReport &)> finished;
 
     /// The program's own folder and the rules of this system.
     static Form1Options native();
@@ -111,6 +118,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    /// The close box: asks first when the settings were changed (leave()).
+    void closeEvent(QCloseEvent *event) override;
+    /// Notes where the user left the preview when it closes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -132,7 +143,13 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
+    /// Whether the wizard may go without a word: nothing differs from the
+    /// settings it started with or last loaded, or the user chose 終了する.
+    bool leave();
     bool previewShowing() const;
+    /// Puts a preview that is about to be shown for the first time beside
+    /// the wizard (placeBeside()), or where the user last left one.
+    void placePreview();
     // The one way into the preview: @p plan shown, created hidden when
     // there is none, the live preview's wait cancelled, composed().
     void showPlan(const FinishPlan &plan, Form3::Placement placement);
@@ -161,10 +178,19 @@ private:
     /// read a file once while it stays as it was.
     ReadmeReadings readings_;
 
+    /// The settings as the wizard started, or as the template or read-me
+    /// last loaded left them: leaving with these loses nothing typed.
+    settei baseline_;
+
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
+    /// The preview last placed, and where: one the user moved (or sized)
+    /// before closing it comes back there while the program runs.
+    QPointer<Form3> placedPreview_;
+    QRect previewPlacedAt_;
+    std::optional<QRect> previewKept_;
     QPointer<Form4> form4_;
 };
 

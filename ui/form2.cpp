@@ -35,10 +35,16 @@ QString existingFolder(const QString &destination)
     const QString path = QDir::fromNativeSeparators(destination);
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return QString();
-    const QFileInfo info(path);
-    if (!info.isDir())
-        return QString();
-    return QDir::cleanPath(info.absoluteFilePath());
+    // A destination that is not there yet opens at its nearest folder that
+    // is, so the user picks up from there.
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(at).isDir()) {
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            return QString();
+        at = parent;
+    }
+    return at;
 }
 
 } // namespace

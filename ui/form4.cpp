@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,9 @@ Form4::Form4(const QString &templateFolder, Loader loader, QWidget *parent)
     connect(command1_, &QPushButton::clicked, this, &Form4::load);
     connect(list1_, &QListWidget::itemDoubleClicked, this, &Form4::load);
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+    // Escape is キャンセル, as in any dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(list1_, &QListWidget::itemSelectionChanged, this, &Form4::updateOk);
     list1_->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "ui/labelbutton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,8 +15,7 @@ namespace {
 
 // A QLabel tells assistive technology it is static text, so a screen
 // reader would never offer these as something to press. They are push
-// buttons named by their caption; their press action clicks them, since
-// the keyboard cannot reach them.
+// buttons named by their caption; their press action clicks them.
 class LabelButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -64,7 +64,9 @@ QAccessibleInterface *labelButtonAccessible(const QString &className, QObject *o
 
 LabelButton::LabelButton(const QString &caption, QWidget *parent) : QLabel(caption, parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, as a push button of Windows is. A click leaves the
+    // focus where it was, so a list keeps it across "→".
+    setFocusPolicy(Qt::TabFocus);
     setAlignment(Qt::AlignCenter);
 #if QT_CONFIG(accessibility)
     static const bool installed = [] {
@@ -87,6 +89,55 @@ void LabelButton::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        // The focus frame, dotted, inside the outline: seen in every style.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void LabelButton::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (modifiers == Qt::NoModifier && (enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        if (enter)
+            emit clicked();
+        else
+            spaceDown_ = true;
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LabelButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        event->accept();
+        const bool wasDown = spaceDown_;
+        spaceDown_ = false;
+        if (wasDown)
+            emit clicked();
+        return;
+    }
+    QLabel::keyReleaseEvent(event);
+}
+
+void LabelButton::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void LabelButton::focusOutEvent(QFocusEvent *event)
+{
+    // A Space let go elsewhere presses nothing.
+    spaceDown_ = false;
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void LabelButton::mousePressEvent(QMouseEvent *event)

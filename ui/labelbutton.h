@@ -5,11 +5,13 @@
 namespace tsuzuri {
 
 /// A label that acts as a button: its caption drawn inside a one-pixel
-/// rectangle outline in the window-text colour. It answers the mouse only
-/// (it never takes the keyboard focus) and emits clicked() when the left
-/// button is released over it after being pressed there. A double click
-/// counts as one click. Assistive technology sees it as a push button named
-/// by its caption, whose press action clicks it.
+/// rectangle outline in the window-text colour. It emits clicked() when the
+/// left button is released over it after being pressed there, and, as a
+/// Windows push button, takes the focus by Tab (a dotted frame inside its
+/// outline shows it) and is pressed by Space (on release) or Enter (once,
+/// however long the key is held). A double click counts as one click.
+/// Assistive technology sees it as a push button named by its caption,
+/// whose press action clicks it.
 class LabelButton : public QLabel
 {
     Q_OBJECT
@@ -28,9 +30,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     bool pressed_ = false;
+    bool spaceDown_ = false;
 };
 
 } // namespace tsuzuri

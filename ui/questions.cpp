@@ -2,11 +2,14 @@
 
 #include "document/readmeformat.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -185,6 +188,11 @@ QString existingText(const ExistingReadme &existing)
             u"このファイルは更新できません。%1\n\n"
             u"上書きする: 今の設定で作り直します。今の中身は消えます。\n"_s.arg(existing.whyNot);
     }
+    if (existing.updatable && !existing.companion.isEmpty())
+        text += u"\n同じフォルダに、同じタイトルのRead Me「%1」もあります。\n"
+                u"両方を更新する: 同じ設定で両方を、それぞれの形式と文字コードのまま"
+                u"更新します。片方を書き込めなければ、どちらも書き込みません。\n"_s.arg(
+                    QFileInfo(existing.companion).fileName());
     return text + u"\nどうしますか？"_s;
 }
 
@@ -198,12 +206,19 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
         update = box.addButton(u"更新する"_s, QMessageBox::AcceptRole);
         update->setObjectName(u"update"_s);
     }
+    QPushButton *both = nullptr;
+    if (existing.updatable && !existing.companion.isEmpty()) {
+        both = box.addButton(u"両方を更新する"_s, QMessageBox::AcceptRole);
+        both->setObjectName(u"updateBoth"_s);
+    }
     QPushButton *replace = box.addButton(u"上書きする"_s, QMessageBox::DestructiveRole);
     replace->setObjectName(u"replace"_s);
     addBackButton(box);
     box.exec();
     if (update && box.clickedButton() == update)
         return ExistingAnswer::Update;
+    if (both && box.clickedButton() == both)
+        return ExistingAnswer::UpdateBoth;
     if (box.clickedButton() == replace)
         return ExistingAnswer::Replace;
     return ExistingAnswer::Back;
@@ -274,6 +289,73 @@ bool askUndecodable(QWidget *parent, const QString &from, const QList<ReadmeLine
     return box.clickedButton() == write;
 }
 
+QString discardText()
+{
+    return u"入力した内容を破棄して終了しますか？"_s;
+}
+
+bool askDiscard(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, discardText(), QMessageBox::NoButton, parent);
+    box.setObjectName(u"discardQuestion"_s);
+    QPushButton *discard = box.addButton(u"終了する"_s, QMessageBox::DestructiveRole);
+    discard->setObjectName(u"discard"_s);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
+QString finishedFolder(const FinishedReport &report)
+{
+    return QFileInfo(report.readme).absolutePath();
+}
+
+QString finishedText(const FinishedReport &report)
+{
+    const QFileInfo readme(report.readme);
+    QString text =
+        (report.updated ? u"Read Meを更新しました。\n\n"_s : u"Read Meを書き込みました。\n\n"_s) +
+        u"ファイル名: %1\n保存先: %2"_s.arg(readme.fileName(),
+                                            QDir::toNativeSeparators(readme.absolutePath()));
+    if (!report.companion.isEmpty())
+        text += u"\n\nもう一つのRead Meも更新しました。\nファイル名: %1"_s.arg(
+            QFileInfo(report.companion).fileName());
+    if (!report.templateFile.isEmpty())
+        text += u"\n\nテンプレートも保存しました。\nテンプレート: %1"_s.arg(
+            QDir::toNativeSeparators(report.templateFile));
+    return text;
+}
+
+QString openFolderFailureText(const QString &folder)
+{
+    return u"フォルダ「%1」を開けませんでした。\n\n"
+           u"このシステムでは、フォルダを表示するファイルマネージャーが見つかりません。"_s.arg(
+               QDir::toNativeSeparators(folder));
+}
+
+void showFinished(QWidget *parent, const FinishedReport &report,
+                  const std::function<bool(const QString &)> &openFolder)
+{
+    QMessageBox box(QMessageBox::Information, boxTitle, finishedText(report), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(u"finishedMessage"_s);
+    QPushButton *open = box.addButton(u"フォルダを開く"_s, QMessageBox::ActionRole);
+    open->setObjectName(u"openFolder"_s);
+    QPushButton *ok = box.addButton(u"OK"_s, QMessageBox::AcceptRole);
+    ok->setObjectName(u"ok"_s);
+    // Enter ends the program as quickly as before this word was said.
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    if (box.clickedButton() != open)
+        return;
+    const QString folder = finishedFolder(report);
+    const bool opened =
+        openFolder ? openFolder(folder) : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!opened)
+        QMessageBox::warning(parent, boxTitle, openFolderFailureText(folder));
+}
+
 QString finishFailureText(const FinishResult &result)
 {
     const platform::FileResult &f = result.failure;
@@ -288,6 +370,8 @@ QString finishFailureText(const FinishResult &result)
     case FinishResult::Status::TemplateRefused:
         return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
                u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
+    case FinishResult::Status::NameRefused:
+        return f.reason + u"\n\n何も書き込んでいません。"_s;
     case FinishResult::Status::DestinationFailed:
         return u"保存先のフォルダを作成できませんでした。何も書き込んでいません。\n\n"
                u"フォルダ: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(f.path), f.reason);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -70,7 +71,9 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
 /// ExistingReadme (update, when the file can be updated; replace; back).
 QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
-/// for a file that can be updated), "replace" and "back".
+/// for a file that can be updated), "updateBoth" (両方を更新する, when it can
+/// and ExistingReadme::companion names the other read-me), "replace" and
+/// "back".
 ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing);
 
 /// The label of the prompt of "追加", which asks for a heading to add.
@@ -94,6 +97,41 @@ QString undecodableText(const QString &from, const QList<ReadmeLine> &lines);
 /// Asks it in the box "undecodableQuestion" with the buttons "write" and
 /// "back"; true writes.
 bool askUndecodable(QWidget *parent, const QString &from, const QList<ReadmeLine> &lines);
+
+/// The settings differ from those the wizard started with (or last loaded
+/// from a template or read-me): キャンセル, the close box and Escape ask first.
+QString discardText();
+/// Asks it in the box "discardQuestion" with the buttons "discard" (終了する)
+/// and "back" (戻る, also Enter and Escape); true discards.
+bool askDiscard(QWidget *parent);
+
+/// What a Finish wrote, for the word the wizard says before it ends.
+struct FinishedReport
+{
+    /// The read-me written.
+    QString readme;
+    /// It was written as an update of the file that stood there.
+    bool updated = false;
+    /// The template written; empty when none was.
+    QString templateFile;
+    /// The project's read-me of the other format, updated along; empty when
+    /// none was.
+    QString companion = {};
+};
+
+/// The word's text: each file written, with its folder.
+QString finishedText(const FinishedReport &report);
+/// The folder that "フォルダを開く" opens: the read-me's.
+QString finishedFolder(const FinishedReport &report);
+/// Says it in the box "finishedMessage" with the buttons "openFolder"
+/// (フォルダを開く) and "ok" (OK, also Enter and Escape). フォルダを開く hands
+/// the folder to @p openFolder (the system's file manager, through
+/// QDesktopServices, when none is given) and says so when that fails, as it
+/// does on a system without a desktop.
+void showFinished(QWidget *parent, const FinishedReport &report,
+                  const std::function<bool(const QString &)> &openFolder = {});
+/// The warning when the folder could not be opened.
+QString openFolderFailureText(const QString &folder);
 
 /// What went wrong in a Finish that returned; empty when nothing did (an
 /// empty destination, going back, the program ended).

@@ -9,6 +9,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -148,6 +151,15 @@ bool SectionEditor::listKey(QListWidget *list, QKeyEvent *key)
         moveCurrentRight();
         return true;
     }
+    if (list == list1_.data() && key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        // A heading the user added goes for good; the program's own stay.
+        QListWidgetItem *current = list->currentItem();
+        if (!current || !added_.contains(current->text()))
+            return false;
+        key->accept();
+        deleteCurrentAdded();
+        return true;
+    }
     if (list != list2_.data())
         return false;
     if ((enter || key->key() == Qt::Key_Delete) && modifiers == Qt::NoModifier) {
@@ -177,20 +189,38 @@ bool selectCurrent(QListWidget *list)
     return true;
 }
 
+// After a move by key the list keeps a current entry, at the row the moved
+// one had (the last row when it was the last), so the next Return moves the
+// next entry. Nothing is selected, as after any move.
+void keepCurrentRow(const QPointer<QListWidget> &list, int row)
+{
+    if (platform::endRequested() || !list || list->count() == 0 || row < 0)
+        return;
+    const QModelIndex index = list->model()->index(std::min(row, list->count() - 1), 0);
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    list->scrollTo(index);
+}
+
 } // namespace
 
 void SectionEditor::moveCurrentRight()
 {
     if (platform::endRequested() || !list1_ || !selectCurrent(list1_))
         return;
+    const QPointer<QListWidget> list = list1_.data();
+    const int row = list->currentRow();
     migi();
+    keepCurrentRow(list, row);
 }
 
 void SectionEditor::moveCurrentLeft()
 {
     if (platform::endRequested() || !list2_ || !selectCurrent(list2_))
         return;
+    const QPointer<QListWidget> list = list2_.data();
+    const int row = list->currentRow();
     hidari();
+    keepCurrentRow(list, row);
 }
 
 void SectionEditor::moveCurrentWithinList2(int step)
@@ -253,7 +283,34 @@ void SectionEditor::tuika()
     // the template. Anything else goes in exactly as typed, spaces and all.
     if (!answer || answer->trimmed().isEmpty())
         return;
+    // A heading either list holds already is chosen there instead of
+    // standing twice.
+    for (const List &list : {list2, list1_}) {
+        if (!list)
+            continue;
+        const QList<QListWidgetItem *> found = list->findItems(*answer, Qt::MatchExactly);
+        if (found.isEmpty())
+            continue;
+        list->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(found.first());
+        if (list->isVisible())
+            list->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     list2->addItem(*answer);
+    added_.insert(*answer);
+}
+
+void SectionEditor::deleteCurrentAdded()
+{
+    if (platform::endRequested() || !list1_)
+        return;
+    const int row = list1_->currentRow();
+    QListWidgetItem *current = list1_->currentItem();
+    if (!current || !added_.contains(current->text()))
+        return;
+    delete list1_->takeItem(row);
+    keepCurrentRow(list1_, row);
 }
 
 void SectionEditor::listdata()

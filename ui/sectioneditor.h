@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -45,8 +46,12 @@ public:
     /// end of List1.
     void hidahida();
     /// "追加": asks for a heading and appends the answer to List2, exactly
-    /// as typed; Cancel, Escape or an answer of only spaces add nothing.
+    /// as typed; Cancel, Escape or an answer of only spaces add nothing. A
+    /// heading that either list holds already is selected there instead.
     void tuika();
+    /// Delete in List1: takes out its current entry when it is a heading
+    /// added by tuika() while the program runs; the others stay.
+    void deleteCurrentAdded();
 
     /// Return in List1: "→" on the current entry of List1.
     void moveCurrentRight();
@@ -110,6 +115,8 @@ private:
     static void takeBack(List from, List to, const QPersistentModelIndex &appended,
                          const QString &text, bool listsRefilled);
 
+    /// The headings tuika() added, which Delete in List1 may take out.
+    QSet<QString> added_;
     QPointer<QListWidget> list1_;
     QPointer<QListWidget> list2_;
     QPointer<QWidget> window_;

@@ -3,6 +3,7 @@
 #include "ui/combowidth.h"
 #include "ui/labelbutton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +162,55 @@ LabelButton *labelButton(QWidget *page, const QString &name, const QString &capt
     auto *button = place(new LabelButton(caption, page), name, x, y, w, h);
     button->setFont(pGothic(points));
     return button;
+}
+
+namespace {
+
+// The width the caption of @p w has, and the width its font needs for it;
+// none for a control without a caption of one line.
+bool captionWidths(const QWidget *w, int &room, int &needed)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->wordWrap() || label->text().isEmpty() || label->text().contains(u'\n') ||
+            !label->pixmap().isNull())
+            return false;
+        room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+        needed = label->fontMetrics().horizontalAdvance(label->text());
+        return true;
+    }
+    // A check box's hint is its box and its text; a push button's has a
+    // least width of the style's, which says nothing of its caption.
+    if (const auto *button = qobject_cast<const QCheckBox *>(w)) {
+        if (button->text().isEmpty())
+            return false;
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        room = button->width() - (button->sizeHint().width() - text);
+        needed = text;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void fitCaptions(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        int room = 0;
+        int needed = 0;
+        if (!captionWidths(w, room, needed) || needed <= room)
+            continue;
+        QFont font = w->font();
+        qreal points = font.pointSizeF();
+        if (points <= 0)
+            continue;
+        while (needed > room && points > 6) {
+            points = std::max<qreal>(6, points - 0.5);
+            font.setPointSizeF(points);
+            w->setFont(font);
+            captionWidths(w, room, needed);
+        }
+    }
 }
 
 } // namespace tsuzuri

@@ -73,6 +73,11 @@ QLineEdit *textBox(QWidget *page, const QString &name, int x, int y, int w, int 
 /// stays as typed. Fitted to its entries (fitComboToEntries()).
 QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int h);
 
+/// Draws the caption of every label (not word-wrapped) and check box under
+/// @p root in a smaller font where the system's font would cut it at the
+/// control's width, down to 6 points at most.
+void fitCaptions(QWidget *root);
+
 /// A label that acts as a button, in MS PGothic at @p points.
 LabelButton *labelButton(QWidget *page, const QString &name, const QString &caption, int x, int y,
                          int w, int h, qreal points = 12);

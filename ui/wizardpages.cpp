@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,7 +206,25 @@ WelcomePage::WelcomePage(QWidget *page)
         button->setAutoFillBackground(true);
     }
 
-    plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
+    label7_ = plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
+    label35_ = plainLabel(page, u"Label35"_s, QString(), 168, 176, 121, 17);
+    label35_->hide();
+}
+
+void WelcomePage::showOpened(const QString &path)
+{
+    // The file's name is what the user looks for: the short word before it
+    // stays whole, the name gives way in its middle when it is long.
+    const QString name = QFileInfo(path).fileName();
+    const QString before = u"読込済: "_s;
+    const QString said = before + name;
+    const int room =
+        label35_->contentsRect().width() - label35_->fontMetrics().horizontalAdvance(before);
+    label35_->setText(before + label35_->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    label35_->setToolTip(u"読み込んだRead Me: %1"_s.arg(QDir::toNativeSeparators(path)));
+    label35_->setAccessibleName(said);
+    label7_->hide();
+    label35_->show();
 }
 
 TitleSettings1Page::TitleSettings1Page(QWidget *page)
@@ -260,6 +280,15 @@ SectionsPage::SectionsPage(QWidget *page) : page_(page)
     labelButton(page, u"hidahida"_s, u"←←"_s, 128, 128, 33, 17)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     labelButton(page, u"tuika"_s, u"追加"_s, 128, 152, 33, 17, 11.25);
+    // Tab goes across the page as it reads: the buttons stand between the
+    // two lists.
+    QWidget *previous = list1_;
+    for (const char *name : {"migi", "hidari", "migimigi", "hidahida", "tuika"}) {
+        QWidget *button = page->findChild<QWidget *>(QLatin1String(name));
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    QWidget::setTabOrder(previous, list2_);
 
     plainLabel(page, u"Label21"_s, u"注：並べたい順番に上から並べてください。"_s, 32, 184, 233, 17);
 }
@@ -286,9 +315,9 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const OpenedReadme &opened) 
 {
     heading(page, u"Label27"_s, u"その他"_s);
     fieldLabel(page, u"Label28"_s, u"Combo5"_s, 16, 32, 73, 17);
-    addField(page, u"Combo5"_s, 16, 48, 121, 20);
+    auto *combo5 = addField<QComboBox>(page, u"Combo5"_s, 16, 48, 121, 20);
     fieldLabel(page, u"Label26"_s, u"Combo6"_s, 152, 32, 57, 17);
-    addField(page, u"Combo6"_s, 152, 48, 121, 20);
+    auto *combo6 = addField<QComboBox>(page, u"Combo6"_s, 152, 48, 121, 20);
     fieldLabel(page, u"Label32"_s, u"Combo7"_s, 16, 80, 73, 17);
     combo7_ = addField<QComboBox>(page, u"Combo7"_s, 16, 96, 121, 20);
     // The format stands beside the file name, under the ruling line: a
@@ -301,6 +330,15 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const OpenedReadme &opened) 
         previousFormat_ = format_;
         format_ = now;
     });
+    // A Markdown read-me has no brackets and no ruling line: the two
+    // choices change nothing in it while it is chosen (templates still
+    // keep them).
+    QObject::connect(combo8_, &QComboBox::currentTextChanged, combo8_,
+                     [combo5, combo6](const QString &combo8) {
+                         const bool markdown = readmeFormat(combo8).extension() == u".md"_s;
+                         combo5->setEnabled(!markdown);
+                         combo6->setEnabled(!markdown);
+                     });
     QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
         // Choosing the shown entry again repeats the last change, which
         // leaves the name as that change left it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -79,10 +80,15 @@ public:
     LabelButton *templateButton() const { return label24_; }
     /// Label33: Read Meを読み込む.
     LabelButton *readmeButton() const { return label33_; }
+    /// Says on the page that the read-me at @p path was opened (Label35, in
+    /// the credit line's place, its whole path in the tooltip).
+    void showOpened(const QString &path);
 
 private:
     LabelButton *label24_ = nullptr;
     LabelButton *label33_ = nullptr;
+    QLabel *label7_ = nullptr;
+    QLabel *label35_ = nullptr;
 };
 
 /// Page 1 (タイトル設定１): author, title, version, date.
