@@ -176,11 +176,17 @@ run)
     [ $found != 2 ] || { cat "$work/out.log" >&2; fail "the program ended at start"; }
     [ -n "$wid" ] || { kill "$pid"; fail "no main window within 15 s"; }
     click() { x11_click "$wid" "$1" "$2" 0.3; }
-    for _ in 1 2 3 4; do
+    click 284 224 # Next, to page 1
+    # The title names the template: an empty one is refused.
+    click 236 97
+    xdotool type --delay 20 SampleApp
+    for _ in 1 2 3; do
         click 284 224 # Next, to the last page
     done
     click 140 168 # Check1, on the last page
     click 284 224 # 完了
+    # The program says what it wrote where; Enter takes its OK.
+    x11_answer_finished "$pid" 100 || { kill "$pid"; fail "no word after 完了"; }
     if ! x11_wait_exit "$pid" 100; then
         kill "$pid"
         fail "the program is still running after 完了"
@@ -188,13 +194,13 @@ run)
     status=0
     wait "$pid" || status=$?
     [ $status = 0 ] || { cat "$work/out.log" >&2; fail "exit status $status"; }
-    # The destination starts as the home folder; the empty title names the
-    # template ".tmp".
+    # The destination starts as the home folder; the title names the
+    # template.
     [ -f "$work/home/Read Me.txt" ] || fail "no read-me in the home folder: $(ls -A "$work/home")"
-    [ -f "$work/home/.local/share/TSUZURI/tmp/.tmp" ] \
+    [ -f "$work/home/.local/share/TSUZURI/tmp/SampleApp.tmp" ] \
         || fail "no template in ~/.local/share/TSUZURI/tmp: $(cd "$work/home" && find . | tr '\n' ' ')"
     [ ! -e "$work/root/usr/bin/tmp" ] || fail "a template folder beside the program"
-    echo "package_check: the template went to ~/.local/share/TSUZURI/tmp/.tmp"
+    echo "package_check: the template went to ~/.local/share/TSUZURI/tmp/SampleApp.tmp"
     ;;
 *)
     fail "unknown mode $mode"

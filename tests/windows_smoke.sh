@@ -92,7 +92,8 @@ type_into() { # x y text: click a text box and type into it
     xdotool type --delay 20 "$3"
     sleep 0.2
 }
-finished() { # waits for the program to end, and checks its status
+finished() { # answers the word after Finish, waits for the program to end, checks its status
+    x11_answer_finished "$pid" 300 || fail "no word after Finish within 30 s"
     x11_wait_exit "$pid" 300 || fail "the program is still running 30 s after Finish"
     status=0
     wait "$pid" || status=$?

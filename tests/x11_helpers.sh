@@ -56,6 +56,26 @@ x11_wait_exit() {
     return 0
 }
 
+# x11_answer_finished PID TRIES: waits for the word the program says after
+# 完了 (its box is titled "TSUZURI") and answers it with Enter, its default
+# OK; false when no such box came while the program ran.
+x11_answer_finished() {
+    x11_box=
+    x11_i=0
+    while [ "$x11_i" -lt "$2" ]; do
+        x11_box=$(xdotool search --onlyvisible --name '^TSUZURI$' 2>/dev/null | head -n 1 || true)
+        [ -z "$x11_box" ] || break
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+        x11_i=$((x11_i + 1))
+    done
+    [ -n "$x11_box" ] || return 1
+    # No window manager gives it the keyboard: it is given here.
+    xdotool windowfocus --sync "$x11_box" 2>/dev/null || true
+    sleep 0.3
+    xdotool key Return
+}
+
 # x11_click WINDOW X Y [PAUSE]: a left click at X,Y of the window's client
 # area, then PAUSE seconds (none by default) for the program to answer it.
 x11_click() {
