@@ -1,12 +1,14 @@
 # Tests of this area are registered here with tsuzuri_add_test().
-tsuzuri_add_test(tst_template SOURCES tst_template.cpp LIBS tsuzuri_template)
-tsuzuri_add_test(tst_kanryou SOURCES tst_kanryou.cpp LIBS tsuzuri_document tsuzuri_template)
+tsuzuri_add_test(tst_template SOURCES tst_template.cpp LIBS tsuzuri_template tsuzuri_test_files)
+tsuzuri_add_test(tst_kanryou SOURCES tst_kanryou.cpp
+    LIBS tsuzuri_document tsuzuri_template tsuzuri_test_files)
 # Templates in the user's data folder, the location of an installed copy.
-tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp tst_form1_support.h
-    LIBS tsuzuri_ui tsuzuri_template
+tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp
+    LIBS tsuzuri_test_windows tsuzuri_template
     POSIX_ONLY "the user's data folder is the Debian package's choice, found through XDG_DATA_HOME; the Windows copy is portable and keeps tmp beside the exe")
-tsuzuri_add_test(tst_readmefile SOURCES tst_readmefile.cpp LIBS tsuzuri_document)
+tsuzuri_add_test(tst_readmefile SOURCES tst_readmefile.cpp LIBS tsuzuri_document tsuzuri_test_files)
 # The read-me formats: Markdown checked by cmark, and the three formats
 # through Finish and opening.
-tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp LIBS tsuzuri_document tsuzuri::cmark)
-tsuzuri_add_test(tst_formats SOURCES tst_formats.cpp LIBS tsuzuri_document)
+tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp
+    LIBS tsuzuri_document tsuzuri::cmark tsuzuri_test_files)
+tsuzuri_add_test(tst_formats SOURCES tst_formats.cpp LIBS tsuzuri_document tsuzuri_test_files)
