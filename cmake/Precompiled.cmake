@@ -1,33 +1,30 @@
-# Precompiled Qt headers. Every file of this project starts by parsing the
-# same few Qt headers, which costs more than compiling many of the files
-# themselves (a window test spends about half its time there); precompiled,
-# they are parsed once per build tree and kind of target instead of once per
-# file. Only Qt's own headers go in, which change with the Qt version alone,
-# so that editing a header of ours never rebuilds a precompiled one.
+# Precompiled Qt headers. Every file of the windows and of their tests starts
+# by parsing the same Qt Widgets (and Qt Test) headers, a third to two thirds
+# of what compiling it costs; precompiled, they are parsed once per build
+# tree and kind of target instead of once per file. Only Qt's own headers go
+# in, which change with the Qt version alone, so that editing a header of
+# ours never rebuilds a precompiled one. The Qt Core files go without: their
+# headers are light, and making the precompiled header cost as much as it
+# saved them.
 #
 # A precompiled header is only valid for files compiled with the same flags
 # and the same Qt module macros as the one it was made with (QT_WIDGETS_LIB,
 # QT_TESTCASE_BUILDDIR ... switch parts of Qt's headers on and off), so there
-# is one per kind of target, made by the first target of that kind and
-# reused by the rest (tsuzuri_precompile ... REUSE_FROM):
-#   core     the Qt Core libraries (platform, document, template) and tools
+# is one per kind of target, made by one target of that kind and reused by
+# the rest (tsuzuri_precompile ... REUSE_FROM):
 #   widgets  the ui library and what links it without Qt Test
-#   test     tsuzuri_test_files and the test programs that use Qt Core only
-#   wtest    tsuzuri_test_windows and the test programs of the windows
+#   wtest    tsuzuri_test_windows and the test programs that link the ui
 # A header that does not fit is only a warning (-Winvalid-pch) and a slower
-# file: GCC then reads the headers themselves.
+# file: the compiler then reads the headers themselves.
 #
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a
 # file that compiles only because the precompiled header brought in what it
 # forgot to include.
 
-set(TSUZURI_PCH_core
+set(TSUZURI_PCH_widgets
     <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QSet> <QString>
-    <QStringList>)
-set(TSUZURI_PCH_widgets ${TSUZURI_PCH_core}
-    <QApplication> <QComboBox> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QPlainTextEdit>
-    <QPointer> <QPushButton> <QStyle> <QTimer> <QWidget>)
-set(TSUZURI_PCH_test ${TSUZURI_PCH_core} <QTemporaryDir> <QTest>)
+    <QStringList> <QApplication> <QComboBox> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget>
+    <QPlainTextEdit> <QPointer> <QPushButton> <QStyle> <QTimer> <QWidget>)
 set(TSUZURI_PCH_wtest ${TSUZURI_PCH_widgets} <QCheckBox> <QMessageBox> <QScreen> <QSignalSpy>
     <QTemporaryDir> <QTest>)
 
