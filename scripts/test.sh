@@ -4,10 +4,12 @@
 #   bash scripts/test.sh           the whole suite, as CI runs it: once as
 #                                  built (build/), once built with
 #                                  AddressSanitizer and UndefinedBehaviorSanitizer
-#                                  (build-sanitize/), once cross-built for
-#                                  Windows under wine (build-win/; the first run
-#                                  on a machine builds Qt for Windows, about
-#                                  five minutes on 15 cores)
+#                                  (build-sanitize/; the package checks, which
+#                                  test a release build of their own, run in
+#                                  build/ only), once cross-built for Windows
+#                                  under wine (build-win/; the first run on a
+#                                  machine builds Qt for Windows, about five
+#                                  minutes on 15 cores)
 #   bash scripts/test.sh --linux   the Linux build and its whole suite only
 #   bash scripts/test.sh --quick   the Linux build and its suite without the
 #                                  tests labelled slow (X server, package)
