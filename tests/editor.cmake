@@ -23,5 +23,6 @@ if(UNIX AND NOT APPLE)
         ENVIRONMENT "${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
         SKIP_RETURN_CODE 77
         LABELS slow
+        COST 50 # mostly waiting for the X server: started early, beside others
         TIMEOUT 180)
 endif()
