@@ -54,8 +54,8 @@ tsuzuri_build build -DTSUZURI_BENCH=ON
 if [ $mode = all ]; then
     step "the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     # -O1, the level the sanitizers are made for, and line tables only (-g1),
-    # all their stack traces need: this tree builds in about half the time
-    # -O2 -g takes.
+    # all their stack traces need: this tree builds in about two thirds of
+    # the time -O2 -g takes.
     tsuzuri_build build-sanitize -DTSUZURI_SANITIZE=ON -DTSUZURI_BENCH=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     (cd "$TSUZURI_ROOT/build-sanitize" && ctest "${ctest_args[@]}")
