@@ -4,13 +4,15 @@
 #   bash scripts/test.sh           the whole suite, as CI runs it: once as
 #                                  built (build/), once built with
 #                                  AddressSanitizer and UndefinedBehaviorSanitizer
-#                                  (build-sanitize/), once cross-built for
-#                                  Windows under wine (build-win/; the first run
-#                                  on a machine builds Qt for Windows, about
-#                                  five minutes on 15 cores), and the
-#                                  fuzz targets built with clang 14
-#                                  (build-fuzz/), each replaying its seeds
-#                                  and the test fixtures once
+#                                  (build-sanitize/; the package checks, which
+#                                  test a release build of their own, run in
+#                                  build/ only), once cross-built for Windows
+#                                  under wine (build-win/; the first run on a
+#                                  machine builds Qt for Windows, about five
+#                                  minutes on 15 cores), and the fuzz targets
+#                                  built with clang 14 (build-fuzz/), each
+#                                  replaying its seeds and the test fixtures
+#                                  once
 #   bash scripts/test.sh --linux   the Linux build and its whole suite only
 #   bash scripts/test.sh --quick   the Linux build and its suite without the
 #                                  tests labelled slow (X server, package)
@@ -63,7 +65,11 @@ tsuzuri_build build -DTSUZURI_BENCH=ON
 
 if [ $mode = all ]; then
     step "the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    tsuzuri_build build-sanitize -DTSUZURI_SANITIZE=ON -DTSUZURI_BENCH=OFF
+    # -O1, the level the sanitizers are made for, and line tables only (-g1),
+    # all their stack traces need: this tree builds in about two thirds of
+    # the time -O2 -g takes.
+    tsuzuri_build build-sanitize -DTSUZURI_SANITIZE=ON -DTSUZURI_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     (cd "$TSUZURI_ROOT/build-sanitize" && ctest "${ctest_args[@]}")
 
     step "the Windows build and its suite under wine"

@@ -34,7 +34,18 @@ using namespace tsuzuri;
 
 namespace {
 
+// Steps per walk. The build trees that run everything several times slower
+// (the sanitizers, wine) set TSUZURI_WALK_STEPS in the test's environment to
+// walk less far from each of the same seeds; the plain build walks the
+// whole length.
 constexpr int kSteps = 1500;
+
+int walkSteps()
+{
+    bool ok = false;
+    const int steps = qEnvironmentVariableIntValue("TSUZURI_WALK_STEPS", &ok);
+    return ok && steps > 0 ? steps : kSteps;
+}
 // Beyond this many headings "追加" is no longer chosen, so that "→→" and
 // "←←" (one yield per entry) keep each walk short.
 constexpr int kMaxEntries = 40;
@@ -571,7 +582,8 @@ void TestWalk::shouldKeepPagesAndListsConsistentOnARandomWalk()
 
     Walk walk(*w, seed);
     QVERIFY(walk.complete());
-    for (int i = 0; i < kSteps; ++i) {
+    const int steps = walkSteps();
+    for (int i = 0; i < steps; ++i) {
         const QString failure = walk.step(i);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(!messageBox,

@@ -87,4 +87,5 @@ add_test(NAME windows_smoke
             ${CMAKE_BINARY_DIR}/smoke
             ${TSUZURI_HOST_BUILD}/tests/tsuzuri_x11_grab
             $<TARGET_FILE:tsuzuri>)
-set_tests_properties(windows_smoke PROPERTIES TIMEOUT 600 LABELS slow)
+# Mostly waiting for wine and the X server: started early, beside others.
+set_tests_properties(windows_smoke PROPERTIES TIMEOUT 600 LABELS slow COST 50)

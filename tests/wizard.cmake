@@ -1,16 +1,16 @@
 # Tests of this area are registered here with tsuzuri_add_test().
 
 # The main window, its navigation and Finish, the preview.
-tsuzuri_add_test(tst_form1 SOURCES tst_form1.cpp tst_form1_support.h LIBS tsuzuri_ui)
-tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
-tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form1 SOURCES tst_form1.cpp LIBS tsuzuri_test_windows)
+tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp
+    LIBS tsuzuri_test_windows)
+tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp
+    LIBS tsuzuri_test_windows)
 # Leaving the wizard (キャンセル, close, Escape) and the word after 完了.
-tsuzuri_add_test(tst_form1_ending SOURCES tst_form1_ending.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
-tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp tst_form1_support.h readonly.h
-    LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form1_ending SOURCES tst_form1_ending.cpp
+    LIBS tsuzuri_test_windows)
+tsuzuri_add_test(tst_form1_reasons SOURCES tst_form1_reasons.cpp readonly.h
+    LIBS tsuzuri_test_windows)
 if(WIN32)
     # Another process that holds the read-me open.
     add_executable(tsuzuri_holdopen holdopen.cpp)
@@ -20,15 +20,15 @@ if(WIN32)
     add_dependencies(tst_form1_reasons tsuzuri_holdopen)
 endif()
 # Opening a read-me into the main window, and the program's command line.
-tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp tst_form1_support.h
-    LIBS tsuzuri_ui tsuzuri_commandline)
+tsuzuri_add_test(tst_form1_readme SOURCES tst_form1_readme.cpp
+    LIBS tsuzuri_test_windows tsuzuri_commandline)
 target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>"
     TSUZURI_VERSION="${PROJECT_VERSION}"
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
-tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp tst_form1_support.h LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp LIBS tsuzuri_test_windows)
 # Enter on the focused button and Tab in every window, the lists' focus mark.
-tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp tst_form1_support.h LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp LIBS tsuzuri_test_windows)
 # The texts of every question and message, without a window.
 tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 
@@ -51,16 +51,16 @@ endif()
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)
 target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
+tsuzuri_precompile(tsuzuri_screenshots REUSE_FROM tsuzuri_ui)
 # The preview that follows the wizard's changes.
-tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp LIBS tsuzuri_test_windows)
 # The read-me's format on the last page, and the preview of an update.
-tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp
+    LIBS tsuzuri_test_windows)
 # Where the preview opens beside the wizard, on a screen of 1920 x 1080
 # offscreen, as built and at twice the scale.
-tsuzuri_add_test(tst_previewplace SOURCES tst_previewplace.cpp tst_form1_support.h
-    LIBS tsuzuri_ui)
+tsuzuri_add_test(tst_previewplace SOURCES tst_previewplace.cpp
+    LIBS tsuzuri_test_windows)
 if(NOT TSUZURI_WINDOWS_TESTS)
     set(tsuzuri_screen_1080 "QT_QPA_PLATFORM=offscreen:configfile=${TSUZURI_TEST_DATA}/offscreen-1920x1080.json")
     set_tests_properties(tst_previewplace PROPERTIES
