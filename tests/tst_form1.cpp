@@ -419,7 +419,21 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     QCOMPARE(font.families().mid(0, 4), QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s,
                                                      u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
     QVERIFY(font.families().indexOf(u"IPAPGothic"_s) > 3);
-    QCOMPARE(font.pointSizeF(), points);
+    // The named size, unless the face that stands in would cut the caption
+    // at it (as under wine): then the largest half point below that fits.
+    QFont named = font;
+    named.setPointSizeF(points);
+    const int room =
+        label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    if (label->wordWrap() || QFontMetrics(named).horizontalAdvance(label->text()) <= room) {
+        QCOMPARE(font.pointSizeF(), points);
+    } else {
+        QVERIFY(font.pointSizeF() < points);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= room ||
+                font.pointSizeF() <= 6);
+        named.setPointSizeF(font.pointSizeF() + 0.5);
+        QVERIFY(QFontMetrics(named).horizontalAdvance(label->text()) > room);
+    }
     QCOMPARE(font.bold(), bold);
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
 }

@@ -983,6 +983,9 @@ void TestKanryou::shouldRefuseANameThatCannotMakeAFile()
         writeFile(blocker, "a file\r\n");
     }
     reason.replace(u"%1"_s, QDir::toNativeSeparators(QFileInfo(blocker).absoluteFilePath()));
+    // The message shows the destination in the system's separators.
+    if (!path.isEmpty())
+        reason.replace(u'「' + path, u'「' + QDir::toNativeSeparators(path));
     const QStringList entries = examples::entriesUnder(work_->path());
 
     settei s = examples::readme();
