@@ -44,6 +44,16 @@ bool keepAChangelog(const QStringList &lines)
     return false;
 }
 
+// The date YYYY-MM-DD of an entry's heading on line @p index (from 0); an
+// invalid date, with @p why saying so, when the calendar has no such day.
+QDate entryDate(const QString &text, qsizetype index, QString &why)
+{
+    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    if (!date.isValid())
+        why = u"%1行目: 日付「%2」は暦にありません"_s.arg(index + 1).arg(text);
+    return date;
+}
+
 bool readKeepAChangelog(const QStringList &lines, ChangelogEntry &entry, QString &why)
 {
     // "## [1.2.0] - 2026-12-20", the brackets and the dash as that form has
@@ -57,11 +67,9 @@ bool readKeepAChangelog(const QStringList &lines, ChangelogEntry &entry, QString
         const QRegularExpressionMatch m = heading.match(lines.at(i));
         if (!m.hasMatch())
             continue; // [Unreleased], or a heading of the file's own
-        const QDate date = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
-        if (!date.isValid()) {
-            why = u"%1行目: 日付「%2」は暦にありません"_s.arg(i + 1).arg(m.captured(2));
+        const QDate date = entryDate(m.captured(2), i, why);
+        if (!date.isValid())
             return false;
-        }
         QStringList body;
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
             const QString &line = lines.at(j);
@@ -90,11 +98,9 @@ bool readChangeLog(const QStringList &lines, ChangelogEntry &entry, QString &why
                 line);
             return false;
         }
-        const QDate date = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
-        if (!date.isValid()) {
-            why = u"%1行目: 日付「%2」は暦にありません"_s.arg(i + 1).arg(m.captured(2));
+        const QDate date = entryDate(m.captured(2), i, why);
+        if (!date.isValid())
             return false;
-        }
         QStringList body;
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
             const QString &next = lines.at(j);

@@ -32,6 +32,22 @@ QPushButton *addBackButton(QMessageBox &box)
     return back;
 }
 
+// A question with one answer besides 戻る (the default, also Escape): the box
+// @p boxName with @p text, the button @p caption named @p buttonName in
+// @p role. True when that button was pressed.
+bool askOrGoBack(QWidget *parent, const QString &text, const QString &boxName,
+                 const QString &caption, const QString &buttonName,
+                 QMessageBox::ButtonRole role = QMessageBox::AcceptRole)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle, text, QMessageBox::NoButton, parent);
+    box.setObjectName(boxName);
+    QPushButton *answer = box.addButton(caption, role);
+    answer->setObjectName(buttonName);
+    addBackButton(box);
+    box.exec();
+    return box.clickedButton() == answer;
+}
+
 QString placeText(const UnmappablePlace &place)
 {
     const QString where = unmappablePlaceName(place);
@@ -74,15 +90,10 @@ QString missingDestinationText(const MissingDestination &missing)
 
 MissingDestinationAnswer askMissingDestination(QWidget *parent, const MissingDestination &missing)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle, missingDestinationText(missing),
-                    QMessageBox::NoButton, parent);
-    box.setObjectName(u"missingDestinationQuestion"_s);
-    QPushButton *create = box.addButton(u"作成する"_s, QMessageBox::AcceptRole);
-    create->setObjectName(u"create"_s);
-    addBackButton(box);
-    box.exec();
-    return box.clickedButton() == create ? MissingDestinationAnswer::Create
-                                         : MissingDestinationAnswer::Back;
+    return askOrGoBack(parent, missingDestinationText(missing), u"missingDestinationQuestion"_s,
+                       u"作成する"_s, u"create"_s)
+               ? MissingDestinationAnswer::Create
+               : MissingDestinationAnswer::Back;
 }
 
 UnmappableCharacters unmappableQuestion(const QList<UnmappableCharacter> &characters,
@@ -259,14 +270,8 @@ QString openedGoneText(const QString &path)
 
 bool askOpenedGone(QWidget *parent, const QString &path)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle, openedGoneText(path), QMessageBox::NoButton,
-                    parent);
-    box.setObjectName(u"openedGoneQuestion"_s);
-    QPushButton *write = box.addButton(u"新しく作る"_s, QMessageBox::AcceptRole);
-    write->setObjectName(u"write"_s);
-    addBackButton(box);
-    box.exec();
-    return box.clickedButton() == write;
+    return askOrGoBack(parent, openedGoneText(path), u"openedGoneQuestion"_s, u"新しく作る"_s,
+                       u"write"_s);
 }
 
 QString undecodableText(const QString &from, const QList<ReadmeLine> &lines)
@@ -279,14 +284,8 @@ QString undecodableText(const QString &from, const QList<ReadmeLine> &lines)
 
 bool askUndecodable(QWidget *parent, const QString &from, const QList<ReadmeLine> &lines)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle, undecodableText(from, lines),
-                    QMessageBox::NoButton, parent);
-    box.setObjectName(u"undecodableQuestion"_s);
-    QPushButton *write = box.addButton(u"書き込む"_s, QMessageBox::AcceptRole);
-    write->setObjectName(u"write"_s);
-    addBackButton(box);
-    box.exec();
-    return box.clickedButton() == write;
+    return askOrGoBack(parent, undecodableText(from, lines), u"undecodableQuestion"_s,
+                       u"書き込む"_s, u"write"_s);
 }
 
 QString discardText()
@@ -296,13 +295,8 @@ QString discardText()
 
 bool askDiscard(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle, discardText(), QMessageBox::NoButton, parent);
-    box.setObjectName(u"discardQuestion"_s);
-    QPushButton *discard = box.addButton(u"終了する"_s, QMessageBox::DestructiveRole);
-    discard->setObjectName(u"discard"_s);
-    addBackButton(box);
-    box.exec();
-    return box.clickedButton() == discard;
+    return askOrGoBack(parent, discardText(), u"discardQuestion"_s, u"終了する"_s, u"discard"_s,
+                       QMessageBox::DestructiveRole);
 }
 
 QString finishedFolder(const FinishedReport &report)
