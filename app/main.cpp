@@ -80,6 +80,10 @@ void answerCommandLine(QCommandLineParser &parser, const QStringList &arguments,
 // parsed included, goes on to the application object.
 std::optional<int> answerWithoutWindows(int &argc, char **argv)
 {
+    // A start without arguments (a double click, the menu) opens the window
+    // at once.
+    if (argc <= 1)
+        return std::nullopt;
     QCoreApplication core(argc, argv);
     nameProgram();
     QTranslator qtbase;
@@ -130,7 +134,10 @@ int main(int argc, char *argv[])
 
     // The main window goes away when its close box is used; the other
     // windows stay open and the program ends with the last of them.
-    auto *form1 = new tsuzuri::Form1;
+    tsuzuri::Form1Options options = tsuzuri::Form1Options::native();
+    // The first page shows before the others are built.
+    options.buildPagesLater = true;
+    auto *form1 = new tsuzuri::Form1(options);
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
     if (commandLine.tooManyReadmes > 0)

@@ -77,7 +77,7 @@ void TestArtwork::shouldHaveTheBannerAtOneAndTwoTimesThePixels()
 void TestArtwork::shouldOfferTheIconAtEverySizeInBothRatios_data()
 {
     QTest::addColumn<int>("side");
-    for (int side : {16, 24, 32, 48, 64, 256})
+    for (int side : {16, 24, 32, 48, 64})
         QTest::addRow("%d", side) << side;
 }
 
@@ -86,12 +86,14 @@ void TestArtwork::shouldOfferTheIconAtEverySizeInBothRatios()
     QFETCH(int, side);
     const QIcon icon = tsuzuri::programIcon();
     QVERIFY(icon.availableSizes().contains(QSize(side, side)));
+    // X11 is handed every size the window icon holds as the window shows:
+    // nothing beyond the 2x of 64.
+    for (const QSize &size : icon.availableSizes())
+        QVERIFY2(size.width() <= 128, qPrintable(QString::number(size.width())));
 
     const QPixmap once = icon.pixmap(QSize(side, side), 1.0);
     QCOMPARE(once.size(), QSize(side, side));
     QVERIFY(distinctColours(once.toImage()) > 3);
-    if (side == 256)
-        return; // the largest size: no 2x twin
     const QPixmap twice = icon.pixmap(QSize(side, side), 2.0);
     QCOMPARE(twice.size(), QSize(2 * side, 2 * side));
     QCOMPARE(twice.devicePixelRatio(), 2.0);

@@ -148,9 +148,15 @@ Form1 *Wizard::create()
 
 Form1 *Wizard::show()
 {
-    create()->show();
+    // Shown as the program shows it: the first page first, the rest once
+    // it has been painted.
+    Form1Options later = options();
+    later.buildPagesLater = true;
+    form1 = std::make_unique<Form1>(later);
+    form1->show();
     form1->activateWindow();
-    if (!QTest::qWaitForWindowExposed(form1.get()) || !QTest::qWaitForWindowActive(form1.get()))
+    if (!QTest::qWaitForWindowExposed(form1.get()) || !QTest::qWaitForWindowActive(form1.get()) ||
+        !QTest::qWaitFor([this] { return form1->pagesBuilt(); }))
         return nullptr;
     return form1.get();
 }

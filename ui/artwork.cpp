@@ -1,6 +1,5 @@
 #include "ui/artwork.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QString>
@@ -33,9 +32,6 @@ QString artFile(const QString &name, bool twice)
 // reads PNG, and the program's start-up waits for them.
 QPixmap pngPixmap(const QString &file)
 {
-    // The 256 has no 2x twin.
-    if (!QFile::exists(file))
-        return QPixmap();
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
@@ -56,11 +52,9 @@ QIcon programIcon()
     initResources();
     // Each size at 1x and at 2x, which QIcon picks for a screen of ratio 2.
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 256}) {
+    for (int side : {16, 24, 32, 48, 64}) {
         for (bool twice : {false, true}) {
             QPixmap pixmap = pngPixmap(artFile(u"icon-"_s + QString::number(side), twice));
-            if (pixmap.isNull())
-                continue;
             if (twice)
                 pixmap.setDevicePixelRatio(2.0);
             icon.addPixmap(pixmap);

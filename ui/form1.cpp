@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +40,44 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     : QWidget(parent), options_(options), navigation_(*this)
 {
     buildWindow();
-    buildPages();
+    buildFirstPage();
     buildButtons();
+    // Fonts differ from system to system; a caption the font would cut
+    // gets a smaller size instead.
+    fitCaptions(this);
+
+    livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
+    connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
+
+    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
+    // the wizard takes it first.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
+
+    if (options_.buildPagesLater)
+        pagesAfterPaint_ = true;
+    else
+        ensurePages();
+}
+
+void Form1::ensurePages()
+{
+    if (pagesBuilt())
+        return;
+    pagesAfterPaint_ = false;
+
+    // Built in page order after the first page and the buttons. Only one
+    // page shows at a time, so Tab still goes from 次へ into the page that
+    // shows and from the page's last control to キャンセル.
+    pages_[1] = std::make_unique<TitleSettings1Page>(pictures_[1]);
+    pages_[2] = std::make_unique<TitleSettings2Page>(pictures_[2]);
+    auto sections = std::make_unique<SectionsPage>(pictures_[3]);
+    sections_ = sections.get();
+    pages_[3] = std::move(sections);
+    auto otherSettings = std::make_unique<OtherSettingsPage>(pictures_[4], opened_);
+    otherSettings_ = otherSettings.get();
+    pages_[4] = std::move(otherSettings);
+    connect(otherSettings_->folderButton(), &LabelButton::clicked, this, &Form1::label30Click);
 
     // The layout's hidden list box, below the client area and never shown.
     // The section editor takes a moved heading straight out of its list and
@@ -52,29 +89,37 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     for (const auto &page : pages_)
         page->fillChoices();
     fill(startupSettei(options_.rules), Filling::Startup);
-    // Fonts differ from system to system; a caption the font would cut
-    // gets a smaller size instead.
-    fitCaptions(this);
+    for (int i = 1; i < Navigation::pageCount; ++i)
+        fitCaptions(pictures_[i]);
 
-    // Connected after the pages are filled: filling them is no change.
-    livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
-    connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
+    // Watched after the pages are filled: filling them is no change.
     for (QWidget *picture : pictures_)
-        livePreview_->watch(picture);
+        watchPage(picture);
 
-    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
-    // the wizard takes it first.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
+    baseline_ = gather();
+}
 
+void Form1::watchPage(QWidget *picture)
+{
+    livePreview_->watch(picture);
     // Enter typed in a text box presses 次へ (完了 on the last page), as in
     // a Windows wizard, and a read-me dropped on one opens; the boxes of the
     // combos included.
-    for (QWidget *picture : pictures_)
-        for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
-            edit->installEventFilter(this);
+    for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+}
 
-    baseline_ = gather();
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && pagesAfterPaint_) {
+        pagesAfterPaint_ = false;
+        // Queued: this paint reaches the screen first.
+        QTimer::singleShot(0, this, [this] {
+            if (!platform::endRequested())
+                ensurePages();
+        });
+    }
+    return QWidget::event(event);
 }
 
 Form1::~Form1()
@@ -89,7 +134,10 @@ void Form1::buildWindow()
     setWindowFlags(kFixedWindowFlags);
     setUpFixedWindow(this, u"Form1"_s, u"TSUZURI(Read Me作れ！このボケナス！！)"_s,
                      QSize(408, 240));
-    setWindowIcon(programIcon());
+    // The program gives every window its icon; a window made without it
+    // (in a test) carries its own.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(programIcon());
     setFont(uiFont());
     // A read-me dropped anywhere on the window opens into it.
     setAcceptDrops(true);
@@ -104,7 +152,7 @@ void Form1::buildWindow()
     banner->setPixmap(bannerPixmap());
 }
 
-void Form1::buildPages()
+void Form1::buildFirstPage()
 {
     QPalette pagePalette = palette();
     pagePalette.setColor(QPalette::Window, pagePalette.color(QPalette::Base));
@@ -117,22 +165,11 @@ void Form1::buildPages()
         pictures_[i]->setVisible(i == 0);
     }
 
-    // Built in page order, which is also the order of the keyboard focus.
     auto welcome = std::make_unique<WelcomePage>(pictures_[0]);
     welcome_ = welcome.get();
     pages_[0] = std::move(welcome);
-    pages_[1] = std::make_unique<TitleSettings1Page>(pictures_[1]);
-    pages_[2] = std::make_unique<TitleSettings2Page>(pictures_[2]);
-    auto sections = std::make_unique<SectionsPage>(pictures_[3]);
-    sections_ = sections.get();
-    pages_[3] = std::move(sections);
-    auto otherSettings = std::make_unique<OtherSettingsPage>(pictures_[4], opened_);
-    otherSettings_ = otherSettings.get();
-    pages_[4] = std::move(otherSettings);
-
     connect(welcome_->templateButton(), &LabelButton::clicked, this, &Form1::label24Click);
     connect(welcome_->readmeButton(), &LabelButton::clicked, this, &Form1::label33Click);
-    connect(otherSettings_->folderButton(), &LabelButton::clicked, this, &Form1::label30Click);
 }
 
 void Form1::buildButtons()
@@ -165,6 +202,7 @@ void Form1::buildButtons()
 
 settei Form1::gather() const
 {
+    Q_ASSERT(pagesBuilt());
     settei s;
     for (const auto &page : pages_)
         page->gather(s);
@@ -174,6 +212,7 @@ settei Form1::gather() const
 
 void Form1::apply(const settei &s)
 {
+    ensurePages();
     fill(s, Filling::Template);
 }
 
@@ -195,6 +234,7 @@ void Form1::showBeginnings()
 
 platform::FileResult Form1::loadTemplate(const QString &name)
 {
+    ensurePages();
     settei s = gather();
     const platform::FileResult result = tmpyomi(name, options_.programFolder, s);
     if (result) {
@@ -206,6 +246,7 @@ platform::FileResult Form1::loadTemplate(const QString &name)
 
 platform::FileResult Form1::loadReadme(const QString &path)
 {
+    ensurePages();
     settei s = gather();
     const platform::FileResult result = openReadmeByExtension(path, options_.rules, s);
     if (result) {
@@ -252,6 +293,7 @@ void Form1::dropEvent(QDropEvent *event)
 
 FinishPlan Form1::sakusei(const settei &s)
 {
+    ensurePages();
     FinishPlan plan = planFinish(s, options_.rules, &readings_);
     showPlan(plan, Form3::Placement::FromTop);
     return plan;
@@ -298,6 +340,7 @@ void Form1::command1Click()
 {
     if (platform::endRequested())
         return;
+    ensurePages();
     navigation_.next([this] { return finish(); });
 }
 
@@ -317,7 +360,9 @@ void Form1::command3Click()
 
 bool Form1::leave()
 {
-    if (gather() == baseline_)
+    // Until the pages are built nothing can differ: the first page has no
+    // field, and every load builds them.
+    if (!pagesBuilt() || gather() == baseline_)
         return true;
     return askDiscard(this);
 }
@@ -337,6 +382,7 @@ void Form1::command4Click()
 {
     if (platform::endRequested())
         return;
+    ensurePages();
     sakusei(gather());
     if (placedPreview_ != form3_)
         placePreview();
@@ -434,6 +480,7 @@ void Form1::label30Click()
 {
     if (platform::endRequested())
         return;
+    ensurePages();
     if (!form2_) {
         form2_ = new Form2(otherSettings_->hozonsaki());
         form2_->setAttribute(Qt::WA_DeleteOnClose);
@@ -445,6 +492,7 @@ void Form1::label33Click()
 {
     if (platform::endRequested())
         return;
+    ensurePages();
     const QString path = chooseReadme(this, otherSettings_->hozonsaki()->text());
     if (platform::endRequested() || path.isEmpty())
         return;

@@ -38,6 +38,12 @@ struct Form1Options
     /// Says what 完了 wrote, before the program ends. Empty: showFinished(),
     /// a modal box; tests that do not look at the box record it here instead.
     std::function<void(QWidget *parent, const FinishedReport &)> finished;
+    /// Builds pages 2 to 5 once the first page has been painted (or when
+    /// something needs them first) instead of in the constructor, so that
+    /// the window appears as quickly as a bare one. The program starts so;
+    /// a test that looks at the controls of a window it never showed builds
+    /// them at once.
+    bool buildPagesLater = false;
 
     /// The program's own folder and the rules of this system.
     static Form1Options native();
@@ -101,7 +107,14 @@ public:
     /// when the live preview says the changes have settled.
     void refreshPreview();
 
+    /// Builds pages 2 to 5, the section editor and what watches them now,
+    /// when they are not yet built (Form1Options::buildPagesLater); every
+    /// action that needs them calls it first.
+    void ensurePages();
+    bool pagesBuilt() const { return editor_ != nullptr; }
+
     qint16 page() const { return navigation_.page(); }
+    /// Null until the pages are built.
     SectionEditor *editor() const { return editor_; }
     Form3 *form3() const { return form3_; }
     Form2 *form2() const { return form2_; }
@@ -118,6 +131,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    /// The first paint of the window starts the rest of the pages.
+    bool event(QEvent *event) override;
     /// The close box: asks first when the settings were changed (leave()).
     void closeEvent(QCloseEvent *event) override;
     /// Notes where the user left the preview when it closes.
@@ -125,8 +140,9 @@ protected:
 
 private:
     void buildWindow();
-    void buildPages();
+    void buildFirstPage();
     void buildButtons();
+    void watchPage(QWidget *picture);
     void fill(const settei &s, Filling filling);
     void showBeginnings();
 
@@ -182,6 +198,8 @@ private:
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
 
+    /// Set while pages 2 to 5 wait for the first paint.
+    bool pagesAfterPaint_ = false;
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;
