@@ -3,7 +3,6 @@
 #include "platform/console.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
-#include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/questions.h"
 
@@ -114,7 +113,6 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     nameProgram();
-    QApplication::setWindowIcon(tsuzuri::programIcon());
     QTranslator qtbase;
     installQtTranslation(qtbase);
 

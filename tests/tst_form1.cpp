@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -414,11 +415,15 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments()
     auto *label = wizard_->child<QLabel>(name);
     QVERIFY(label);
     const QFont font = label->font();
-    // The named face, then the UI faces of Japanese Windows, then the
+    // A face the system has first (no search for a missing one); after it
+    // the named face, then the UI faces of Japanese Windows, then the
     // substitutes of other systems.
-    QCOMPARE(font.families().mid(0, 4), QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s,
-                                                     u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
-    QVERIFY(font.families().indexOf(u"IPAPGothic"_s) > 3);
+    const QStringList faces = font.families();
+    QVERIFY(QFontDatabase::families().contains(faces.first()));
+    const qsizetype from = faces.first() == u"ＭＳ Ｐゴシック"_s ? 0 : 1;
+    QCOMPARE(faces.mid(from, 4), QStringList({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s,
+                                              u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
+    QVERIFY(faces.contains(u"IPAPGothic"_s));
     // The named size, unless the face that stands in would cut the caption
     // at it (as under wine): then the largest half point below that fits.
     QFont named = font;

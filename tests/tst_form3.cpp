@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,9 +96,12 @@ void TestForm3::shouldOpenWithTheNamedLook()
     QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QFont font = text1->font();
-    QCOMPARE(font.families().mid(0, 4),
+    const QStringList faces = font.families();
+    QVERIFY(QFontDatabase::families().contains(faces.first()));
+    const qsizetype from = faces.first() == u"ＭＳ ゴシック"_s ? 0 : 1;
+    QCOMPARE(faces.mid(from, 4),
              QStringList({u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s}));
-    QVERIFY(font.families().indexOf(u"IPAGothic"_s) > 3);
+    QVERIFY(faces.contains(u"IPAGothic"_s));
     QCOMPARE(font.pointSize(), 12);
     QVERIFY(!font.bold());
     QCOMPARE(font.styleHint(), QFont::Monospace);

@@ -66,6 +66,12 @@ void Form1::ensurePages()
         return;
     pagesAfterPaint_ = false;
 
+    // The program's icon, for all its windows: the frames take it in the
+    // moment after the first page shows, which decoding its sizes would
+    // otherwise hold back.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(programIcon());
+
     // Built in page order after the first page and the buttons. Only one
     // page shows at a time, so Tab still goes from 次へ into the page that
     // shows and from the page's last control to キャンセル.
@@ -134,10 +140,6 @@ void Form1::buildWindow()
     setWindowFlags(kFixedWindowFlags);
     setUpFixedWindow(this, u"Form1"_s, u"TSUZURI(Read Me作れ！このボケナス！！)"_s,
                      QSize(408, 240));
-    // The program gives every window its icon; a window made without it
-    // (in a test) carries its own.
-    if (QGuiApplication::windowIcon().isNull())
-        setWindowIcon(programIcon());
     setFont(uiFont());
     // A read-me dropped anywhere on the window opens into it.
     setAcceptDrops(true);

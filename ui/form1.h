@@ -109,7 +109,8 @@ public:
 
     /// Builds pages 2 to 5, the section editor and what watches them now,
     /// when they are not yet built (Form1Options::buildPagesLater); every
-    /// action that needs them calls it first.
+    /// action that needs them calls it first. Gives the application its
+    /// window icon then, unless it has one.
     void ensurePages();
     bool pagesBuilt() const { return editor_ != nullptr; }
 

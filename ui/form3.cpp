@@ -2,6 +2,7 @@
 
 #include "document/finishplan.h"
 #include "document/readmeformat.h"
+#include "ui/windowsupport.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -100,8 +101,9 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
     QFont font;
     // Where a Windows lacks MS Gothic, its UI faces still show the text,
     // though not in even columns.
-    font.setFamilies({u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
-                      u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    font.setFamilies(
+        installedFaceFirst({u"ＭＳ ゴシック"_s, u"MS Gothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+                            u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s}));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(12);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -81,11 +82,23 @@ void bringToFront(QWidget *window)
 // "ＭＳ Ｐゴシック" first; then the UI faces that every Japanese Windows 10
 // and 11 has, for one without it; then the faces that stand in for it
 // elsewhere.
+QStringList installedFaceFirst(QStringList faces)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        if (installed.contains(faces.at(i), Qt::CaseInsensitive)) {
+            faces.move(i, 0);
+            break;
+        }
+    }
+    return faces;
+}
+
 QFont pGothic(qreal points, bool bold)
 {
     QFont font;
-    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
-                      u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+    font.setFamilies(installedFaceFirst({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"Yu Gothic UI"_s,
+                                         u"Meiryo UI"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s}));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

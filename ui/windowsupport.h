@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QComboBox;
@@ -36,6 +37,13 @@ void centreOnScreen(QWidget *window);
 
 /// Shows a secondary window in front, also when the user had minimised it.
 void bringToFront(QWidget *window);
+
+/// @p faces, in the order they are preferred, with the first that this
+/// system has moved to the front. Asked for a face it lacks, Qt searches the
+/// system's fallbacks for that name at every new font, which cost the first
+/// page more than anything else it draws; the rest stay for characters the
+/// first face lacks.
+QStringList installedFaceFirst(QStringList faces);
 
 /// "ＭＳ Ｐゴシック" at @p points, or the face that stands in for it.
 QFont pGothic(qreal points, bool bold = false);
