@@ -2,7 +2,8 @@
 # the library of its extensions (autolink, table, strikethrough, tagfilter,
 # tasklist), as the target tsuzuri::cmark. It is the program's one CommonMark
 # library: cmark and cmark-gfm export the same cmark_ names, so never both.
-# On Linux it is Debian's libcmark-gfm-dev and libcmark-gfm-extensions-dev.
+# On Linux it is the static libraries of Debian's libcmark-gfm-dev and
+# libcmark-gfm-extensions-dev.
 # For Windows it is the pair of static libraries that scripts/windows-cmark.sh
 # cross-builds from Debian's cmark-gfm source package into the cache folder
 # beside Qt for Windows.
@@ -29,9 +30,11 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES libcmark-gfm-extensions.a ${cmark_where})
     set(cmark_hint "run scripts/windows-cmark.sh, or set TSUZURI_CMARK_WIN")
 else()
+    # Linked in: two shared libraries fewer for the loader to map and
+    # relocate before the window can appear.
     find_path(CMARK_GFM_INCLUDE_DIR cmark-gfm.h)
-    find_library(CMARK_GFM_LIBRARY NAMES cmark-gfm)
-    find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES cmark-gfm-extensions)
+    find_library(CMARK_GFM_LIBRARY NAMES libcmark-gfm.a cmark-gfm)
+    find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES libcmark-gfm-extensions.a cmark-gfm-extensions)
     set(cmark_hint "install libcmark-gfm-dev and libcmark-gfm-extensions-dev (scripts/setup.sh does)")
 endif()
 if(NOT CMARK_GFM_INCLUDE_DIR OR NOT CMARK_GFM_LIBRARY OR NOT CMARK_GFM_EXTENSIONS_LIBRARY)

@@ -17,3 +17,26 @@ function(tsuzuri_rasterise svg png width height)
         DEPENDS ${CMAKE_SOURCE_DIR}/resources/${svg}
         VERBATIM)
 endfunction()
+
+# The banner is drawn before the main window first appears, where decoding a
+# PNG costs more than the rest of its page: it is kept as a plain PPM
+# (netpbm's pngtopam), which Qt reads without a decoder.
+find_program(TSUZURI_PNGTOPAM pngtopam)
+if(NOT TSUZURI_PNGTOPAM)
+    message(FATAL_ERROR "pngtopam (netpbm) is needed; scripts/setup.sh installs it")
+endif()
+
+# tsuzuri_rasterise_ppm(<svg in resources/> <ppm path> <width> <height>):
+# an opaque picture as binary PPM.
+function(tsuzuri_rasterise_ppm svg ppm width height)
+    get_filename_component(dir ${ppm} DIRECTORY)
+    get_filename_component(name ${ppm} NAME_WE)
+    set(png ${dir}/${name}.ppm.png)
+    add_custom_command(OUTPUT ${ppm}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${TSUZURI_RSVG_CONVERT} -w ${width} -h ${height} -o ${png}
+                ${CMAKE_SOURCE_DIR}/resources/${svg}
+        COMMAND sh -c "\"$0\" \"$1\" > \"$2\"" ${TSUZURI_PNGTOPAM} ${png} ${ppm}
+        DEPENDS ${CMAKE_SOURCE_DIR}/resources/${svg}
+        VERBATIM)
+endfunction()

@@ -26,6 +26,7 @@ TSUZURI_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config           # build tools
     qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets (and Qt Test)
     librsvg2-bin                               # rsvg-convert: the images rasterised at build time
+    netpbm                                     # pngtopam: the banner kept as plain pixels
     libcmark-gfm-dev libcmark-gfm-extensions-dev  # cmark-gfm: reading Markdown as GitHub does
 )
 TSUZURI_RUN_PACKAGES=(

@@ -67,7 +67,7 @@ void TestArtwork::shouldHaveTheBannerAtOneAndTwoTimesThePixels()
     const QImage small = banner.toImage();
     QVERIFY2(distinctColours(small) > 50, "the banner is a gradient with letters, not flat");
 
-    const QImage large(QStringLiteral(":/tsuzuri/art/banner@2x.png"));
+    const QImage large(QStringLiteral(":/tsuzuri/art/banner@2x.ppm"));
     QCOMPARE(large.size(), QSize(226, 402));
     const double diff = differenceToHalf(small, large);
     QVERIFY2(diff < 6.0,

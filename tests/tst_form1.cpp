@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,8 @@ private slots:
     void shouldOpenAsAFixedCentredWindowWithOnlyACloseBox();
     void shouldOpenOnTheWelcomePageWithBackDisabled();
     void shouldHoldTheStartupSettings();
+    void shouldShowTheFirstPageBeforeBuildingTheOthers_data();
+    void shouldShowTheFirstPageBeforeBuildingTheOthers();
     void shouldPlaceEveryControl_data();
     void shouldPlaceEveryControl();
     void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
@@ -117,6 +120,61 @@ void TestForm1::shouldHoldTheStartupSettings()
     auto *list1 = wizard_->child<QListWidget>(u"List1"_s);
     QCOMPARE(list1->currentRow(), -1);
     QVERIFY(list1->selectedItems().isEmpty());
+}
+
+// The program shows the first page as soon as it can and builds the other
+// four once it has been painted; whatever the user does first finds them.
+void TestForm1::shouldShowTheFirstPageBeforeBuildingTheOthers_data()
+{
+    QTest::addColumn<QString>("first"); // what comes before the first paint
+    for (const QString &first : {u"nothing"_s, u"次へ"_s, u"キャンセル"_s, u"template loaded"_s})
+        QTest::newRow(qPrintable(first)) << first;
+}
+
+void TestForm1::shouldShowTheFirstPageBeforeBuildingTheOthers()
+{
+    QFETCH(QString, first);
+    settei saved = startupSettei(wizard_->options().rules);
+    saved.title = u"Saved"_s;
+    QVERIFY(tmpsaku(saved, wizard_->programDir.path()));
+
+    Form1Options options = wizard_->options();
+    options.buildPagesLater = true;
+    wizard_->form1 = std::make_unique<Form1>(options);
+    Form1 *form1 = wizard_->form1.get();
+    form1->show(); // no event has run: nothing is painted yet
+    QVERIFY(!form1->pagesBuilt());
+    QVERIFY(wizard_->child<QLabel>(u"Label1"_s));
+    QVERIFY(wizard_->child<QWidget>(u"Label24"_s));
+    QVERIFY(wizard_->child<QPushButton>(u"Command1"_s));
+    for (const QString &later : {u"sakusya"_s, u"Combo1"_s, u"List1"_s, u"hozonsaki"_s})
+        QVERIFY2(!wizard_->child<QWidget>(later), qPrintable(later));
+
+    if (first == u"次へ"_s) {
+        wizard_->click(u"Command1"_s);
+        QCOMPARE(form1->page(), 1);
+        QVERIFY(wizard_->child<QLineEdit>(u"sakusya"_s)->isVisible());
+    } else if (first == u"キャンセル"_s) {
+        // Nothing can have been typed: it goes without a question.
+        wizard_->click(u"Command3"_s);
+        QCOMPARE(ends_->count(), 1);
+        QVERIFY(!form1->pagesBuilt());
+        return;
+    } else if (first == u"template loaded"_s) {
+        QVERIFY(form1->loadTemplate(u"Saved"_s));
+        QCOMPARE(wizard_->child<QLineEdit>(u"title"_s)->text(), u"Saved"_s);
+    }
+
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    QTRY_VERIFY(form1->pagesBuilt());
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    settei expected = startupSettei(wizard_->options().rules);
+    if (first == u"template loaded"_s)
+        expected.title = u"Saved"_s;
+    QCOMPARE(form1->gather(), expected);
+    // What the pages hold once built is what leaving compares with.
+    wizard_->click(u"Command3"_s);
+    QCOMPARE(ends_->count(), 1);
 }
 
 // Every control at its place, in the container that holds it.

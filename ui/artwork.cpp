@@ -17,22 +17,23 @@ namespace tsuzuri {
 
 namespace {
 
-// The banner and the icon are PNGs rasterised from resources/*.svg at build
+// The banner and the icon are rasterised from resources/*.svg at build
 // time, each at 1x and at 2x ("@2x"), so that they stay crisp on a screen of
-// device pixel ratio 2 without Qt Svg.
-QString artFile(const QString &name, bool twice)
+// device pixel ratio 2 without Qt Svg: the icon as PNGs, the banner as a
+// plain PPM.
+QString artFile(const QString &name, bool twice, const QString &extension)
 {
-    return u":/tsuzuri/art/"_s + name + (twice ? u"@2x.png"_s : u".png"_s);
+    return u":/tsuzuri/art/"_s + name + (twice ? u"@2x."_s : u"."_s) + extension;
 }
 
 } // namespace
 
-// Read by Qt's own PNG reader alone: a reader allowed to find the format
-// itself loads every image format plugin of the system to ask whether it
-// reads PNG, and the program's start-up waits for them.
-QPixmap pngPixmap(const QString &file)
+// Read by Qt's own reader of @p format alone: a reader allowed to find the
+// format itself loads every image format plugin of the system to ask
+// whether it reads the file, and the program's start-up waits for them.
+QPixmap artPixmap(const QString &file, const char *format)
 {
-    QImageReader reader(file, "png");
+    QImageReader reader(file, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
@@ -41,7 +42,7 @@ QPixmap bannerPixmap()
 {
     initResources();
     const bool twice = qApp && qApp->devicePixelRatio() > 1.0;
-    QPixmap pixmap = pngPixmap(artFile(u"banner"_s, twice));
+    QPixmap pixmap = artPixmap(artFile(u"banner"_s, twice, u"ppm"_s), "ppm");
     if (twice)
         pixmap.setDevicePixelRatio(2.0);
     return pixmap;
@@ -54,7 +55,8 @@ QIcon programIcon()
     QIcon icon;
     for (int side : {16, 24, 32, 48, 64}) {
         for (bool twice : {false, true}) {
-            QPixmap pixmap = pngPixmap(artFile(u"icon-"_s + QString::number(side), twice));
+            QPixmap pixmap =
+                artPixmap(artFile(u"icon-"_s + QString::number(side), twice, u"png"_s), "png");
             if (twice)
                 pixmap.setDevicePixelRatio(2.0);
             icon.addPixmap(pixmap);

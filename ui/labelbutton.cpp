@@ -82,6 +82,17 @@ void LabelButton::click()
     emit clicked();
 }
 
+bool LabelButton::event(QEvent *event)
+{
+    // QLabel polishes every label that takes the keyboard focus with a text
+    // document of its own, for links to follow and text to select. A caption
+    // has neither, and making the two documents of the first page cost more
+    // than building the rest of it: the caption is drawn as plain text.
+    if (event->type() == QEvent::Polish)
+        return QFrame::event(event);
+    return QLabel::event(event);
+}
+
 void LabelButton::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,8 +109,13 @@ QFont pGothic(qreal points, bool bold)
 QFont uiFont()
 {
     QFont font = pGothic(9);
-    const QString face = QFontInfo(font).family();
-    if (face != u"ＭＳ Ｐゴシック"_s && face != u"MS PGothic"_s)
+    // The first face asked for is the one that draws when the system has it
+    // (installedFaceFirst): known without loading a font for it.
+    const QString face = font.families().constFirst();
+    const bool named = (face.compare(u"ＭＳ Ｐゴシック"_s, Qt::CaseInsensitive) == 0 ||
+                        face.compare(u"MS PGothic"_s, Qt::CaseInsensitive) == 0) &&
+                       QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+    if (!named)
         font.setStretch(96);
     return font;
 }
