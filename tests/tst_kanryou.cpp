@@ -361,11 +361,14 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("posix: a single blank is not empty")
         << u"posix"_s << u" "_s << u"Read Me"_s << u" /"_s << QStringList{u" "_s}
         << u" /Read Me.txt"_s;
-    // The names Windows keeps for its devices are plain names elsewhere, and
-    // there only the name itself is kept, not one that starts like it.
+    // The names Windows keeps for its devices are plain names elsewhere
+    // (Windows itself cannot make these two), and there only the name
+    // itself is kept, not one that starts like it.
+#ifndef Q_OS_WIN
     QTest::newRow("posix: Windows device names make a folder and a file")
         << u"posix"_s << u"docs/COM1"_s << u"CON"_s << u"docs/COM1/"_s
         << QStringList{u"docs"_s, u"docs/COM1"_s} << u"docs/COM1/CON.txt"_s;
+#endif
     QTest::newRow("windows: names that start like a device's are no device")
         << u"windows"_s << u"C:\\COM10"_s << u"CONSOLE"_s << u"C:\\COM10\\"_s << QStringList()
         << u"C:\\COM10\\CONSOLE.txt"_s;
