@@ -978,13 +978,13 @@ void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()
     for (const auto &d : devices) {
         const QString name = d.combo7 + (d.combo8 == text ? u".txt"_s : u".md"_s);
         QTest::addRow("windows: device file name %s", d.row)
-            << u"windows"_s << u"docs\\"_s << d.combo7 << d.combo8 << u"App"_s << false << QString()
+            << u"windows"_s << u"docs"_s << d.combo7 << d.combo8 << u"App"_s << false << QString()
             << u"docs\\"_s + name << deviceFile.arg(name, d.device);
     }
     QTest::newRow("windows: a folder to create named like a device")
-        << u"windows"_s << u"docs\\con\\sub"_s << u"Read Me"_s << text << u"App"_s << false
-        << QString() << u"docs\\con\\sub\\"_s
-        << deviceFolder.arg(u"docs\\con\\sub\\"_s, u"con"_s, u"con"_s);
+        << u"windows"_s << u"docs/con/sub"_s << u"Read Me"_s << text << u"App"_s << false
+        << QString() << u"docs/con/sub\\"_s
+        << deviceFolder.arg(u"docs/con/sub\\"_s, u"con"_s, u"con"_s);
     QTest::newRow("windows: a device folder with an extension, by /")
         << u"windows"_s << u"docs/LPT1.log"_s << u"Read Me"_s << text << u"App"_s << false
         << QString() << u"docs/LPT1.log\\"_s
