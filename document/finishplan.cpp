@@ -388,6 +388,26 @@ platform::FileResult finishNameRefusal(const FinishPlan &plan, const platform::P
             plan.path(), u"ファイル名「%1」に、ファイル名には使えない文字%2が入っています。"
                          u"保存先のフォルダは「%3」欄に入れてください。"_s.arg(
                              name, shownCharacter(c), captionOf("hozonsaki")));
+    // Windows opens a device for such a name: what Finish wrote would go
+    // there, and nothing would be on the disk.
+    if (const QString device = rules.deviceName(name); !device.isEmpty())
+        return platform::FileResult::failure(
+            plan.path(),
+            u"「%1」はWindowsでは装置の名前（%2）なので、ファイルにできません。"
+            u"「%3」欄で別の名前にしてください。"_s.arg(name, device, captionOf("Combo7")));
+    // The same for a folder of the destination that Finish would create.
+    QString prefix;
+    for (const QString &part : QString(r.hozonsaki).replace(u'\\', u'/').split(u'/')) {
+        prefix += part;
+        const QString device = rules.deviceName(part);
+        if (!device.isEmpty() && !QFileInfo(prefix).isDir())
+            return platform::FileResult::failure(
+                r.hozonsaki,
+                u"保存先「%1」の「%2」はWindowsでは装置の名前（%3）なので、"
+                u"フォルダにできません。保存先には別の名前のフォルダを指定してください。"_s.arg(
+                    folder, part, device));
+        prefix += u'/';
+    }
 
     // What stands at the destination, or at the first of its parents that
     // is there.

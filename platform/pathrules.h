@@ -19,6 +19,14 @@ struct PathRules
     /// The rules of the system this program runs on.
     static PathRules native();
 
+    /// The device that Windows opens for a file or folder named @p name
+    /// ("CON", "COM1", ...), whatever extension follows it, in any case and
+    /// with spaces before the dot; empty when @p name makes a file there.
+    static QString windowsDeviceName(const QString &name);
+    /// windowsDeviceName() under Windows rules; empty under POSIX ones,
+    /// where such names are plain file names.
+    QString deviceName(const QString &name) const;
+
     bool operator==(const PathRules &o) const
     {
         return separator == o.separator && defaultDestination == o.defaultDestination;

@@ -2,6 +2,7 @@
 #include "template/templatefile.h"
 
 #include "platform/cp932.h"
+#include "platform/pathrules.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -171,30 +172,6 @@ std::vector<QString> decodeValues(const std::vector<QByteArrayView> &raw)
     return text;
 }
 
-bool isDeviceName(const QString &title)
-{
-    // Windows opens the device whatever extension follows the name, and it
-    // drops spaces before the dot; the name is compared without case.
-    QStringView base = QStringView(title).left(title.indexOf(u'.'));
-    while (base.endsWith(u' '))
-        base.chop(1);
-    static const QStringList plain = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
-    for (const QString &name : plain) {
-        if (base.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    if (base.size() != 4)
-        return false;
-    const QStringView stem = base.left(3);
-    if (stem.compare(u"COM", Qt::CaseInsensitive) != 0 &&
-        stem.compare(u"LPT", Qt::CaseInsensitive) != 0)
-        return false;
-    const char16_t digit = base[3].unicode();
-    // Windows also reserves the superscript digits one to three.
-    return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
-           digit == u'\u00B3';
-}
-
 } // namespace
 
 QByteArray templateBytes(const settei &s, QStringList *unmappable)
@@ -302,7 +279,7 @@ QString templateNameRefusal(const QString &title)
     // longer name would fail there, or (under wine) be silently shortened.
     if (title.size() + int(sizeof(".tmp.XXXXXX")) - 1 > 255)
         reasons << u"タイトルが長すぎます。"_s;
-    if (isDeviceName(title))
+    if (!platform::PathRules::windowsDeviceName(title).isEmpty())
         reasons << u"タイトル「%1」はWindowsの装置名にあたります。"_s.arg(title);
 
     if (reasons.isEmpty())

@@ -361,6 +361,17 @@ void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme_data()
     QTest::newRow("posix: a single blank is not empty")
         << u"posix"_s << u" "_s << u"Read Me"_s << u" /"_s << QStringList{u" "_s}
         << u" /Read Me.txt"_s;
+    // The names Windows keeps for its devices are plain names elsewhere
+    // (Windows itself cannot make these two), and there only the name
+    // itself is kept, not one that starts like it.
+#ifndef Q_OS_WIN
+    QTest::newRow("posix: Windows device names make a folder and a file")
+        << u"posix"_s << u"docs/COM1"_s << u"CON"_s << u"docs/COM1/"_s
+        << QStringList{u"docs"_s, u"docs/COM1"_s} << u"docs/COM1/CON.txt"_s;
+#endif
+    QTest::newRow("windows: names that start like a device's are no device")
+        << u"windows"_s << u"C:\\COM10"_s << u"CONSOLE"_s << u"C:\\COM10\\"_s << QStringList()
+        << u"C:\\COM10\\CONSOLE.txt"_s;
 }
 
 void TestKanryou::shouldCompleteTheDestinationAndWriteTheReadme()
@@ -942,6 +953,42 @@ void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()
     QTest::newRow("windows: a tab in the file name")
         << u"windows"_s << u"C:\\"_s << u"Read\tMe"_s << text << u"App"_s << false << QString()
         << u"C:\\Read\tMe.txt"_s << badCharacter.arg(u"Read\tMe.txt"_s, u"U+0009"_s);
+    // Windows opens its device for these names, whatever follows the dot,
+    // and Finish would report a read-me that is nowhere.
+    const QString deviceFile = u"「%1」はWindowsでは装置の名前（%2）なので、ファイルにできません。"
+                               u"「ファイル名」欄で別の名前にしてください。"_s;
+    const QString deviceFolder = u"保存先「%1」の「%2」はWindowsでは装置の名前（%3）なので、"
+                                 u"フォルダにできません。保存先には別の名前のフォルダを"
+                                 u"指定してください。"_s;
+    const struct
+    {
+        const char *row;
+        QString combo7;
+        QString combo8;
+        QString device;
+    } devices[] = {
+        {"CON.txt", u"CON"_s, text, u"CON"_s},
+        {"nul.md", u"nul"_s, markdown, u"nul"_s},
+        {"COM1.txt", u"COM1"_s, text, u"COM1"_s},
+        {"LPT9.md", u"LPT9"_s, markdown, u"LPT9"_s},
+        {"Aux with spaces before the dot", u"Aux  "_s, text, u"Aux"_s},
+        {"PRN with a dot before the extension", u"PRN."_s, markdown, u"PRN"_s},
+        {"a superscript digit", u"com\u00B2"_s, text, u"com\u00B2"_s},
+    };
+    for (const auto &d : devices) {
+        const QString name = d.combo7 + (d.combo8 == text ? u".txt"_s : u".md"_s);
+        QTest::addRow("windows: device file name %s", d.row)
+            << u"windows"_s << u"docs"_s << d.combo7 << d.combo8 << u"App"_s << false << QString()
+            << u"docs\\"_s + name << deviceFile.arg(name, d.device);
+    }
+    QTest::newRow("windows: a folder to create named like a device")
+        << u"windows"_s << u"docs/con/sub"_s << u"Read Me"_s << text << u"App"_s << false
+        << QString() << u"docs/con/sub\\"_s
+        << deviceFolder.arg(u"docs/con/sub\\"_s, u"con"_s, u"con"_s);
+    QTest::newRow("windows: a device folder with an extension, by /")
+        << u"windows"_s << u"docs/LPT1.log"_s << u"Read Me"_s << text << u"App"_s << false
+        << QString() << u"docs/LPT1.log\\"_s
+        << deviceFolder.arg(u"docs/LPT1.log\\"_s, u"LPT1.log"_s, u"LPT1"_s);
     QTest::newRow("a file as the destination")
         << u"posix"_s << u"docs"_s << u"Read Me"_s << text << u"App"_s << false << u"docs"_s
         << u"docs/"_s

@@ -2,7 +2,10 @@
 // inside the screen's available area, smaller where no side has room for all
 // of it, and where the user left it while the program runs. The window test
 // runs on a 1920 x 1080 offscreen screen, once as built and once at twice
-// the scale (QT_SCALE_FACTOR=2, tst_previewplace_2x).
+// the scale (QT_SCALE_FACTOR=2, tst_previewplace_2x). Built for Windows it
+// also runs with the windows platform under wine, at 96 and 144 dots per
+// inch (previewplace_wine.sh), where the frames are checked as Windows
+// itself reports them.
 
 #include "tst_form1_support.h"
 
@@ -10,6 +13,11 @@
 
 #include <QScreen>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -23,7 +31,42 @@ private slots:
     void shouldPlaceBesideTheWindow_data();
     void shouldPlaceBesideTheWindow();
     void shouldOpenThePreviewBesideTheWizardAndKeepWhereItWasMoved();
+    void shouldShowThePreviewBesideTheWizardAsTheSystemFramesThem();
 };
+
+namespace {
+
+#ifdef Q_OS_WIN
+HWND hwndOf(QWidget *window)
+{
+    return reinterpret_cast<HWND>(window->winId());
+}
+
+// The frame the system draws around @p window, in the screen's pixels: what
+// the user sees, without the resize borders that Windows 10 keeps
+// invisible (wine has none).
+QRect systemFrame(QWidget *window)
+{
+    RECT r;
+    if (DwmGetWindowAttribute(hwndOf(window), DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r) != S_OK &&
+        !GetWindowRect(hwndOf(window), &r))
+        return {};
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// The work area of the monitor that holds @p window, in the screen's pixels.
+QRect systemWorkArea(QWidget *window)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwndOf(window), MONITOR_DEFAULTTONEAREST), &info))
+        return {};
+    const RECT &r = info.rcWork;
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+#endif
+
+} // namespace
 
 void TestPreviewPlace::shouldPlaceBesideTheWindow_data()
 {
@@ -101,6 +144,69 @@ void TestPreviewPlace::shouldOpenThePreviewBesideTheWizardAndKeepWhereItWasMoved
     wizard_->click(u"Command4"_s);
     QVERIFY(form1->form3());
     QCOMPARE(form1->form3()->pos(), moved);
+}
+
+void TestPreviewPlace::shouldShowThePreviewBesideTheWizardAsTheSystemFramesThem()
+{
+#ifndef Q_OS_WIN
+    QSKIP("the frames as Windows reports them");
+#else
+    if (QGuiApplication::platformName() != u"windows"_s)
+        QSKIP("the frames as the windows platform shows them (previewplace_wine.sh)");
+    Form1 *form1 = wizard_->show();
+    QVERIFY(form1);
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    // The run is at the scale it was started for: the system's dots per
+    // inch reach the program as its pixel ratio.
+    const QByteArray scale = qgetenv("TSUZURI_EXPECTED_SCALE");
+    if (!scale.isEmpty())
+        QCOMPARE(form1->devicePixelRatioF(), scale.toDouble());
+
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = form1->form3();
+    QVERIFY(form3);
+    QVERIFY(QTest::qWaitForWindowExposed(form3));
+    const QRect work = systemWorkArea(form1);
+    const QRect wizard = systemFrame(form1);
+    const QRect preview = systemFrame(form3);
+    // In the log, for a failure's sake.
+    const auto shown = [](const QRect &r) {
+        return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height());
+    };
+    qInfo("pixel ratio %g; in the screen's pixels: work area %s, wizard %s, preview %s",
+          form1->devicePixelRatioF(), qPrintable(shown(work)), qPrintable(shown(wizard)),
+          qPrintable(shown(preview)));
+    QVERIFY(!work.isEmpty());
+    QVERIFY(!preview.isEmpty());
+    QVERIFY(!preview.intersects(wizard));
+    QVERIFY(work.contains(preview));
+    QVERIFY(work.contains(wizard));
+    // The wizard opens in the middle of the screen: the preview goes right
+    // of it (narrower at 150 %, where no side has room for all of it),
+    // level with its top.
+    QVERIFY(preview.left() > wizard.right());
+    QCOMPARE(preview.top(), wizard.top());
+
+    // Moved by the user, through the system as a drag moves it.
+    const QPoint moved = work.topLeft() + QPoint(31, 45);
+    const QRect before = form3->geometry();
+    QVERIFY(SetWindowPos(hwndOf(form3), nullptr, moved.x(), moved.y(), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    QTRY_VERIFY(form3->geometry() != before);
+    const QRect left = systemFrame(form3);
+    QCOMPARE(left.topLeft(), moved);
+    // A second Preview leaves it there.
+    wizard_->click(u"Command4"_s);
+    QCOMPARE(form1->form3(), form3.data());
+    QCOMPARE(systemFrame(form3), left);
+    // Closed by its close box and opened again: where the user left it.
+    PostMessageW(hwndOf(form3), WM_CLOSE, 0, 0);
+    QTRY_VERIFY(!form3);
+    wizard_->click(u"Command4"_s);
+    QVERIFY(form1->form3());
+    QVERIFY(QTest::qWaitForWindowExposed(form1->form3()));
+    QCOMPARE(systemFrame(form1->form3()), left);
+#endif
 }
 
 QTEST_MAIN(TestPreviewPlace)

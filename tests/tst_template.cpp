@@ -332,11 +332,12 @@ void TestTemplate::shouldWriteNothingForATitleThatCannotNameAFile_data()
     QTest::addColumn<bool>("refused");
 
     const QStringList refused = {
-        u"a/b"_s,       u"../escape"_s,  u"/absolute"_s, u"a\\b"_s,      u"..\\escape"_s,
-        u".."_s,        u"."_s,          u"x:y"_s,       u"C:evil"_s,    u"a*b"_s,
-        u"what?"_s,     u"say \"hi\""_s, u"<b>"_s,       u"a|b"_s,       u"tab\there"_s,
-        u"line\nend"_s, u"CON"_s,        u"con"_s,       u"Nul.txt"_s,   u"AUX .log"_s,
-        u"prn"_s,       u"COM1"_s,       u"lpt9"_s,      u"COM\u00B2"_s,
+        u"a/b"_s,       u"../escape"_s,  u"/absolute"_s,   u"a\\b"_s,      u"..\\escape"_s,
+        u".."_s,        u"."_s,          u"x:y"_s,         u"C:evil"_s,    u"a*b"_s,
+        u"what?"_s,     u"say \"hi\""_s, u"<b>"_s,         u"a|b"_s,       u"tab\there"_s,
+        u"line\nend"_s, u"CON"_s,        u"con"_s,         u"Nul.txt"_s,   u"AUX .log"_s,
+        u"prn"_s,       u"COM1"_s,       u"lpt9"_s,        u"COM\u00B2"_s, u"CON .txt"_s,
+        u"nul.md"_s,    u"Con."_s,       u"LPT1.tar.gz"_s,
     };
     for (const QString &t : refused)
         QTest::addRow("refused %s", qPrintable(t)) << t << true;

@@ -61,6 +61,10 @@ tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp
 # offscreen, as built and at twice the scale.
 tsuzuri_add_test(tst_previewplace SOURCES tst_previewplace.cpp
     LIBS tsuzuri_test_windows)
+if(WIN32)
+    # The frames as the system reports them.
+    target_link_libraries(tst_previewplace PRIVATE dwmapi)
+endif()
 if(NOT TSUZURI_WINDOWS_TESTS)
     set(tsuzuri_screen_1080 "QT_QPA_PLATFORM=offscreen:configfile=${TSUZURI_TEST_DATA}/offscreen-1920x1080.json")
     set_tests_properties(tst_previewplace PROPERTIES
@@ -69,6 +73,24 @@ if(NOT TSUZURI_WINDOWS_TESTS)
     set_tests_properties(tst_previewplace_2x PROPERTIES
         ENVIRONMENT "${tsuzuri_screen_1080};QT_SCALE_FACTOR=2;${TSUZURI_TEST_ENV}"
         TIMEOUT 300)
+endif()
+if(TSUZURI_WINDOWS_TESTS)
+    # Under wine with the real windows platform on an X server, in a wine
+    # virtual desktop, where wine frames and places the windows: at 100 %
+    # and at 150 % of the system's dots per inch (previewplace_wine.sh).
+    # Each brings its own X server and wine prefix; labelled slow.
+    foreach(run "wine;96;1" "wine_150;144;1.5")
+        list(GET run 0 suffix)
+        list(GET run 1 dpi)
+        list(GET run 2 scale)
+        add_test(NAME tst_previewplace_${suffix}
+            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/previewplace_wine.sh
+                    $<TARGET_FILE:tst_previewplace> ${CMAKE_BINARY_DIR}/previewplace-${dpi} ${dpi} ${scale})
+        set_tests_properties(tst_previewplace_${suffix} PROPERTIES
+            ENVIRONMENT "${TSUZURI_WINE_ENV}"
+            LABELS slow
+            TIMEOUT 400)
+    endforeach()
 endif()
 if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
     # The same on a real X server (xcb under Xvfb), where the window system

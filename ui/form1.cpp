@@ -399,14 +399,12 @@ void Form1::placePreview()
     if (previewKept_) {
         client = *previewKept_;
     } else {
-        // The preview's frame is not there before it is shown; the wizard's
-        // is the same system's.
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
+        // Where the system cannot tell the preview's frame before it is
+        // shown, the wizard's is the same system's.
+        const QMargins wizardFrame = systemFrameMargins(this, QMargins());
+        const QMargins frame = systemFrameMargins(form3_, wizardFrame);
         const QRect outer =
-            placeBeside(frameGeometry(), form3_->size().grownBy(frame),
+            placeBeside(geometry().marginsAdded(wizardFrame), form3_->size().grownBy(frame),
                         screen()->availableGeometry(), QSize(240, 160).grownBy(frame));
         client = outer.marginsRemoved(frame);
     }

@@ -1,6 +1,15 @@
 #include "ui/windowplace.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <algorithm>
+#include <cmath>
+
+#ifdef Q_OS_WIN
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 namespace tsuzuri {
 
@@ -68,6 +77,45 @@ QRect placeBeside(const QRect &beside, const QSize &size, const QRect &available
         return clampedInto(QRect(start, fitted), best->room);
     }
     return clampedInto(QRect(sides[0].start, size.boundedTo(available.size())), available);
+}
+
+QMargins systemFrameMargins(QWidget *window, const QMargins &fallback)
+{
+#ifdef Q_OS_WIN
+    // Only the windows platform's ids are the system's windows (not those
+    // of offscreen, say).
+    if (QGuiApplication::platformName() == u"windows") {
+        const HWND hwnd = reinterpret_cast<HWND>(window->winId());
+        RECT outer;
+        RECT client;
+        POINT origin = {0, 0};
+        if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client) ||
+            !ClientToScreen(hwnd, &origin))
+            return fallback;
+        // What the compositor shows of a shown window, without the invisible
+        // borders; a window not shown yet keeps them in its figure, which only
+        // makes its place a little wider than needed.
+        RECT shown;
+        if (window->isVisible() &&
+            DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &shown, sizeof shown) == S_OK)
+            outer = shown;
+        // In the screen's pixels: rounded up into device-independent ones, so
+        // that at 150 % a frame is never taken as narrower than it is.
+        const qreal ratio = window->devicePixelRatioF();
+        const auto up = [ratio](long pixels) {
+            return std::max(0, int(std::ceil(qreal(pixels) / ratio - 1e-6)));
+        };
+        return QMargins(up(origin.x - outer.left), up(origin.y - outer.top),
+                        up(outer.right - (origin.x + client.right)),
+                        up(outer.bottom - (origin.y + client.bottom)));
+    }
+#endif
+    if (!window->isVisible())
+        return fallback;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
 }
 
 } // namespace tsuzuri
