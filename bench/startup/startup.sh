@@ -7,9 +7,19 @@
 #   bash bench/startup/startup.sh [ROUNDS] [BUILD]    (defaults: 20, build)
 #   TSUZURI_BARE_TEXT=1 bash bench/startup/startup.sh   the bare window with
 #                      one line of Japanese text, which starts the fonts
+#   bash bench/startup/startup.sh --instructions [BUILD]   each program once
+#                      under callgrind instead, which counts the instructions
+#                      it ran until mapwatch ended it at the map: the same
+#                      count whatever else the machine is doing
 # Run it from the top of the checkout after a build with the benchmarks
 # (bash scripts/test.sh builds them).
 set -eu
+instructions=
+if [ "${1:-}" = --instructions ]; then
+    instructions=1
+    shift
+    set -- 1 "$@"
+fi
 rounds=${1:-20}
 build=${2:-build}
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,6 +38,26 @@ export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+
+if [ -n "$instructions" ]; then
+    command -v valgrind >/dev/null || { echo "startup: valgrind is missing" >&2; exit 1; }
+    sh "$here/tests/with_xvfb.sh" 1920x1080x24 sh -c '
+        program=$1 bare=$2 watch=$3 text=$4
+        "$watch" valgrind --tool=callgrind --callgrind-out-file=tsuzuri.%p "$program" >/dev/null 2>&1
+        "$watch" valgrind --tool=callgrind --callgrind-out-file=bare.%p "$bare" $text >/dev/null 2>&1
+        # The process may start a helper of its own (a fork that writes a
+        # file too): the program is the one that ran the most.
+        for who in tsuzuri bare; do
+            echo "$who $(cat $who.* | sed -n "s/^summary: //p" | sort -n | tail -1)"
+        done
+    ' startup "$program" "$bare" "$watch" "$bareText" | awk '
+        { n[$1] = $2 }
+        END {
+            printf "instructions to the map: tsuzuri %d, bare %d\n", n["tsuzuri"], n["bare"]
+            printf "ratio: %.3fx\n", n["tsuzuri"] / n["bare"]
+        }'
+    exit 0
+fi
 sh "$here/tests/with_xvfb.sh" 1920x1080x24 sh -c '
     rounds=$1 program=$2 bare=$3 watch=$4 text=$5
     # One start of each first, not counted: the disk cache holds both.
