@@ -858,7 +858,8 @@ QString readmeLineText(QByteArrayView line, ReadmeEncoding encoding, QString *sh
     return text;
 }
 
-QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable)
+QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList *unmappable,
+                        const QStringList &opened)
 {
     const Codec codec(old.encoding);
     const QByteArray &crlf = codec.crlf();
@@ -876,9 +877,11 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
     const BracketPair b = bracketPair(s.Combo5);
     putLine(rulingBytes);
     for (size_t row = 0; row < headerRows().size(); ++row) {
-        const QString &value = s.*headerRows()[row].field;
-        out += codec.encode(b.around(headerRows()[row].label), unmappable);
         const qsizetype i = qsizetype(row);
+        const QString &set = s.*headerRows()[row].field;
+        const bool asOpened = i < opened.size() && i < old.values.size() && set == opened.at(i);
+        const QString &value = asOpened ? old.values.at(i) : set;
+        out += codec.encode(b.around(headerRows()[row].label), unmappable);
         if (old.fromFile && i < old.values.size() && value == old.values.at(i))
             out += old.valueBytes.at(i);
         else

@@ -167,10 +167,14 @@ ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &L
 /// of @p old (with its byte-order mark). The ruling (rulingLine()), a header
 /// value or a heading whose text is the one @p old read from the file is
 /// written with the file's own bytes, so that bytes that do not decode stay.
+/// A header value that @p s holds as @p opened lists it (the values of the
+/// read-me as it was opened, in row order; none when @p old is another
+/// file) is the user's no more than the file's: it is written as @p old
+/// holds it now, so that what another editor saved since stays.
 /// Work grows with the length of the file and of List2, not their product. For a code page 932 file
 /// the characters that become "?" are listed in @p unmappable when it is given.
 QByteArray updateReadme(const ReadmeDocument &old, const settei &s,
-                        QStringList *unmappable = nullptr);
+                        QStringList *unmappable = nullptr, const QStringList &opened = {});
 
 /// The text that read-me bytes in @p encoding hold, as that encoding decodes
 /// them, its byte-order mark no part of it: what the preview shows of an

@@ -45,9 +45,10 @@ class TextContent final : public ReadmeContent
 {
 public:
     TextContent(ReadmeDocument doc, QString fileFormat, QStringList lost,
-                QList<ReadmeLine> undecoded, QByteArray fingerprint)
+                QList<ReadmeLine> undecoded, QByteArray fingerprint, QString path)
         : doc_(std::move(doc)), fileFormat_(std::move(fileFormat)), lost_(std::move(lost)),
-          undecoded_(std::move(undecoded)), fingerprint_(std::move(fingerprint))
+          undecoded_(std::move(undecoded)), fingerprint_(std::move(fingerprint)),
+          path_(std::move(path))
     {
     }
 
@@ -61,7 +62,9 @@ public:
     QByteArray update(const settei &s, QStringList *unmappable) const override
     {
         appendNew(unmappable, lost_);
-        return updateReadme(doc_, s, unmappable);
+        // The values as opened count only for the file that was opened.
+        const bool opened = !s.opened.isNull() && s.opened.path == path_;
+        return updateReadme(doc_, s, unmappable, opened ? s.opened.values : QStringList());
     }
     QString decode(const QByteArray &bytes) const override
     {
@@ -137,6 +140,7 @@ private:
     // over into this encoding.
     QList<ReadmeLine> undecoded_;
     QByteArray fingerprint_;
+    QString path_; ///< the file read, to tell whether it is the one opened
 };
 
 class TextFormat final : public ReadmeFormat
@@ -207,8 +211,9 @@ public:
         QStringList lost;
         QList<ReadmeLine> undecoded;
         convert(doc, lost, undecoded);
-        content = std::make_unique<TextContent>(std::move(doc), was, std::move(lost),
-                                                std::move(undecoded), readmeFingerprint(bytes));
+        content =
+            std::make_unique<TextContent>(std::move(doc), was, std::move(lost),
+                                          std::move(undecoded), readmeFingerprint(bytes), path);
         return result;
     }
 

@@ -1,5 +1,6 @@
 // The three read-me formats through what picks them: Finish, the question
 // about an existing file, and opening a read-me.
+#include "document/finishplan.h"
 #include "document/kanryou.h"
 #include "document/markdownreadme.h"
 #include "document/readmeformat.h"
@@ -140,6 +141,8 @@ private slots:
     void shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine();
     void shouldUpdateWhatAnotherEditorSavedAfterOpening_data();
     void shouldUpdateWhatAnotherEditorSavedAfterOpening();
+    void shouldUpdateWhatAnotherEditorSavedToATextReadme_data();
+    void shouldUpdateWhatAnotherEditorSavedToATextReadme();
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
@@ -604,6 +607,66 @@ void TestFormats::shouldUpdateWhatAnotherEditorSavedAfterOpening()
     expected.replace(
         elsewhere.isEmpty() ? QByteArray("- MAIL: <sample_1@example.ne.jp>") : elsewhere, written);
     QCOMPARE(examples::readAll(path), expected);
+}
+
+void TestFormats::shouldUpdateWhatAnotherEditorSavedToATextReadme_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("elsewhere"); // the version another editor saves, or none
+    QTest::addColumn<QString>("typed");     // the version typed into the wizard, or none
+    QTest::addColumn<QString>("written");   // the version the update writes
+    for (const QString &format : {kShiftJis, kUtf8}) {
+        const auto row = [&format](const char *name, const QString &elsewhere, const QString &typed,
+                                   const QString &written) {
+            QTest::addRow("%s, %s", qPrintable(format), name)
+                << format << elsewhere << typed << written;
+        };
+        row("no other editor", QString(), QString(), u"1.00"_s);
+        row("changed elsewhere", u"1.01"_s, QString(), u"1.01"_s);
+        row("changed elsewhere and in the wizard", u"1.01"_s, u"2.00"_s, u"2.00"_s);
+        row("changed in the wizard only", QString(), u"2.00"_s, u"2.00"_s);
+    }
+}
+
+void TestFormats::shouldUpdateWhatAnotherEditorSavedToATextReadme()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    settei s = examples::readme();
+    s.Combo8 = format;
+    s.hozonsaki = work_->path() + u'/';
+    const QString path = readmePath(s);
+    const QByteArray first = planFinish(s, rules_).fresh().bytes;
+    writeFile(path, first);
+    settei opened = s;
+    const platform::FileResult read = openReadmeByExtension(path, rules_, opened);
+    QVERIFY2(read, qPrintable(read.reason));
+    QCOMPARE(opened.ver, u"1.00"_s);
+
+    // The file as it is after an editor: a line of the author's under the
+    // first heading, and perhaps a new version.
+    const QByteArray heading =
+        format == kShiftJis ? platform::encodeCp932(u"はじめに"_s) : u"はじめに"_s.toUtf8();
+    const auto edited = [&](const QString &version) {
+        settei v = s;
+        v.ver = version;
+        QByteArray bytes = planFinish(v, rules_).fresh().bytes;
+        const qsizetype end = bytes.indexOf("\r\n", bytes.indexOf(heading));
+        bytes.insert(end + 2, "author's line\r\n");
+        return bytes;
+    };
+    const QByteArray saved = edited(elsewhere.isEmpty() ? u"1.00"_s : elsewhere);
+    writeFile(path, saved);
+    if (!typed.isEmpty())
+        opened.ver = typed;
+
+    Finish finish;
+    QCOMPARE(finish.run(opened, rules_).status, Status::Ended);
+    QCOMPARE(finish.asked.size(), 1);
+    QVERIFY(finish.asked.first().changedSinceOpened);
+    QCOMPARE(examples::readAll(path), edited(written));
 }
 
 QTEST_MAIN(TestFormats)
