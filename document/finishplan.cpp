@@ -329,6 +329,7 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
             existing.changedSinceOpened = content.fingerprint() != r.opened.fingerprint;
         existing.fileFormat = content.fileFormat();
         existing.undecodable = content.undecodable();
+        existing.undecodableReplaced = content.undecodableReplaced();
         existing.headingLike = content.headingLike();
         existing.staysUtf16 = content.utf16();
     } else {

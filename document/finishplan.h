@@ -54,6 +54,10 @@ struct ExistingReadme
     /// decode, with their line numbers; an update keeps them as they are
     /// unless their text is changed.
     QList<ReadmeLine> undecodable;
+    /// For an update into another encoding than the file's: the lines whose
+    /// bytes do not decode, the author's included, which it writes with
+    /// U+FFFD in their place.
+    QList<ReadmeLine> undecodableReplaced;
     /// For a file in which no heading line was found: lines that look like
     /// headings all the same. An update keeps all their text after the new
     /// header, before the headings of the settings.

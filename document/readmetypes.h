@@ -134,6 +134,10 @@ public:
     /// decode, with their line numbers; none for a format that reads only
     /// valid text.
     virtual QList<ReadmeLine> undecodable() const { return {}; }
+    /// For an update into another encoding: the lines, the author's
+    /// included, whose bytes do not decode, which it writes with U+FFFD in
+    /// their place, with their line numbers.
+    virtual QList<ReadmeLine> undecodableReplaced() const { return {}; }
     /// For a file in which no heading was found: lines that look like
     /// headings all the same.
     virtual QList<ReadmeLine> headingLike() const { return {}; }

@@ -73,7 +73,23 @@ public:
         return decodeReadme(bytes, doc_.encoding);
     }
     QByteArray fingerprint() const override { return fingerprint_; }
-    QList<ReadmeLine> undecodable() const override { return doc_.undecodable; }
+    QList<ReadmeLine> undecodable() const override
+    {
+        // Kept as they are only while the update writes the file's own
+        // encoding: carried into another, every line is written from its text.
+        return doc_.fromFile ? doc_.undecodable : QList<ReadmeLine>();
+    }
+    QList<ReadmeLine> undecodableReplaced() const override
+    {
+        // Into code page 932 a U+FFFD becomes "?", which the question of
+        // characters it cannot hold names.
+        if (doc_.fromFile || doc_.encoding == ReadmeEncoding::Cp932)
+            return {};
+        QList<ReadmeLine> lines = doc_.undecodable + undecoded_;
+        std::sort(lines.begin(), lines.end(),
+                  [](const ReadmeLine &a, const ReadmeLine &b) { return a.line < b.line; });
+        return lines;
+    }
     QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }
     bool utf16() const override
     {

@@ -288,6 +288,7 @@ private slots:
     void shouldTakeItsOwnWriteForTheOpenedReadme();
     void shouldKeepACodePage932LineWhenTheUpdateIsInCodePage932();
     void shouldListAndKeepBytesThatDoNotDecode();
+    void shouldSayWhichBytesAnUpdateIntoUtf8Replaces();
     void shouldSayWhenLinesLookLikeHeadingsButNoneIsOne();
     void shouldWriteInTheFormatTheAnswerChooses_data();
     void shouldWriteInTheFormatTheAnswerChooses();
@@ -1675,6 +1676,47 @@ void TestKanryou::shouldListAndKeepBytesThatDoNotDecode()
     const QByteArray updated = examples::readAll(path);
     QVERIFY(updated.contains(u" 】 さんぷる\r\n"_s.toUtf8()));
     QCOMPARE(updated.count(platform::encodeCp932(u"メモ"_s)), 2);
+}
+
+void TestKanryou::shouldSayWhichBytesAnUpdateIntoUtf8Replaces()
+{
+    // A code page 932 read-me with a byte that decodes to nothing in the
+    // author's row and one in a line of the author's under a heading.
+    QByteArray bytes = examples::fixture(u"readme-filled.txt"_s);
+    const QByteArray author = platform::encodeCp932(u" 】 sample"_s);
+    QVERIFY(bytes.contains(author));
+    bytes.replace(author, author + "\x80");
+    const QByteArray heading = platform::encodeCp932(u"【メモ】 "_s) + "\r\n";
+    const qsizetype memo = bytes.indexOf(heading);
+    QVERIFY(memo > 0);
+    bytes.insert(memo + heading.size(), QByteArray("note \xFF\r\n"));
+    const QString path = work_->filePath(u"Read Me.txt"_s);
+    writeFile(path, bytes);
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeByExtension(path, rules, s));
+    QCOMPARE(s.Combo8, choiceList(8).at(0));
+
+    // In its own encoding both stay as they are, and only the row is named.
+    Probe probe;
+    probe.existingAnswer = ExistingAnswer::Back;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::GoneBack);
+    QCOMPARE(probe.existing.first().undecodable.size(), 1);
+    QVERIFY(probe.existing.first().undecodableReplaced.isEmpty());
+
+    // Into UTF-8 both become U+FFFD, and the question names both.
+    s.Combo8 = choiceList(8).at(1);
+    probe = Probe();
+    probe.existingAnswer = ExistingAnswer::Update;
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
+    const ExistingReadme &asked = probe.existing.first();
+    QVERIFY(asked.undecodable.isEmpty());
+    QCOMPARE(asked.undecodableReplaced.size(), 2);
+    QCOMPARE(asked.undecodableReplaced.at(0).line, 3);
+    QVERIFY(asked.undecodableReplaced.at(0).text.endsWith(u"sample<80>"_s));
+    QCOMPARE(asked.undecodableReplaced.at(1).text, u"note <FF>"_s);
+    const QString written = QString::fromUtf8(examples::readAll(path));
+    QCOMPARE(written.count(QChar::ReplacementCharacter), 2);
 }
 
 void TestKanryou::shouldSayWhenLinesLookLikeHeadingsButNoneIsOne()

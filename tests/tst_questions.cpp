@@ -326,6 +326,19 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
                u"　20行目:  【<83 81>】 \n"_s +
                ask;
 
+    ExistingReadme replaced = plain;
+    replaced.undecodableReplaced = {{3, u" 【   作成者   】 <82 B3 82 F1>"_s},
+                                    {21, u"一つ目のメモ。<80>"_s}};
+    QTest::newRow("bytes that do not decode, replaced by an update into another encoding")
+        << replaced
+        << exists + choices +
+               u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値です）。"
+               u"選んだ形式で更新すると、そこは「\uFFFD」になります。"
+               u"そのまま残すには、「形式」を今のファイルの形式に戻してください:\n"
+               u"　3行目:  【   作成者   】 <82 B3 82 F1>\n"
+               u"　21行目: 一つ目のメモ。<80>\n"_s +
+               ask;
+
     ExistingReadme utf16 = plain;
     utf16.staysUtf16 = true;
     QTest::newRow("a UTF-16 file stays UTF-16")

@@ -194,6 +194,11 @@ QString existingText(const ExistingReadme &existing)
             text += u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値"
                     u"です）。変えなければ、更新してもそのまま残します:\n"_s +
                     listedLines(existing.undecodable);
+        if (!existing.undecodableReplaced.isEmpty())
+            text += u"\n次の行には文字として読めないバイトがあります（< > の中はそのバイトの値"
+                    u"です）。選んだ形式で更新すると、そこは「\uFFFD」になります。"
+                    u"そのまま残すには、「形式」を今のファイルの形式に戻してください:\n"_s +
+                    listedLines(existing.undecodableReplaced);
     } else {
         text +=
             u"このファイルは更新できません。%1\n\n"
