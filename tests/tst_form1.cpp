@@ -166,8 +166,18 @@ void TestForm1::shouldShowTheFirstPageBeforeBuildingTheOthers()
     }
 
     QVERIFY(QTest::qWaitForWindowExposed(form1));
-    QTRY_VERIFY(form1->pagesBuilt());
-    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The icon follows the first paint; the pages wait until something
+    // needs them, as 次へ and a load did.
+    QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+    if (first == u"nothing"_s) {
+        QTest::qWait(100);
+        QVERIFY(!form1->pagesBuilt());
+        // Leaving from the first page, nothing typed, asks nothing.
+        wizard_->click(u"Command3"_s);
+        QCOMPARE(ends_->count(), 1);
+        return;
+    }
+    QVERIFY(form1->pagesBuilt());
     settei expected = startupSettei(wizard_->options().rules);
     if (first == u"template loaded"_s)
         expected.title = u"Saved"_s;

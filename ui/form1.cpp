@@ -55,7 +55,7 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     connect(escape, &QShortcut::activated, this, &Form1::command3Click);
 
     if (options_.buildPagesLater)
-        pagesAfterPaint_ = true;
+        iconAfterPaint_ = true;
     else
         ensurePages();
 }
@@ -64,13 +64,7 @@ void Form1::ensurePages()
 {
     if (pagesBuilt())
         return;
-    pagesAfterPaint_ = false;
-
-    // The program's icon, for all its windows: the frames take it in the
-    // moment after the first page shows, which decoding its sizes would
-    // otherwise hold back.
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(programIcon());
+    giveIcon();
 
     // Built in page order after the first page and the buttons. Only one
     // page shows at a time, so Tab still goes from 次へ into the page that
@@ -115,14 +109,24 @@ void Form1::watchPage(QWidget *picture)
         edit->installEventFilter(this);
 }
 
+void Form1::giveIcon()
+{
+    iconAfterPaint_ = false;
+    // The program's icon, for all its windows: the frames take it in the
+    // moment after the first page shows, which decoding its sizes would
+    // otherwise hold back.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(programIcon());
+}
+
 bool Form1::event(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && pagesAfterPaint_) {
-        pagesAfterPaint_ = false;
+    if (event->type() == QEvent::Paint && iconAfterPaint_) {
+        iconAfterPaint_ = false;
         // Queued: this paint reaches the screen first.
         QTimer::singleShot(0, this, [this] {
             if (!platform::endRequested())
-                ensurePages();
+                giveIcon();
         });
     }
     return QWidget::event(event);

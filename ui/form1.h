@@ -38,11 +38,13 @@ struct Form1Options
     /// Says what 完了 wrote, before the program ends. Empty: showFinished(),
     /// a modal box; tests that do not look at the box record it here instead.
     std::function<void(QWidget *parent, const FinishedReport &)> finished;
-    /// Builds pages 2 to 5 once the first page has been painted (or when
-    /// something needs them first) instead of in the constructor, so that
-    /// the window appears as quickly as a bare one. The program starts so;
-    /// a test that looks at the controls of a window it never showed builds
-    /// them at once.
+    /// Builds pages 2 to 5 when something first needs them (次へ, プレビュー,
+    /// a template or read-me loaded, a drop) instead of in the constructor,
+    /// so that the window appears as quickly as a bare one and a start that
+    /// ends on the first page (a look, a mistaken start) never pays for the
+    /// other pages' controls; the window icon follows the first paint. The
+    /// program starts so; a test that looks at the controls of a window it
+    /// never showed builds them at once.
     bool buildPagesLater = false;
 
     /// The program's own folder and the rules of this system.
@@ -110,7 +112,7 @@ public:
     /// Builds pages 2 to 5, the section editor and what watches them now,
     /// when they are not yet built (Form1Options::buildPagesLater); every
     /// action that needs them calls it first. Gives the application its
-    /// window icon then, unless it has one.
+    /// window icon then, unless it has one already.
     void ensurePages();
     bool pagesBuilt() const { return editor_ != nullptr; }
 
@@ -140,6 +142,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Decodes the window icon into the application, unless it has one.
+    void giveIcon();
     void buildWindow();
     void buildFirstPage();
     void buildButtons();
@@ -199,8 +203,8 @@ private:
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
 
-    /// Set while pages 2 to 5 wait for the first paint.
-    bool pagesAfterPaint_ = false;
+    /// Set while the window icon waits for the first paint.
+    bool iconAfterPaint_ = false;
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;
