@@ -123,8 +123,9 @@ const std::vector<ScriptOption> &scriptOptions()
          u"分からなければ YYYY/MM/DD で書きます。"_s},
         {{u"set"_s},
          u"欄=値"_s,
-         u"ヘッダの欄のどれかを「値」にします（そのまま書きます）。\n"
-         u"欄はRead Meに出る名前か英語の名前で:\n"_s +
+         u"ヘッダの欄のどれかを「値」にします\n"
+         u"（そのまま書きます）。欄はRead Meに出る名前か\n"
+         u"英語の名前で:\n"_s +
              fieldListHelp() + u"\n--version と --date はこれより後に効きます。"_s},
         {{u"add-section"_s},
          u"見出し"_s,
@@ -717,7 +718,7 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
 )help"_s + optionsHelp() +
            uR"help(
 値の終わりの改行（CR LF で保存したファイルを "$(cat VERSION)" で渡したときの
-CR など）は取り除きます。値の中の改行や制御文字は書けないので、状態 2 で
+CR など）は取り除きます。値の中の改行や制御文字は書けないので、ステータス 2 で
 終わり、何も書き込みません。
 
 差分（--dry-run、--diff、check）は標準出力に、それ以外の知らせは標準エラーに
