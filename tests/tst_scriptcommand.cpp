@@ -795,6 +795,17 @@ void TestScriptCommand::helpDescribesTheCommands()
                                       u"--history-from"_s, u"--history-section"_s, u"--dry-run"_s,
                                       u"--diff"_s, u"--lossy"_s, u"SOURCE_DATE_EPOCH"_s})
             QVERIFY2(run.out.contains(option), qPrintable(option));
+        // The option table and the field table, each row once in --help.
+        for (const QString &option : scriptOptionNames())
+            QVERIFY2(run.out.contains(u"\n  "_s + option) || run.out.contains(u", "_s + option),
+                     qPrintable(option));
+        for (const SetteiField &field : setteiFields()) {
+            if (field.key.isEmpty())
+                continue;
+            const QRegularExpression row(u"\n +"_s + field.headerLabel.trimmed() + u" +"_s +
+                                         field.key + u"\n"_s);
+            QVERIFY2(row.match(run.out).hasMatch(), qPrintable(field.key));
+        }
         for (int status = 0; status <= 4; ++status)
             QVERIFY(run.out.contains(u"\n  %1  "_s.arg(status)));
     }
