@@ -1,4 +1,5 @@
 #include "document/settei.h"
+#include "document/textlayout.h"
 
 #include <QSet>
 #include <QTest>
@@ -209,9 +210,19 @@ void TestSettei::shouldTakeTheHeaderFromTheFieldTable()
         rows.insert(field.headerRow);
         keys.insert(field.key);
     }
-    QCOMPARE(facts, 10);
-    QCOMPARE(rows.size(), 10);
-    QCOMPARE(keys.size(), 10);
+    QCOMPARE(facts, headerRowCount);
+    QCOMPARE(rows.size(), headerRowCount);
+    QCOMPARE(keys.size(), headerRowCount);
+    // The header's rows are those fields, in their rows' order.
+    for (const SetteiField &field : setteiFields()) {
+        if (field.headerRow == 0)
+            continue;
+        const HeaderRow &row = headerRows().at(size_t(field.headerRow - 1));
+        QCOMPARE(row.label, field.headerLabel);
+        QVERIFY(row.field == field.text);
+    }
+    QCOMPARE(headerRows().front().label, u"  ソフト名  "_s);
+    QVERIFY(headerRows().front().field == &settei::title);
 }
 
 QTEST_APPLESS_MAIN(TestSettei)
