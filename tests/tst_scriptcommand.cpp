@@ -334,7 +334,9 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << false;
     QTest::newRow("a read-only file")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--version"_s, u"2"_s} << 2
-        << u"Read Meを書き込めませんでした: ファイルが読み取り専用になっています。"_s << true;
+        << u"^tsuzuri update: readme-filled.txt: Read Meを書き込めませんでした: "
+           u"ファイルが読み取り専用になっています。"_s
+        << true;
     QTest::newRow("a field that is not there")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--set"_s, u"色=赤"_s} << 3
         << u"^tsuzuri update: 欄「色」はありません"_s << false;
