@@ -2,6 +2,7 @@
 #include "document/markdownreadme.h"
 
 #include "document/gfm.h"
+#include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 
@@ -940,6 +941,12 @@ public:
     // The name code hosting sites show as a project's front page.
     QString preferredName() const override { return u"README"_s; }
     bool mayLoseCharacters() const override { return false; }
+    // A list of facts and "## " headings: no brackets, no ruling line.
+    bool drawsBracketsAndRuling() const override { return false; }
+    QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
+    {
+        return markdownHistoryEntryLines(entry, date);
+    }
     QString compose(const settei &s) const override { return composeMarkdown(s); }
     QString compose(const settei &s, const CarriedText &carried) const override
     {

@@ -20,6 +20,8 @@
 
 namespace tsuzuri {
 
+struct ChangelogEntry; // release.h
+
 /// The UTF-8 byte-order mark, EF BB BF.
 inline constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
 
@@ -181,6 +183,15 @@ public:
     /// Whether a character typed can fail to reach the file (becoming "?"),
     /// so that Finish has to ask about characters.
     virtual bool mayLoseCharacters() const = 0;
+    /// Whether its files show the brackets of Combo5 and the ruling of
+    /// Combo6: while it is chosen, the wizard offers the two choices only
+    /// when they change something.
+    virtual bool drawsBracketsAndRuling() const = 0;
+    /// The lines the history section of a file of this format gets for the
+    /// changelog @p entry, dated @p date in the file's own style (the update
+    /// command's --history-from; the forms are in release.h).
+    virtual QStringList historyEntryLines(const ChangelogEntry &entry,
+                                          const QString &date) const = 0;
     /// The text of a fresh read-me for @p s: what the preview shows.
     virtual QString compose(const settei &s) const = 0;
     /// compose() with @p carried, read from a read-me of another format,

@@ -607,18 +607,27 @@ bool rowValue(const QString &text, const BracketPair &b, int row, QString &value
 
 const std::array<HeaderRow, headerRowCount> &headerRows()
 {
-    static const std::array<HeaderRow, headerRowCount> rows = {{
-        {u"  ソフト名  "_s, &settei::title},
-        {u"   作成者   "_s, &settei::sakusya},
-        {u" バージョン "_s, &settei::ver},
-        {u"  作成日時  "_s, &settei::nitiji},
-        {u"動作確認環境"_s, &settei::Combo1},
-        {u"  必須環境  "_s, &settei::Combo2},
-        {u"    種類    "_s, &settei::Combo3},
-        {u"    転載    "_s, &settei::Combo4},
-        {u"  HOMEPAGE  "_s, &settei::hp},
-        {u"    MAIL    "_s, &settei::mail},
-    }};
+    // The rows are the fields' own (SetteiField::headerRow): a field gets
+    // into the header, and into everything that reads the header's rows,
+    // through its row of the table alone.
+    static const std::array<HeaderRow, headerRowCount> rows = [] {
+        std::array<HeaderRow, headerRowCount> byRow = {};
+        int placed = 0;
+        for (const SetteiField &field : setteiFields()) {
+            if (field.headerRow == 0)
+                continue;
+            const size_t at = size_t(field.headerRow - 1);
+            if (field.headerRow > headerRowCount || byRow.at(at).field || !field.text)
+                qFatal("the field table's header rows do not fill the header");
+            byRow.at(at) = {field.headerLabel, field.text};
+            ++placed;
+        }
+        // Checked in every build: a read-me written with a row missing could
+        // not be read back.
+        if (placed != headerRowCount)
+            qFatal("the field table's header rows do not fill the header");
+        return byRow;
+    }();
     return rows;
 }
 

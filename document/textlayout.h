@@ -23,7 +23,9 @@
 
 namespace tsuzuri {
 
-/// The number of header rows, between the two ruling lines.
+/// The number of header rows, between the two ruling lines: the fields of
+/// setteiFields() that have a SetteiField::headerRow (checked as the rows
+/// are first asked for).
 inline constexpr int headerRowCount = 10;
 /// The number of lines before the first heading: the ruling, the header rows
 /// and the ruling again.
@@ -48,16 +50,16 @@ struct BracketPair
     QString around(const QString &text) const { return before() + text + after(); }
 };
 
-/// One row of the read-me's header: its label and the field it shows. Each
-/// label is twelve columns wide in code page 932 (a full-width character
-/// takes two), so the values of all ten rows line up in a fixed-width font.
+/// One row of the read-me's header: its label and the field it shows
+/// (SetteiField::headerLabel and SetteiField::text).
 struct HeaderRow
 {
     QString label;
-    QString settei::*field;
+    QString settei::*field = nullptr;
 };
 
-/// The ten header rows in the order they are written.
+/// The ten header rows in the order they are written, as the field table
+/// gives them (SetteiField::headerRow).
 const std::array<HeaderRow, headerRowCount> &headerRows();
 
 /// The bracket pair for a Combo5 text: the pair of the first choice that

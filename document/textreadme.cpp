@@ -3,6 +3,7 @@
 // encoding.
 #include "document/textreadme.h"
 
+#include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
@@ -170,6 +171,11 @@ public:
     QString extension() const override { return u".txt"_s; }
     QString preferredName() const override { return u"Read Me"_s; }
     bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
+    bool drawsBracketsAndRuling() const override { return true; }
+    QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
+    {
+        return textHistoryEntryLines(entry, date);
+    }
     QString compose(const settei &s) const override { return composeReadme(s); }
 
     QString compose(const settei &s, const CarriedText &carried) const override

@@ -23,14 +23,15 @@ version_row() { iconv -f CP932 -t UTF-8 "$target" | tr -d '\r' | grep '^ 【 バ
 [ "$(version_row)" = " 【 バージョン 】 1.00" ] || fail "the fixture's version is not 1.00"
 
 cd "$work" || exit 1
-# cmd /c: the output comes back through the pipe, in code page 932.
-out=$(wine cmd /c 'tsuzuri update リリース\読んでね.txt --version 1.03 --date 2026-12-20')
+# cmd /c: the output comes back through the pipe, in code page 932; what
+# was done is told on standard error, the file named as given.
+out=$(wine cmd /c 'tsuzuri update リリース\読んでね.txt --version 1.03 --date 2026-12-20' 2>&1 >/dev/null)
 status=$?
 out=$(printf '%s' "$out" | iconv -f CP932 -t UTF-8 | tr -d '\r')
 [ $status -eq 0 ] || fail "cmd /c tsuzuri update exited with $status: $out"
 [ "$(version_row)" = " 【 バージョン 】 1.03" ] || fail "cmd /c returned before the read-me was written: $(version_row)"
-printf '%s\n' "$out" | grep -q '^更新しました: .*リリース\\読んでね.txt$' ||
-    fail "cmd /c tsuzuri update printed '$out'"
+printf '%s\n' "$out" | grep -q '^更新しました: リリース\\読んでね.txt$' ||
+    fail "cmd /c tsuzuri update printed '$out' on standard error"
 
 out=$(wine cmd /c 'tsuzuri check リリース\読んでね.txt --version 1.04')
 status=$?

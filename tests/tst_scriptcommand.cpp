@@ -2,6 +2,7 @@
 // of the read-me fixtures: exit status, standard error and the bytes after,
 // the bytes compared with what Finish writes through 更新する for the same
 // settings.
+#include "app/scriptcommand.h"
 #include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ struct Run
     int status = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // standard output as written
 };
 
 QByteArray readBytes(const QString &path)
@@ -112,7 +115,8 @@ Run runProgram(const QStringList &arguments, const QString &folder,
     if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -218,6 +222,12 @@ private slots:
     void keepsTheSpacingUnderTheHeading();
     void givenValuesOutrankTheEntry();
     void helpDescribesTheCommands();
+    void dropsTheLineEndOfAValue_data();
+    void dropsTheLineEndOfAValue();
+    void diffAppliesWithPatchAndGit_data();
+    void diffAppliesWithPatchAndGit();
+    void namesPathsAsGiven();
+    void documentsNameEveryOptionAndField();
 };
 
 void TestScriptCommand::updatesAsFinishDoes_data()
@@ -297,8 +307,9 @@ void TestScriptCommand::updatesAsFinishDoes()
 
     const Run run = runProgram(QStringList{u"update"_s, source} + options, dir.path());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, u"更新しました: %1\n"_s.arg(QDir::toNativeSeparators(path)));
+    // What was done, on standard error, the file named as given.
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"更新しました: %1\n"_s.arg(source));
     QCOMPARE(readBytes(path), expected);
 }
 
@@ -323,7 +334,9 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << false;
     QTest::newRow("a read-only file")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--version"_s, u"2"_s} << 2
-        << u"Read Meを書き込めませんでした: ファイルが読み取り専用になっています。"_s << true;
+        << u"^tsuzuri update: readme-filled.txt: Read Meを書き込めませんでした: "
+           u"ファイルが読み取り専用になっています。"_s
+        << true;
     QTest::newRow("a field that is not there")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--set"_s, u"色=赤"_s} << 3
         << u"^tsuzuri update: 欄「色」はありません"_s << false;
@@ -348,6 +361,39 @@ void TestScriptCommand::refusesWithItsStatus_data()
     QTest::newRow("a missing changelog")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--history-from"_s, u"NEWS"_s} << 2
         << u"NEWS: 変更履歴を読み込めませんでした: ファイルが見つかりません"_s << false;
+    // Options named as typed.
+    QTest::newRow("an unknown option, as typed")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--bogus"_s, u"x"_s} << 2
+        << u"^tsuzuri update: オプション「--bogus」はありません\n"_s << false;
+    QTest::newRow("an unknown option behind one dash")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"-bogus=1"_s} << 2
+        << u"^tsuzuri update: オプション「-bogus」はありません\n"_s << false;
+    QTest::newRow("an option without its value")
+        << QString() << QStringList{u"update"_s, u"none.txt"_s, u"--add-section"_s} << 2
+        << u"^tsuzuri update: オプション「--add-section」には値が要ります\n"_s << false;
+    QTest::newRow("a switch given a value")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--lossy=yes"_s} << 2
+        << u"^tsuzuri update: オプション「--lossy」は値を取りません\n"_s << false;
+    // A value that no line of a read-me can hold: nothing written.
+    const QString oneLine = u"^tsuzuri update: --%1 の値に改行か制御文字があります"_s;
+    QTest::newRow("a line break inside --version")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--version"_s, u"1.02\n1.03"_s} << 2
+        << oneLine.arg(u"version"_s) << false;
+    QTest::newRow("a line break inside --set")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--set"_s, u"tested=a\nb"_s} << 2
+        << oneLine.arg(u"set"_s) << false;
+    QTest::newRow("a CR inside --set, before its line end")
+        << u"readme-utf8.txt"_s << QStringList{u"update"_s, u"--set"_s, u"kind=a\rb\r\n"_s} << 2
+        << oneLine.arg(u"set"_s) << false;
+    QTest::newRow("a tab in --date")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--date"_s, u"2026-12-20\t"_s} << 2
+        << oneLine.arg(u"date"_s) << false;
+    QTest::newRow("a line separator in --add-section")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--add-section"_s, u"a\u2028b"_s} << 2
+        << oneLine.arg(u"add-section"_s) << false;
+    QTest::newRow("an escape in --version")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--version"_s, u"1.0\x1b[31m"_s} << 2
+        << oneLine.arg(u"version"_s) << false;
     QTest::newRow("dry-run in check")
         << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--dry-run"_s} << 2 << u"--dry-run"_s
         << false;
@@ -445,6 +491,15 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     QVERIFY2(run.out.contains(u"\n-"_s + old + u'\n'), qPrintable(run.out));
     QVERIFY2(run.out.contains(u"\n+"_s + QString(old).replace(u"1.00"_s, u"1.03"_s) + u'\n'),
              qPrintable(run.out));
+    // Standard output holds the diff alone; what was done is on standard
+    // error.
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts))
+        QVERIFY2(QRegularExpression(u"^(--- |\\+\\+\\+ |@@ |[ +\\-\\\\])"_s).match(line).hasMatch(),
+                 qPrintable(line));
+    const QString told = command == u"check"_s       ? u"更新が要ります: "_s
+                         : command == u"--dry-run"_s ? u"書き込みません（--dry-run）: "_s
+                                                     : u"更新しました: "_s;
+    QCOMPARE(run.err, told + name + u'\n');
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // The same with the change already made: nothing to show, status 0.
@@ -452,7 +507,8 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     QCOMPARE(done.status, 0);
     const Run again = runProgram(arguments, dir.path());
     QCOMPARE(again.status, 0);
-    QCOMPARE(again.out, u"変更はありません: %1\n"_s.arg(name));
+    QCOMPARE(again.out, QString());
+    QCOMPARE(again.err, u"変更はありません: %1\n"_s.arg(name));
 }
 
 void TestScriptCommand::secondUpdateChangesNothing()
@@ -469,15 +525,15 @@ void TestScriptCommand::secondUpdateChangesNothing()
         u"ダウンロード"_s};
     const Run first = runProgram(arguments, dir.path());
     QCOMPARE(first.status, 0);
-    QCOMPARE(first.out.count(u"更新しました: "_s), 2);
+    QCOMPARE(first.err.count(u"更新しました: "_s), 2);
     const QByteArray text = readBytes(dir.filePath(u"readme-filled.txt"_s));
     const QByteArray markdown = readBytes(dir.filePath(u"readme-filled.md"_s));
     setOldTimes(dir.filePath(u"readme-filled.txt"_s));
 
     const Run second = runProgram(arguments, dir.path());
     QCOMPARE(second.status, 0);
-    QCOMPARE(second.err, QString());
-    QCOMPARE(second.out,
+    QCOMPARE(second.out, QString());
+    QCOMPARE(second.err,
              u"変更はありません: readme-filled.txt\n変更はありません: readme-filled.md\n"_s);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.txt"_s)), text);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.md"_s)), markdown);
@@ -727,7 +783,7 @@ void TestScriptCommand::givenValuesOutrankTheEntry()
                                   u"--history-from"_s, u"ChangeLog"_s},
                                  dir.path());
     QCOMPARE(check.status, 0);
-    QCOMPARE(check.out, u"変更はありません: readme-filled.txt\n"_s);
+    QCOMPARE(check.err, u"変更はありません: readme-filled.txt\n"_s);
 }
 
 void TestScriptCommand::helpDescribesTheCommands()
@@ -741,6 +797,17 @@ void TestScriptCommand::helpDescribesTheCommands()
                                       u"--history-from"_s, u"--history-section"_s, u"--dry-run"_s,
                                       u"--diff"_s, u"--lossy"_s, u"SOURCE_DATE_EPOCH"_s})
             QVERIFY2(run.out.contains(option), qPrintable(option));
+        // The option table and the field table, each row once in --help.
+        for (const QString &option : scriptOptionNames())
+            QVERIFY2(run.out.contains(u"\n  "_s + option) || run.out.contains(u", "_s + option),
+                     qPrintable(option));
+        for (const SetteiField &field : setteiFields()) {
+            if (field.key.isEmpty())
+                continue;
+            const QRegularExpression row(u"\n +"_s + field.headerLabel.trimmed() + u" +"_s +
+                                         field.key + u"\n"_s);
+            QVERIFY2(row.match(run.out).hasMatch(), qPrintable(field.key));
+        }
         for (int status = 0; status <= 4; ++status)
             QVERIFY(run.out.contains(u"\n  %1  "_s.arg(status)));
     }
@@ -749,6 +816,215 @@ void TestScriptCommand::helpDescribesTheCommands()
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains(u"tsuzuri update"_s));
     QVERIFY(run.out.contains(u"tsuzuri check"_s));
+}
+
+void TestScriptCommand::dropsTheLineEndOfAValue_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("given"); // with the line end
+    QTest::addColumn<QStringList>("clean"); // the same without
+
+    // `--version "$(cat VERSION)"` of a VERSION saved with CR LF.
+    QTest::newRow("--version, CR")
+        << u"readme-filled.txt"_s << QStringList{u"--version"_s, u"1.02\r"_s}
+        << QStringList{u"--version"_s, u"1.02"_s};
+    QTest::newRow("--version, CR LF, Markdown")
+        << u"readme-filled.md"_s << QStringList{u"--version"_s, u"1.02\r\n"_s}
+        << QStringList{u"--version"_s, u"1.02"_s};
+    QTest::newRow("--set, LF") << u"readme-utf8.txt"_s
+                               << QStringList{u"--set"_s, u"tested=Linux\n"_s}
+                               << QStringList{u"--set"_s, u"tested=Linux"_s};
+    QTest::newRow("--date, CR LF")
+        << u"readme-filled.md"_s << QStringList{u"--date"_s, u"2026-12-20\r\n"_s}
+        << QStringList{u"--date"_s, u"2026-12-20"_s};
+    QTest::newRow("--add-section, CR")
+        << u"readme-filled.txt"_s << QStringList{u"--add-section"_s, u"ダウンロード\r"_s}
+        << QStringList{u"--add-section"_s, u"ダウンロード"_s};
+}
+
+void TestScriptCommand::dropsTheLineEndOfAValue()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, clean);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"clean"_s));
+    for (const QString &path : {dir.filePath(source), dir.filePath(u"clean/"_s + source)}) {
+        QVERIFY(QFile::copy(fixture(source), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const Run run = runProgram(QStringList{u"update"_s, source} + given, dir.path());
+    QCOMPARE(run.status, 0);
+    const Run expected =
+        runProgram(QStringList{u"update"_s, source} + clean, dir.filePath(u"clean"_s));
+    QCOMPARE(expected.status, 0);
+    const QByteArray written = readBytes(dir.filePath(source));
+    QCOMPARE(written, readBytes(dir.filePath(u"clean/"_s + source)));
+    QVERIFY(written != readBytes(fixture(source)));
+    // The file stays one that update and check read.
+    const Run check = runProgram(QStringList{u"check"_s, source} + given, dir.path());
+    QCOMPARE(check.status, 0);
+}
+
+void TestScriptCommand::diffAppliesWithPatchAndGit_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("command"); // --dry-run, --diff or check
+
+    const QByteArray markdown = readBytes(fixture(u"readme-filled.md"_s));
+    QByteArray crlf = markdown;
+    crlf.replace("\n", "\r\n");
+    QByteArray unended = markdown;
+    while (unended.endsWith('\n'))
+        unended.chop(1);
+    QByteArray unendedCrlf = crlf;
+    unendedCrlf.chop(2);
+    const QByteArray utf8 = readBytes(fixture(u"readme-utf8.txt"_s));
+    const QByteArray bom = readBytes(fixture(u"readme-utf8bom.txt"_s));
+    QVERIFY(!markdown.isEmpty() && !utf8.isEmpty() && !bom.isEmpty());
+    QTest::newRow("Markdown") << u"readme-filled.md"_s << u"README.md"_s << markdown
+                              << u"--dry-run"_s;
+    QTest::newRow("Markdown with CR LF")
+        << u"readme-filled.md"_s << u"README.md"_s << crlf << u"--dry-run"_s;
+    QTest::newRow("Markdown without its last line end")
+        << u"readme-filled.md"_s << u"README.md"_s << unended << u"check"_s;
+    QTest::newRow("CR LF Markdown without its last line end")
+        << u"readme-filled.md"_s << u"README.md"_s << unendedCrlf << u"--diff"_s;
+    QTest::newRow("UTF-8 text, a name with a space")
+        << u"readme-utf8.txt"_s << u"Read Me.txt"_s << utf8 << u"--dry-run"_s;
+    QTest::newRow("UTF-8 text with its mark")
+        << u"readme-utf8bom.txt"_s << u"readme.txt"_s << bom << u"check"_s;
+    QTest::newRow("UTF-8 text without its last line end")
+        << u"readme-utf8.txt"_s << u"readme.txt"_s << utf8.left(utf8.lastIndexOf("\r\n"))
+        << u"--diff"_s;
+}
+
+// The diff of a UTF-8 file is its bytes': Debian's patch and git apply take
+// the old file to exactly the bytes update writes.
+void TestScriptCommand::diffAppliesWithPatchAndGit()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, command);
+
+    const QString patch = QStandardPaths::findExecutable(u"patch"_s);
+    const QString git = QStandardPaths::findExecutable(u"git"_s);
+    QVERIFY2(!patch.isEmpty() && !git.isEmpty(),
+             "patch and git are needed: bash scripts/setup.sh test installs them");
+    QTemporaryDir dir;
+    const QStringList folders = {u"diffed"_s, u"updated"_s, u"patched"_s, u"applied"_s};
+    for (const QString &folder : folders) {
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        QVERIFY(writeBytes(dir.filePath(folder + u'/' + name), bytes));
+    }
+    const QStringList options = {u"--version"_s, u"1.03"_s, u"--add-section"_s, u"ダウンロード"_s};
+    const QStringList arguments = command == u"check"_s
+                                      ? QStringList{u"check"_s, name} + options
+                                      : QStringList{u"update"_s, command, name} + options;
+    const Run diffed = runProgram(arguments, dir.filePath(u"diffed"_s));
+    QCOMPARE(diffed.status, command == u"check"_s ? 1 : 0);
+    // A name with a space is followed by a tab, as git writes it, so that
+    // patch takes the whole name.
+    const QByteArray header = name.toUtf8() + (name.contains(u' ') ? "\t" : "") + '\n';
+    QVERIFY2(diffed.outBytes.startsWith("--- " + header + "+++ " + header),
+             diffed.outBytes.constData());
+    QCOMPARE(diffed.outBytes.contains("\\ No newline at end of file"), !bytes.endsWith('\n'));
+    QVERIFY(!diffed.err.isEmpty());
+    QVERIFY(!diffed.out.contains(u"更新が要ります"_s) && !diffed.out.contains(u"書き込みません"_s));
+
+    const Run updated =
+        runProgram({u"update"_s, name, options.at(0), options.at(1), options.at(2), options.at(3)},
+                   dir.filePath(u"updated"_s));
+    QCOMPARE(updated.status, 0);
+    const QByteArray expected = readBytes(dir.filePath(u"updated/"_s + name));
+    QVERIFY(expected != bytes);
+    if (command == u"--diff"_s)
+        QCOMPARE(readBytes(dir.filePath(u"diffed/"_s + name)), expected);
+
+    const auto runWithInput = [&](const QString &program, const QStringList &args,
+                                  const QString &folder) {
+        QProcess process;
+        process.setWorkingDirectory(dir.filePath(folder));
+        process.start(program, args);
+        process.write(diffed.outBytes);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return QByteArray("timed out");
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return process.readAllStandardError() + process.readAllStandardOutput();
+        return QByteArray();
+    };
+    const QByteArray patchError = runWithInput(patch, {u"-p0"_s}, u"patched"_s);
+    QVERIFY2(patchError.isEmpty(), patchError.constData());
+    QCOMPARE(readBytes(dir.filePath(u"patched/"_s + name)), expected);
+    const QByteArray gitError = runWithInput(git, {u"apply"_s}, u"applied"_s);
+    QVERIFY2(gitError.isEmpty(), gitError.constData());
+    QCOMPARE(readBytes(dir.filePath(u"applied/"_s + name)), expected);
+    // Nothing left beside the file (no .orig, no .rej).
+    for (const QString &folder : {u"patched"_s, u"applied"_s})
+        QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{name});
+}
+
+void TestScriptCommand::namesPathsAsGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"docs"_s));
+    for (const QString &source : {u"readme-filled.txt"_s, u"readme-filled.md"_s}) {
+        const QString path = dir.filePath(u"docs/"_s + source);
+        QVERIFY(QFile::copy(fixture(source), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const Run run = runProgram({u"update"_s, u"docs/readme-filled.txt"_s,
+                                u"./docs/../docs/readme-filled.md"_s, u"--version"_s, u"1.03"_s},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, u"更新しました: docs/readme-filled.txt\n"
+                      u"更新しました: ./docs/../docs/readme-filled.md\n"_s);
+    const Run again = runProgram(
+        {u"check"_s, u"docs/readme-filled.txt"_s, u"--version"_s, u"1.03"_s}, dir.path());
+    QCOMPARE(again.err, u"変更はありません: docs/readme-filled.txt\n"_s);
+}
+
+// The option table and the field table, against what the documents say:
+// each option and each field's key named in both manual pages and the
+// README, the keys where --set is described.
+void TestScriptCommand::documentsNameEveryOptionAndField()
+{
+    const QStringList documents = {u"README.md"_s, u"packaging/tsuzuri.1.in"_s,
+                                   u"packaging/ja/tsuzuri.1.in"_s};
+    const QStringList options = scriptOptionNames();
+    QVERIFY(options.contains(u"--version"_s) && options.contains(u"--lossy"_s));
+    QStringList keys;
+    for (const SetteiField &field : setteiFields()) {
+        if (!field.key.isEmpty())
+            keys << field.key;
+    }
+    QCOMPARE(keys.size(), 10);
+    for (const QString &document : documents) {
+        QString text =
+            QString::fromUtf8(readBytes(QStringLiteral(TSUZURI_SOURCE_DIR "/") + document));
+        QVERIFY2(!text.isEmpty(), qPrintable(document));
+        // roff writes a hyphen as "\-".
+        text.replace(u"\\-"_s, u"-"_s);
+        for (const QString &option : options) {
+            const QRegularExpression named(QRegularExpression::escape(option) + u"(?![-a-z])"_s);
+            QVERIFY2(named.match(text).hasMatch(), qPrintable(document + u": "_s + option));
+        }
+        // Where --set is described: from it to the next option.
+        const qsizetype at = text.indexOf(u"--set"_s);
+        QVERIFY(at >= 0);
+        const qsizetype end = text.indexOf(u"--add-section"_s, at);
+        const QString set = text.mid(at, end - at);
+        for (const QString &key : std::as_const(keys)) {
+            const QRegularExpression word(u"(?<![A-Za-z])"_s + key + u"(?![A-Za-z])"_s);
+            QVERIFY2(word.match(set).hasMatch(), qPrintable(document + u": "_s + key));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommand)
