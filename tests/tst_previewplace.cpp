@@ -192,6 +192,9 @@ void TestPreviewPlace::shouldOpenThePreviewBesideTheWizardAndKeepWhereItWasMoved
     const QString problem =
         besideProblem(form1->frameGeometry(), form3->frameGeometry(), available);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // In the log: whether a window manager framed them.
+    qInfo("wizard's frame %dx%d around %dx%d", form1->frameGeometry().width(),
+          form1->frameGeometry().height(), form1->width(), form1->height());
     QVERIFY(form3->width() >= 240 && form3->height() >= 160);
     // The wizard stays where a side has room (1920 x 1080, at 1x and 2x).
     QCOMPARE(form1->frameGeometry() != wizardAt, available.width() < 900);
@@ -207,7 +210,9 @@ void TestPreviewPlace::shouldOpenThePreviewBesideTheWizardAndKeepWhereItWasMoved
     QTRY_VERIFY(!form3);
     wizard_->click(u"Command4"_s);
     QVERIFY(form1->form3());
-    QCOMPARE(form1->form3()->pos(), moved);
+    QVERIFY(QTest::qWaitForWindowExposed(form1->form3()));
+    // A window manager tells the frame after it has framed the window.
+    QTRY_COMPARE(form1->form3()->pos(), moved);
 }
 
 void TestPreviewPlace::shouldShowThePreviewBesideTheWizardAsTheSystemFramesThem()

@@ -101,15 +101,15 @@ if(TSUZURI_WINDOWS_TESTS)
     endforeach()
 endif()
 if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
-    # The same on a real X server (xcb under Xvfb), where the window system
-    # places and frames the windows; labelled slow. A screen of 1920 x 1080,
-    # as offscreen, and 1280 x 800 at 1.5.
+    # The same on a real X server (xcb under Xvfb) with a window manager,
+    # which places and frames the windows (previewplace_x11.sh); labelled
+    # slow. A screen of 1920 x 1080, as offscreen, and 1280 x 800 at 1.5.
     foreach(run "x11;1920x1080x24;1" "x11_150;1280x800x24;1.5")
         list(GET run 0 suffix)
         list(GET run 1 screen)
         list(GET run 2 scale)
         add_test(NAME tst_previewplace_${suffix}
-            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh ${screen}
+            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/previewplace_x11.sh ${screen}
                     $<TARGET_FILE:tst_previewplace>)
         set_tests_properties(tst_previewplace_${suffix} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
