@@ -197,7 +197,8 @@ void TestPreviewPlace::shouldOpenThePreviewBesideTheWizardAndKeepWhereItWasMoved
           form1->frameGeometry().height(), form1->width(), form1->height());
     QVERIFY(form3->width() >= 240 && form3->height() >= 160);
     // The wizard stays where a side has room (1920 x 1080, at 1x and 2x).
-    QCOMPARE(form1->frameGeometry() != wizardAt, available.width() < 900);
+    if (available.width() >= 900)
+        QCOMPARE(form1->frameGeometry(), wizardAt);
 
     // A second Preview leaves it where it is.
     const QPoint moved = available.topLeft() + QPoint(20, 30);

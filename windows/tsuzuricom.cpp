@@ -143,9 +143,9 @@ DWORD run()
     start.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
     PROCESS_INFORMATION started;
     SetConsoleCtrlHandler(onControl, TRUE);
-    if (!CreateProcessW(exe, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                        &started)) {
-        say(L"tsuzuri: tsuzuri.exe を起動できません。tsuzuri.com と同じフォルダーに置いてください。\r\n");
+    if (!CreateProcessW(exe, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &started)) {
+        say(L"tsuzuri: tsuzuri.exe を起動できません。tsuzuri.com "
+            L"と同じフォルダーに置いてください。\r\n");
         return 2;
     }
     child = started.hProcess;
