@@ -36,6 +36,7 @@ TSUZURI_RUN_PACKAGES=(
 TSUZURI_TEST_PACKAGES=(
     libbenchmark-dev                           # the benchmarks, built with the tests
     xvfb xdotool x11-utils xauth               # the tests that run real windows on X11
+    openbox                                    # a window manager that frames them (tst_previewplace_x11)
     lintian appstream desktop-file-utils       # checks of the .deb, its metadata and menu entry
     patch git                                  # the diffs of tsuzuri update, applied as users apply them
 )

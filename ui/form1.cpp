@@ -399,20 +399,10 @@ void Form1::placePreview()
 {
     placedPreview_ = form3_;
     form3_->installEventFilter(this);
-    QRect client;
-    if (previewKept_) {
-        client = *previewKept_;
-    } else {
-        // Where the system cannot tell the preview's frame before it is
-        // shown, the wizard's is the same system's.
-        const QMargins wizardFrame = systemFrameMargins(this, QMargins());
-        const QMargins frame = systemFrameMargins(form3_, wizardFrame);
-        const QRect outer =
-            placeBeside(geometry().marginsAdded(wizardFrame), form3_->size().grownBy(frame),
-                        screen()->availableGeometry(), QSize(240, 160).grownBy(frame));
-        client = outer.marginsRemoved(frame);
-    }
-    form3_->setGeometry(client);
+    if (previewKept_)
+        form3_->setGeometry(*previewKept_);
+    else
+        placeWindowBeside(form3_, this, QSize(240, 160));
     previewPlacedAt_ = form3_->geometry();
 }
 

@@ -169,7 +169,9 @@ private:
     bool leave();
     bool previewShowing() const;
     /// Puts a preview that is about to be shown for the first time beside
-    /// the wizard (placeBeside()), or where the user last left one.
+    /// the wizard (placeWindowBeside(), which moves the wizard toward the
+    /// screen's edge where no side has room), or where the user last left
+    /// one.
     void placePreview();
     // The one way into the preview: @p plan shown, created hidden when
     // there is none, the live preview's wait cancelled, composed().
