@@ -116,7 +116,9 @@ struct Probe
     QList<MissingDestination> missing;
     UnmappableDecision answer = true;
     int ends = 0;
-    std::function<platform::FileResult(const settei &)> save;
+    /// The program folder whose template folder the template goes to; empty:
+    /// no template is written.
+    QString program;
     bool refuse = false;
     ExistingAnswer existingAnswer = ExistingAnswer::Replace;
     QList<ExistingReadme> existing;
@@ -164,9 +166,10 @@ struct Probe
             undecodable << lines;
             return writeUndecodable;
         };
-        h.saveTemplate = [this](const settei &s) {
+        h.templateFile = [this](const settei &s, platform::FileToWrite &file) {
             events << u"template"_s;
-            return save ? save(s) : platform::FileResult::success(QString());
+            return program.isEmpty() ? platform::FileResult::success(QString())
+                                     : templateToWrite(s, program, file);
         };
         h.endProgram = [this] {
             events << u"end"_s;
@@ -254,7 +257,7 @@ private slots:
     void shouldDoNothingForAnEmptyDestination_data();
     void shouldDoNothingForAnEmptyDestination();
     void shouldReplaceAnExistingReadme();
-    void shouldWriteTheTemplateAfterTheReadme();
+    void shouldWriteTheTemplateWithTheReadme();
     void shouldAskAboutUnmappableCharactersBeforeWriting_data();
     void shouldAskAboutUnmappableCharactersBeforeWriting();
     void shouldSayWhereEachUnmappableCharacterStands_data();
@@ -272,7 +275,7 @@ private slots:
     void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
     void shouldReportAReadmeThatCannotBeWritten();
-    void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
+    void shouldWriteNothingWhenTheTemplateFails();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit();
     void shouldAskBeforeReplacingAFile_data();
@@ -430,7 +433,7 @@ void TestKanryou::shouldDoNothingForAnEmptyDestination()
     s.Check1 = check1;
     const settei original = s;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, Status::EmptyDestination);
@@ -454,7 +457,7 @@ void TestKanryou::shouldReplaceAnExistingReadme()
              QStringList({u"docs"_s, u"docs/Read Me.txt"_s}));
 }
 
-void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
+void TestKanryou::shouldWriteTheTemplateWithTheReadme()
 {
     settei s = examples::readme();
     s.hozonsaki = u"D:\\docs"_s;
@@ -462,18 +465,24 @@ void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
     s.Check1 = true;
     const QString readme = u"D:\\docs\\Read Me.txt"_s;
     Probe probe;
-    QByteArray readmeWhenSaving;
-    probe.save = [&](const settei &r) {
-        readmeWhenSaving = examples::readAll(readme);
-        return tmpsaku(r, program_->path());
+    probe.program = program_->path();
+    // The template is asked for once everything else is settled, and
+    // written along with the read-me.
+    QByteArray readmeWhenAsked = "not asked";
+    FinishHooks hooks = probe.hooks();
+    const auto templateFile = hooks.templateFile;
+    hooks.templateFile = [&](const settei &r, platform::FileToWrite &file) {
+        readmeWhenAsked = examples::readAll(readme);
+        return templateFile(r, file);
     };
 
-    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), hooks);
     QCOMPARE(result.status, Status::Ended);
     QCOMPARE(probe.events, QStringList({u"compose"_s, u"template"_s, u"end"_s}));
     QCOMPARE(probe.ends, 1);
-    // The read-me was complete before the template was started.
-    QCOMPARE(readmeWhenSaving, readmeBytes(s));
+    QCOMPARE(readmeWhenAsked, QByteArray());
+    QCOMPARE(examples::readAll(readme), readmeBytes(s));
+    QCOMPARE(result.writtenTemplate, templatePath(program_->path(), u"SampleApp"_s));
 
     settei read;
     QVERIFY(tmpyomi(u"SampleApp"_s, program_->path(), read));
@@ -524,7 +533,7 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.answer = answer;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, status);
@@ -619,7 +628,7 @@ void TestKanryou::shouldSayWhereEachUnmappableCharacterStands()
     s.hozonsaki = hozonsaki;
     s.Check1 = check1;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::Ended);
@@ -721,7 +730,9 @@ void TestKanryou::shouldReportADestinationThatCannotBeCreated()
     QCOMPARE(result.failure.path, s.hozonsaki);
     QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
     QVERIFY(result.writtenReadme.isEmpty());
-    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
+    // The folder it did make is taken away again: a failed Finish leaves
+    // no new folder.
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
 }
 
 void TestKanryou::shouldSayADriveThatIsNotThereIsMissing()
@@ -771,7 +782,7 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
         SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.refuse = true;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(s.hozonsaki, u"D:\\"_s);
@@ -1044,7 +1055,7 @@ void TestKanryou::shouldRefuseANameThatCannotMakeAFile()
     s.Check1 = check1;
     Probe probe;
     probe.create = true;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
     const FinishPlan plan = planFinish(s, rulesNamed(rules));
     QCOMPARE(finishNameRefusal(plan, rulesNamed(rules)).reason, reason);
 
@@ -1089,6 +1100,7 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     s.hozonsaki = hozonsaki;
     s.Check1 = true;
     Probe probe;
+    probe.program = program_->path();
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
 
     QCOMPARE(result.status, Status::ReadmeFailed);
@@ -1096,7 +1108,9 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     QVERIFY(!result.failure.ok);
     QVERIFY(!result.failure.reason.isEmpty());
     QVERIFY(result.writtenReadme.isEmpty());
-    QCOMPARE(probe.events, QStringList{u"compose"_s}); // no template, no end
+    // The template was to go with it: neither is written, and no end.
+    QCOMPARE(probe.events, (QStringList{u"compose"_s, u"template"_s}));
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
     QCOMPARE(examples::entriesUnder(work_->path()), entries);
     if (blocker.endsWith(u'/'))
         QCOMPARE(examples::readAll(blocker + u"keep.txt"_s), QByteArray("kept"));
@@ -1104,7 +1118,7 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
         QCOMPARE(examples::readAll(blocker), QByteArray("old contents\r\n"));
 }
 
-void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
+void TestKanryou::shouldWriteNothingWhenTheTemplateFails()
 {
     // A file where the template folder belongs.
     writeFile(platform::templateFolder(program_->path()), "not a folder");
@@ -1113,17 +1127,18 @@ void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
     SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     s.Check1 = true;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, Status::TemplateFailed);
-    QCOMPARE(result.writtenReadme, u"C:\\Read Me.txt"_s);
-    QCOMPARE(examples::readAll(result.writtenReadme), readmeBytes(s));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QVERIFY(!QFile::exists(u"C:\\Read Me.txt"_s));
     QCOMPARE(result.failure.path, templatePath(program_->path(), u"SampleApp"_s));
     QVERIFY(!result.failure.reason.isEmpty());
     QCOMPARE(probe.ends, 0);
     QCOMPARE(examples::readAll(platform::templateFolder(program_->path())),
              QByteArray("not a folder"));
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
 }
 
 void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
@@ -1172,11 +1187,13 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // often the program was ended through its exit code.
     const QString program = program_->path();
     FinishHooks hooks;
-    hooks.saveTemplate = [&](const settei &r) { return tmpsaku(r, program); };
+    hooks.templateFile = [&](const settei &r, platform::FileToWrite &file) {
+        return templateToWrite(r, program, file);
+    };
     const int code = finishUnderFileSizeLimit(limit, s, platform::PathRules::windows(), hooks);
     QVERIFY(code >= 0);
-    QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s),
-             templateTooLarge ? readmeBytes(s) : oldReadme);
+    // All or none: a template that cannot be written keeps the read-me too.
+    QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s), oldReadme);
     QCOMPARE(examples::readAll(templateFile), oldTemplate);
     const Status expected = templateTooLarge ? Status::TemplateFailed : Status::ReadmeFailed;
     QCOMPARE(Status(code / 10), expected);
@@ -1221,7 +1238,7 @@ void TestKanryou::shouldAskBeforeReplacingAFile()
     s.Check1 = true;
     Probe probe;
     probe.existingAnswer = answer;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
 
@@ -1576,8 +1593,9 @@ void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme_data()
     QTest::newRow("written afresh after it went away") << true;
 }
 
-// A Finish that wrote the opened read-me and then failed on the template:
-// the next Finish finds the file as it left it, not replaced by another.
+// A Finish that wrote the opened read-me while the window stays (its end
+// hook ends nothing): the next Finish finds the file as it left it, not
+// replaced by another.
 void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
 {
     QFETCH(bool, gone);
@@ -1589,14 +1607,10 @@ void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
     if (gone)
         QVERIFY(QFile::remove(path));
     s.ver = u"1.01"_s;
-    s.Check1 = true;
 
     Probe probe;
     probe.existingAnswer = ExistingAnswer::Update;
-    probe.save = [](const settei &) {
-        return platform::FileResult::failure(u"x.tmp"_s, u"disk full"_s);
-    };
-    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::TemplateFailed);
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
     QCOMPARE(probe.gone.size(), gone ? 1 : 0);
     QCOMPARE(s.opened.path, path);
     QCOMPARE(s.opened.fingerprint, readmeFingerprint(examples::readAll(path)));
