@@ -271,6 +271,8 @@ private slots:
     void shouldUpdateBothReadmesInOneGo_data();
     void shouldUpdateBothReadmesInOneGo();
     void shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten();
+    void shouldWriteNothingWhateverStepFails_data();
+    void shouldWriteNothingWhateverStepFails();
     void shouldRefuseANameThatCannotMakeAFile_data();
     void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
@@ -919,6 +921,97 @@ void TestKanryou::shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten()
     QCOMPARE(probe.ends, 0);
     // The text read-me is as it was.
     QCOMPARE(examples::readAll(text), textBefore);
+}
+
+void TestKanryou::shouldWriteNothingWhateverStepFails_data()
+{
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QString>("step"); // "staging", "replacing", or "changed" after planning
+    QTest::addColumn<int>("number");   // the file it fails at: the read-me, then the other
+    QTest::addColumn<Status>("status");
+
+    for (const QString &files : {u"read-me"_s, u"both read-mes"_s, u"read-me and template"_s}) {
+        const int count = files == u"read-me"_s ? 1 : 2;
+        for (const QString &step : {u"staging"_s, u"replacing"_s}) {
+            for (int n = 1; n <= count; ++n) {
+                const bool templateFails = files == u"read-me and template"_s && n == 2;
+                QTest::addRow("%s, %s file %d", qPrintable(files), qPrintable(step), n)
+                    << files << step << n
+                    << (templateFails ? Status::TemplateFailed : Status::ReadmeFailed);
+            }
+        }
+        // Saved by an editor while the question was open. A template is
+        // replaced whoever changed it, so there the read-me is the one.
+        QTest::addRow("%s, changed after planning", qPrintable(files))
+            << files << u"changed"_s << (files == u"both read-mes"_s ? 2 : 1)
+            << Status::ReadmeFailed;
+    }
+}
+
+// Whatever step fails, for any set of files: every file holds the bytes it
+// held before (a file another program saved keeps that program's), no
+// staged or kept-aside file is left, and the program goes on.
+void TestKanryou::shouldWriteNothingWhateverStepFails()
+{
+    QFETCH(QString, files);
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    QFETCH(Status, status);
+    const settei old = examples::readme();
+    QStringList paths{writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s)};
+    if (files == u"both read-mes"_s)
+        paths << writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    QVERIFY(QDir().mkdir(platform::templateFolder(program_->path())));
+    if (files == u"read-me and template"_s) {
+        paths << templatePath(program_->path(), old.title);
+        writeFile(paths.last(), "\"old template\"\r\n");
+    }
+    const QString failing = paths.at(number - 1);
+    QHash<QString, QByteArray> before;
+    for (const QString &path : std::as_const(paths))
+        before.insert(path, examples::readAll(path));
+    const QStringList work = examples::entriesUnder(work_->path());
+    const QStringList program = examples::entriesUnder(program_->path());
+
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    s.Check1 = files == u"read-me and template"_s;
+    Probe probe;
+    probe.program = program_->path();
+    probe.existingAnswer =
+        files == u"both read-mes"_s ? ExistingAnswer::UpdateBoth : ExistingAnswer::Update;
+    FinishHooks hooks = probe.hooks();
+    const QByteArray edited = "saved by an editor\r\n";
+    if (step == u"changed"_s) {
+        before[failing] = edited;
+        const auto ask = hooks.askExisting;
+        hooks.askExisting = [&, ask](const ExistingReadme &e) {
+            writeFile(failing, edited);
+            return ask(e);
+        };
+    } else {
+        const platform::WriteStep at =
+            step == u"staging"_s ? platform::WriteStep::Staging : platform::WriteStep::Replacing;
+        platform::setWriteProbeForTests([=](platform::WriteStep was, int n, const QString &) {
+            return was == at && n == number ? std::optional(platform::FileFailure::DiskFull)
+                                            : std::nullopt;
+        });
+    }
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
+    platform::setWriteProbeForTests({});
+
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.failure.path, failing);
+    QCOMPARE(result.failure.kind, step == u"changed"_s ? platform::FileFailure::ChangedMeanwhile
+                                                       : platform::FileFailure::DiskFull);
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(probe.ends, 0);
+    for (const QString &path : std::as_const(paths))
+        QCOMPARE(examples::readAll(path), before.value(path));
+    QCOMPARE(examples::entriesUnder(work_->path()), work);
+    QCOMPARE(examples::entriesUnder(program_->path()), program);
 }
 
 void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()

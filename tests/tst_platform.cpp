@@ -228,7 +228,7 @@ void TestPlatform::shouldWriteAllOrNoneWhateverStepFails_data()
 {
     using platform::FileFailure;
     using platform::WriteStep;
-    QTest::addColumn<int>("files"); // a.txt, b.md, then c.txt, which is new
+    QTest::addColumn<int>("files");    // a.txt, b.md, then c.txt, which is new
     QTest::addColumn<QString>("step"); // "staging", "replacing" or "changed"
     QTest::addColumn<int>("number");   // the file the step fails at, from 1
     QTest::addColumn<FileFailure>("kind");
@@ -271,7 +271,8 @@ void TestPlatform::shouldWriteAllOrNoneWhateverStepFails()
         }
         const QByteArray old = "old " + name.toUtf8() + "\r\n";
         writeBytes(path, old);
-        writes.append({path, "new " + name.toUtf8() + "\n", platform::FileExpectation::holding(old)});
+        writes.append(
+            {path, "new " + name.toUtf8() + "\n", platform::FileExpectation::holding(old)});
     }
     const QString failing = writes.at(number - 1).path;
     // Another program saves the file after it was read, before the writer
@@ -286,7 +287,7 @@ void TestPlatform::shouldWriteAllOrNoneWhateverStepFails()
         });
     else
         fault.emplace(step == u"staging"_s ? platform::WriteStep::Staging
-                                            : platform::WriteStep::Replacing,
+                                           : platform::WriteStep::Replacing,
                       number, kind);
     QHash<QString, QByteArray> before;
     const QStringList entries = examples::entriesUnder(dir.path());
@@ -303,9 +304,8 @@ void TestPlatform::shouldWriteAllOrNoneWhateverStepFails()
     QCOMPARE(result.kind, kind);
     QVERIFY(!result.reason.isEmpty());
     for (const platform::FileToWrite &write : std::as_const(writes)) {
-        const QByteArray expected = write.path == failing && step == u"changed"_s
-                                        ? edited
-                                        : before.value(write.path);
+        const QByteArray expected =
+            write.path == failing && step == u"changed"_s ? edited : before.value(write.path);
         QCOMPARE(examples::readAll(write.path), expected);
     }
     QStringList after = entries;
@@ -352,11 +352,16 @@ void TestPlatform::shouldKeepTheOwnerGroupAndMode()
     if (owner != 0)
         QCOMPARE(::chown(native.constData(), uid_t(owner), gid_t(owner)), 0);
     QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
-    struct stat was{};
+    struct stat was
+    {
+    };
     QCOMPARE(::stat(native.constData(), &was), 0);
 
-    QVERIFY(platform::writeFiles({{path, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
-    struct stat now{};
+    QVERIFY(
+        platform::writeFiles({{path, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
+    struct stat now
+    {
+    };
     QCOMPARE(::stat(native.constData(), &now), 0);
     QCOMPARE(examples::readAll(path), QByteArray("new\r\n"));
     QVERIFY(now.st_ino != was.st_ino); // replaced, not written in place
@@ -413,13 +418,14 @@ void TestPlatform::shouldWriteTheFileASymbolicLinkLeadsTo()
     writeBytes(target, "old\r\n");
     QCOMPARE(::symlink("../real/Read Me.txt", QFile::encodeName(link).constData()), 0);
 
-    QVERIFY(platform::writeFiles({{link, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
+    QVERIFY(
+        platform::writeFiles({{link, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
     QVERIFY(QFileInfo(link).isSymbolicLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
     QCOMPARE(examples::readAll(target), QByteArray("new\r\n"));
-    QCOMPARE(examples::entriesUnder(dir.path()),
-             (QStringList{u"project"_s, u"project/Read Me.txt"_s, u"real"_s,
-                          u"real/Read Me.txt"_s}));
+    QCOMPARE(
+        examples::entriesUnder(dir.path()),
+        (QStringList{u"project"_s, u"project/Read Me.txt"_s, u"real"_s, u"real/Read Me.txt"_s}));
 #endif
 }
 
