@@ -256,7 +256,8 @@ FileResult failureOf(const Slot &slot, int code, const QString &systemText)
     return FileResult::failure(slot.file->path, fileFailureReason(kind, systemText), kind);
 }
 
-FileResult failureOf(const Slot &slot, FileFailure kind)
+// A step a test's probe made fail.
+FileResult probedFailure(const Slot &slot, FileFailure kind)
 {
     return FileResult::failure(slot.file->path, fileFailureReason(kind, u"試験で止めた手順"_s),
                                kind);
@@ -296,7 +297,7 @@ FileResult stage(Slot &slot, int number)
 {
     if (const std::optional<FileFailure> failure =
             probed(WriteStep::Staging, number, slot.file->path))
-        return failureOf(slot, *failure);
+        return probedFailure(slot, *failure);
     QFile file;
     for (int attempt = 0;; ++attempt) {
         file.setFileName(besideName(slot.target, u'.'));
@@ -396,8 +397,16 @@ FileResult replace(Slot &slot, int number)
 {
     if (const std::optional<FileFailure> failure =
             probed(WriteStep::Replacing, number, slot.file->path))
-        return failureOf(slot, *failure);
-    if (QFileInfo(slot.target).isFile()) {
+        return probedFailure(slot, *failure);
+    if (const QFileInfo old(slot.target); old.isFile()) {
+#ifdef Q_OS_WIN
+        // A file another program holds open could be given a second name
+        // that then could not be taken away again.
+        if (heldByAnother(old))
+            return FileResult::failure(slot.file->path,
+                                       fileFailureReason(FileFailure::InUse, QString()),
+                                       FileFailure::InUse);
+#endif
         // A second name keeps the old file where it is until the rename
         // replaces it in one step; where the system has no hard links (FAT,
         // some shares) the file is moved aside instead.
@@ -445,8 +454,9 @@ void putBack(std::vector<Slot> &pending, FileResult &failure)
                 failure.reason += u"（「%1」は書き込んだまま、元に戻せませんでした: %2）"_s.arg(
                     QDir::toNativeSeparators(slot->file->path), qt_error_string(lastSystemError()));
             }
-        } else {
-            unkeep(*slot);
+        } else if (!unkeep(*slot)) {
+            failure.reason += u"（「%1」の元のファイルは「%2」にあります）"_s.arg(
+                QDir::toNativeSeparators(slot->file->path), QDir::toNativeSeparators(slot->kept));
         }
         if (!slot->staged.isEmpty())
             QFile::remove(slot->staged);
