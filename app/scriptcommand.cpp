@@ -3,10 +3,12 @@
 
 #include "app/linediff.h"
 #include "document/finishplan.h"
+#include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/release.h"
 #include "document/settei.h"
 #include "document/textlayout.h"
+#include "platform/filewriter.h"
 #include "platform/savefile.h"
 
 #include <QCommandLineOption>
@@ -650,7 +652,9 @@ int Command::run(const QStringList &arguments)
     }
 
     bool anyChange = false;
-    QList<QPair<QString, QByteArray>> writes;
+    // Written as Finish writes, all or none; each file must still hold the
+    // bytes it was planned from, or another program saved it meanwhile.
+    FinishDecision writes;
     for (const Planned &p : planned) {
         if (p.after == p.before) {
             out(u"変更はありません: %1\n"_s.arg(shown(p.given)));
@@ -660,7 +664,7 @@ int Command::run(const QStringList &arguments)
         if (options.check || options.dryRun || options.diff)
             showDiff(p);
         if (!options.check && !options.dryRun)
-            writes.append({p.path, p.after});
+            writes.files.append({p.path, p.after, platform::FileExpectation::holding(p.before)});
         else if (options.dryRun)
             out(u"書き込みません（--dry-run）: %1\n"_s.arg(shown(p.given)));
         else
@@ -668,22 +672,18 @@ int Command::run(const QStringList &arguments)
     }
     if (options.check)
         return anyChange ? ScriptWouldChange : ScriptDone;
-    if (writes.isEmpty())
+    if (writes.files.isEmpty())
         return ScriptDone;
 
-    qsizetype replaced = 0;
-    if (const platform::FileResult written = platform::writeWholeFiles(writes, &replaced);
-        !written) {
-        fail(u"%1: Read Meを書き込めませんでした: %2"_s.arg(shown(written.path), written.reason));
-        if (replaced == 0)
-            fail(u"どのファイルも書き込んでいません。"_s);
-        else
-            for (qsizetype i = 0; i < replaced; ++i)
-                fail(u"書き込み済み: %1"_s.arg(shown(writes.at(i).first)));
+    if (const FinishResult written = carryOut(writes);
+        written.status != FinishResult::Status::Written) {
+        fail(u"%1: Read Meを書き込めませんでした: %2"_s.arg(shown(written.failure.path),
+                                                            written.failure.reason));
+        fail(u"どのファイルも書き込んでいません。"_s);
         return ScriptUsage;
     }
-    for (const auto &write : std::as_const(writes))
-        out(u"更新しました: %1\n"_s.arg(shown(write.first)));
+    for (const platform::FileToWrite &write : std::as_const(writes.files))
+        out(u"更新しました: %1\n"_s.arg(shown(write.path)));
     return ScriptDone;
 }
 

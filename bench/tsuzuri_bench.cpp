@@ -11,7 +11,7 @@
 #include "document/settei.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
-#include "platform/savefile.h"
+#include "platform/filewriter.h"
 #include "template/templatefile.h"
 #include "ui/form1.h"
 #include "ui/form3.h"

@@ -216,6 +216,10 @@ public:
     /// For Readme and OtherFile: how reading the file for an update went
     /// (a failure names the file and the reason, as existing().whyNot).
     const platform::FileResult &reading() const { return reading_; }
+    /// For Readme: the fingerprint (readmeFingerprint()) of the bytes the
+    /// file held as it was read, which Finish expects still to find there
+    /// when it writes; empty otherwise.
+    QByteArray readFingerprint() const { return content_ ? content_->fingerprint() : QByteArray(); }
     /// The folders to be made before writing, outermost first; empty when
     /// the destination is there (or a file stands in its way, which the
     /// writer reports).

@@ -7,6 +7,7 @@
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
+#include "platform/filewriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -215,6 +216,8 @@ private slots:
     void secondUpdateChangesNothing();
     void severalFilesWriteAllOrNone_data();
     void severalFilesWriteAllOrNone();
+    void severalFilesWriteAllOrNoneToTheLastStep_data();
+    void severalFilesWriteAllOrNoneToTheLastStep();
     void writesTodayInTheFilesStyle_data();
     void writesTodayInTheFilesStyle();
     void writesTheNewestChangelogEntryOnce_data();
@@ -584,6 +587,83 @@ void TestScriptCommand::severalFilesWriteAllOrNone()
         QCOMPARE(readBytes(dir.filePath(source)), before.value(source));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
     QFile::setPermissions(dir.filePath(failing), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep_data()
+{
+    QTest::addColumn<QString>("step"); // "staging", "replacing", or "changed" after planning
+    QTest::addColumn<int>("number");   // the file it fails at: a.txt, then b.md
+    QTest::newRow("staging a.txt fails") << u"staging"_s << 1;
+    QTest::newRow("replacing b.md fails, a.txt already replaced") << u"replacing"_s << 2;
+    QTest::newRow("b.md saved by an editor after planning") << u"changed"_s << 2;
+}
+
+// Run inside this process, so that the writer can be made to fail at one
+// step: whichever it is, both files keep their bytes.
+void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep()
+{
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture(u"readme-filled.txt"_s), dir.filePath(u"a.txt"_s)));
+    QVERIFY(QFile::copy(fixture(u"readme-filled.md"_s), dir.filePath(u"b.md"_s)));
+    const QStringList names{u"a.txt"_s, u"b.md"_s};
+    const QString failing = names.at(number - 1);
+    QHash<QString, QByteArray> before;
+    for (const QString &name : names) {
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        before.insert(name, readBytes(dir.filePath(name)));
+    }
+    const QByteArray edited = "saved by an editor\n";
+    if (step == u"changed"_s) {
+        before[failing] = edited;
+        const QString path = dir.filePath(failing);
+        platform::setWriteProbeForTests([=](platform::WriteStep at, int n, const QString &) {
+            if (at == platform::WriteStep::Staging && n == 1)
+                writeBytes(path, edited);
+            return std::optional<platform::FileFailure>();
+        });
+    } else {
+        const platform::WriteStep at =
+            step == u"staging"_s ? platform::WriteStep::Staging : platform::WriteStep::Replacing;
+        platform::setWriteProbeForTests([=](platform::WriteStep was, int n, const QString &) {
+            return was == at && n == number ? std::optional(platform::FileFailure::DiskFull)
+                                            : std::nullopt;
+        });
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QString out, err;
+    const ScriptOutput output{[&](const QString &text) { out += text; },
+                              [&](const QString &text) { err += text; }};
+    const QStringList update{u"tsuzuri"_s, u"update"_s,    u"a.txt"_s,
+                             u"b.md"_s,    u"--version"_s, u"1.03"_s};
+    const int status = runScriptCommand(update, output);
+    platform::setWriteProbeForTests({});
+    QVERIFY(QDir::setCurrent(current));
+
+    QCOMPARE(status, int(ScriptUsage));
+    QVERIFY2(err.contains(failing + u": Read Meを書き込めませんでした"_s), qPrintable(err));
+    if (step == u"changed"_s)
+        QVERIFY2(err.contains(u"ほかのプログラム"_s), qPrintable(err));
+    QVERIFY2(err.endsWith(u"どのファイルも書き込んでいません。\n"_s), qPrintable(err));
+    QVERIFY2(!out.contains(u"更新しました"_s), qPrintable(out));
+    for (const QString &name : names)
+        QCOMPARE(readBytes(dir.filePath(name)), before.value(name));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+
+    if (step == u"changed"_s)
+        return;
+    // Nothing else stopped it: the same command, unhindered, writes both.
+    out.clear();
+    err.clear();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const int again = runScriptCommand(update, output);
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(again, int(ScriptDone));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    for (const QString &name : names)
+        QVERIFY(readBytes(dir.filePath(name)) != before.value(name));
 }
 
 void TestScriptCommand::writesTodayInTheFilesStyle_data()

@@ -529,12 +529,9 @@ bool Form1::finish()
     hooks.confirmUndecodable = [this](const QString &from, const QList<ReadmeLine> &lines) {
         return askUndecodable(this, from, lines);
     };
-    QString savedTemplate;
-    hooks.saveTemplate = [folder = options_.programFolder, &savedTemplate](const settei &record) {
-        platform::FileResult saved = tmpsaku(record, folder);
-        if (saved)
-            savedTemplate = saved.path;
-        return saved;
+    hooks.templateFile = [folder = options_.programFolder](const settei &record,
+                                                           platform::FileToWrite &file) {
+        return templateToWrite(record, folder, file);
     };
     // The program ends once the user has been told what was written.
     hooks.endProgram = [] {};
@@ -547,7 +544,7 @@ bool Form1::finish()
     if (platform::endRequested())
         return false;
     if (result.status == FinishResult::Status::Ended) {
-        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate,
+        const FinishedReport report{result.writtenReadme, result.updated, result.writtenTemplate,
                                     result.writtenCompanion};
         if (options_.finished)
             options_.finished(this, report);
