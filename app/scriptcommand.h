@@ -30,8 +30,10 @@ enum ScriptStatus {
 struct ScriptOutput
 {
     std::function<void(const QString &)> out;
-    std::function<void(const QByteArray &)> outBytes;
     std::function<void(const QString &)> err;
+    // Last, so that {out, err} still means what it says: a QString function
+    // takes a QByteArray too, and would compile in the wrong place.
+    std::function<void(const QByteArray &)> outBytes;
 };
 
 /// Whether @p arguments (the program's name first) ask for one of the

@@ -634,8 +634,9 @@ void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep()
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     QString out, err;
-    const ScriptOutput output{[&](const QString &text) { out += text; },
-                              [&](const QString &text) { err += text; }};
+    ScriptOutput output;
+    output.out = [&](const QString &text) { out += text; };
+    output.err = [&](const QString &text) { err += text; };
     const QStringList update{u"tsuzuri"_s, u"update"_s,    u"a.txt"_s,
                              u"b.md"_s,    u"--version"_s, u"1.03"_s};
     const int status = runScriptCommand(update, output);
@@ -647,7 +648,7 @@ void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep()
     if (step == u"changed"_s)
         QVERIFY2(err.contains(u"ほかのプログラム"_s), qPrintable(err));
     QVERIFY2(err.endsWith(u"どのファイルも書き込んでいません。\n"_s), qPrintable(err));
-    QVERIFY2(!out.contains(u"更新しました"_s), qPrintable(out));
+    QVERIFY2(!err.contains(u"更新しました"_s), qPrintable(err));
     for (const QString &name : names)
         QCOMPARE(readBytes(dir.filePath(name)), before.value(name));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
@@ -661,7 +662,8 @@ void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep()
     const int again = runScriptCommand(update, output);
     QVERIFY(QDir::setCurrent(current));
     QCOMPARE(again, int(ScriptDone));
-    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QCOMPARE(err, u"更新しました: a.txt\n更新しました: b.md\n"_s);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
     for (const QString &name : names)
         QVERIFY(readBytes(dir.filePath(name)) != before.value(name));
 }
