@@ -1813,7 +1813,7 @@ void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
     if (existing) {
         // The author's lines, carried over from code page 932.
         QVERIFY(text.contains(u"　ソースはありません。\r\n"_s));
-        std::unique_ptr<ReadmeContent> content;
+        std::shared_ptr<const ReadmeContent> content;
         QVERIFY(utf8TextFormat().readForUpdate(path, content));
         QCOMPARE(content->fileFormat(), format);
     } else {
@@ -2085,7 +2085,7 @@ void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat()
     QString missing;
     QVERIFY2(inOrder(wanted, got, &missing), qPrintable(missing + u"\n"_s + got.join(u'\n')));
     // The file written reads back in its format, with the old file's headings.
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     QVERIFY(readmeFormat(format).readForUpdate(path, content));
     settei back;
     QVERIFY(openReadmeByExtension(path, rules, back));
