@@ -565,8 +565,8 @@ void BM_LivePreviewKeyUpdating(benchmark::State &state)
 
 // A destination folder holding @p files empty plain files and no read-me,
 // made once for the program's run: 50,000 files take a second to make. Its
-// stamps are put an hour back, as a home folder's are while nobody saves
-// into it.
+// modification time is put an hour back and its status-change time left to
+// settle, as a home folder's are while nobody saves into it.
 QString crowdedFolder(int files)
 {
     static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
@@ -585,6 +585,7 @@ QString crowdedFolder(int files)
         if (utimes(QFile::encodeName(folder->path()).constData(), hourAgo) != 0)
             return {};
 #endif
+        QTest::qWait((tsuzuri::FolderNames::settledSeconds + 1) * 1000);
     }
     return folder->path();
 }

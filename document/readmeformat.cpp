@@ -97,8 +97,13 @@ const FolderNames::Listing &FolderNames::listing(const QString &folder)
         return *at;
     Listing listing;
     listing.state = state;
-    listing.settled = state.modified.isValid() &&
-                      state.modified.secsTo(QDateTime::currentDateTimeUtc()) >= settledSeconds;
+    // Both stamps: a folder's modification time may be put back after its
+    // names changed (a copy that keeps times, an unpacked archive), which
+    // moves its status-change time all the same.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    listing.settled = state.modified.isValid() && state.changed.isValid() &&
+                      state.modified.secsTo(now) >= settledSeconds &&
+                      state.changed.secsTo(now) >= settledSeconds;
     for (const QString &name : plainNames(folder))
         listing.byFolded[name.toCaseFolded()].append(name);
     if (folders_.size() >= kMaxFolders && !folders_.contains(folder))

@@ -56,8 +56,8 @@ QString caseVariant(const QString &path);
 /// live preview asks at every pause, and a destination (the home folder, by
 /// default) may hold tens of thousands of files. As with ReadmeReadings
 /// (finishplan.h), a listing is trusted only when the folder's
-/// modification time was settledSeconds old as it was listed; a folder
-/// changed a moment ago is listed at each asking.
+/// modification and status-change times were settledSeconds old as it was
+/// listed; a folder changed a moment ago is listed at each asking.
 class FolderNames
 {
 public:

@@ -12,7 +12,7 @@ tsuzuri_add_test(tst_textlayout SOURCES tst_textlayout.cpp LIBS tsuzuri_document
 tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp LIBS tsuzuri_document tsuzuri::cmark tsuzuri_test_files)
 tsuzuri_add_test(tst_formats SOURCES tst_formats.cpp LIBS tsuzuri_document tsuzuri_test_files)
 # tsuzuri update and tsuzuri check, run as the program on the fixtures.
-tsuzuri_add_test(tst_scriptcommand SOURCES tst_scriptcommand.cpp LIBS tsuzuri_document tsuzuri_test_files
+tsuzuri_add_test(tst_scriptcommand SOURCES tst_scriptcommand.cpp LIBS tsuzuri_document tsuzuri_commandline tsuzuri_test_files
     POSIX_ONLY "the console form is tested under wine by commandline_wine.sh")
 if(TARGET tst_scriptcommand)
     target_compile_definitions(tst_scriptcommand PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>")

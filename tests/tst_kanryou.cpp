@@ -25,6 +25,7 @@
 #include <csignal>
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -295,6 +296,7 @@ private slots:
     void shouldPlanWhatStandsAtThePathWithoutWriting_data();
     void shouldPlanWhatStandsAtThePathWithoutWriting();
     void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
+    void shouldFindTheOtherSpellingAsTheFolderChanges();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat_data();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
 
@@ -1962,6 +1964,59 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     const FinishPlan again = planFinish(s, rules, &readings);
     QCOMPARE(reads(), quint64(5));
     QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
+}
+
+// The destination's names are listed once per state of the folder: a read-me
+// added, renamed or removed under another case is found at the next plan,
+// even when the folder's modification time is put back as it was.
+void TestKanryou::shouldFindTheOtherSpellingAsTheFolderChanges()
+{
+#ifdef Q_OS_WIN
+    QSKIP("names ignore case here: the file is found under the name asked for");
+#else
+    writeFile(u"probe.txt"_s, "x");
+    if (QFileInfo::exists(work_->filePath(u"PROBE.TXT"_s)))
+        QSKIP("names ignore case here: the file is found under the name asked for");
+    QVERIFY(QFile::remove(work_->filePath(u"probe.txt"_s)));
+    writeFile(u"other.txt"_s, "x");
+    const QByteArray folder = QFile::encodeName(work_->path());
+    const time_t hourAgo = time(nullptr) - 3600;
+    const auto putBack = [&] {
+        const struct timeval times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+        return utimes(folder.constData(), times) == 0;
+    };
+    QVERIFY(putBack());
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const auto planned = [&] { return planFinish(s, rules, &readings); };
+    const QString asked = work_->filePath(u"Read Me.txt"_s);
+    const auto expect = [&](const QString &name) {
+        const FinishPlan plan = planned();
+        QCOMPARE(plan.path(), name.isEmpty() ? asked : work_->filePath(name));
+        QCOMPARE(int(plan.standing()), int(name.isEmpty() ? FinishPlan::Standing::Nothing
+                                                          : FinishPlan::Standing::Readme));
+        QCOMPARE(plan.existing().askedFor, name.isEmpty() ? QString() : asked);
+    };
+    // Once both of the folder's stamps have settled, its listing is kept.
+    QTest::qWait((ReadmeReadings::settledSeconds + 1) * 1000);
+    expect({});
+    expect({});
+
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    writeFile(u"READ ME.TXT"_s, filled);
+    expect(u"READ ME.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"READ ME.TXT"_s), work_->filePath(u"read me.TXT"_s)));
+    QVERIFY(putBack());
+    expect(u"read me.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"read me.TXT"_s), work_->filePath(u"Read me.txt"_s)));
+    expect(u"Read me.txt"_s);
+    expect(u"Read me.txt"_s);
+    QVERIFY(QFile::remove(work_->filePath(u"Read me.txt"_s)));
+    QVERIFY(putBack());
+    expect({});
+#endif
 }
 
 void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
