@@ -297,6 +297,7 @@ private slots:
     void shouldPlanWhatStandsAtThePathWithoutWriting();
     void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
     void shouldFindTheOtherSpellingAsTheFolderChanges();
+    void shouldReadTheReadmeAndItsCompanionOnce();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat_data();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
 
@@ -2017,6 +2018,38 @@ void TestKanryou::shouldFindTheOtherSpellingAsTheFolderChanges()
     QVERIFY(putBack());
     expect({});
 #endif
+}
+
+// The read-me at the destination and the project's read-me of the other
+// format, planned at every pause of the preview and again by Finish, are
+// each read and parsed once: the companion's opening and its plan take one
+// reading.
+void TestKanryou::shouldReadTheReadmeAndItsCompanionOnce()
+{
+    const settei old = examples::readme();
+    const QString text = writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s);
+    const QString markdown = writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    QVERIFY(examples::makeOld(text));
+    QVERIFY(examples::makeOld(markdown));
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const quint64 reads = platform::wholeFileReads();
+    const quint64 parses = readmeParses();
+    for (const QString &ver : {u"2.00"_s, u"2.01"_s, u"2.02"_s}) {
+        s.ver = ver;
+        const FinishPlan plan = planFinish(s, rules, &readings);
+        QCOMPARE(plan.path(), text);
+        QVERIFY(plan.update().text.contains(ver));
+        const std::optional<FinishPlan> companion = companionPlan(plan, rules, &readings);
+        QVERIFY(companion);
+        QCOMPARE(companion->path(), markdown);
+        QVERIFY(companion->update().text.contains(ver));
+    }
+    QCOMPARE(platform::wholeFileReads() - reads, quint64(2));
+    QCOMPARE(readmeParses() - parses, quint64(2));
 }
 
 void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
