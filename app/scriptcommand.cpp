@@ -308,6 +308,8 @@ private:
     QString command_ = u"update"_s;
     // The files given, by their absolute paths.
     QHash<QString, QString> given_;
+    // Each file is read once in a run, for as long as it stays as it was.
+    ReadmeReadings readings_{ReadmeReadings::Trust::WholeRun};
 };
 
 std::optional<QDate> today(QString &why)
@@ -500,15 +502,24 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     planned.given = given;
     planned.path = QFileInfo(given).absoluteFilePath();
     const platform::PathRules rules = platform::PathRules::native();
-    if (const platform::FileResult read = platform::readWholeFile(planned.path, planned.before);
-        !read) {
+    // One reading of the file serves the opening, the plan and the diff.
+    platform::FileResult read;
+    if (const ReadmeFormat *kind = readmeFormatOfFile(planned.path)) {
+        const std::shared_ptr<const ReadmeReading> reading = readings_.reading(planned.path, *kind);
+        read = reading->read;
+        planned.before = reading->bytes;
+    } else {
+        read = platform::readWholeFile(planned.path, planned.before);
+    }
+    if (!read) {
         fail(u"%1: Read Meを読み込めませんでした: %2"_s.arg(shown(given), read.reason));
         return ScriptUsage;
     }
 
     // The record, as the wizard has it once the file is opened into it.
     settei s = startupSettei(rules);
-    if (const platform::FileResult opened = openReadmeByExtension(planned.path, rules, s);
+    if (const platform::FileResult opened =
+            openReadmeByExtension(planned.path, rules, s, &readings_);
         !opened) {
         fail(u"%1: このファイルは更新できません: %2"_s.arg(shown(given), opened.reason));
         return ScriptCannotUpdate;
@@ -549,7 +560,7 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     if (options.date)
         s.nitiji = formatDate(*options.date, style);
 
-    FinishPlan plan = planFinish(s, rules);
+    FinishPlan plan = planFinish(s, rules, &readings_);
     switch (plan.standing()) {
     case FinishPlan::Standing::Readme:
         break;

@@ -11,12 +11,15 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tsuzuri {
 
@@ -85,6 +88,14 @@ struct ReadmeMergePlan
     QStringList kept;    ///< headings whose sections hold text: kept after the new ones
     QStringList dropped; ///< headings whose sections hold only empty lines: dropped
 };
+
+/// Whether the paths @p a and @p b name the same file, however each is
+/// written (relative or absolute, and on Windows with either separator).
+inline bool sameReadmePath(const QString &a, const QString &b)
+{
+    return a == b || QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+                         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
 
 /// A digest of read-me bytes, to tell whether a file is still the one opened.
 inline QByteArray readmeFingerprint(QByteArrayView bytes)
@@ -168,6 +179,53 @@ public:
     virtual CarriedText carried() const = 0;
 };
 
+/// What opening a read-me sets in the record, as its format found it in the
+/// file (placeOpenedReadme(), textlayout.h, places it).
+struct ReadmeFacts
+{
+    QString path;
+    /// The extension of the format's files, with the dot: the file name
+    /// without it becomes Combo7.
+    QString extension;
+    /// The ten header values, in row order (headerRows()).
+    QStringList values;
+    /// The headings, in order.
+    QStringList headings;
+    /// The ruling line that a text read-me of these settings keeps; none
+    /// for a format without one, whose settings keep the ruling Combo6
+    /// draws.
+    std::optional<QString> ruling;
+    /// readmeFingerprint() of the bytes read.
+    QByteArray fingerprint;
+    /// The Combo8 entry of the format the file is in (for text, its
+    /// encoding's); empty leaves Combo8 as it is.
+    QString combo8;
+    /// The brackets found (Combo5), for a format that has them.
+    std::optional<QString> combo5;
+    /// The ruling as the Combo6 entry that draws it, when one does.
+    std::optional<QString> combo6;
+};
+
+/// A read-me's bytes parsed once by its format (ReadmeFormat::parse()).
+struct ParsedReadme
+{
+    /// Whether the bytes are a read-me of the format; a failure names the
+    /// file and says why (with the line where the layout stops), and leaves
+    /// facts and content empty.
+    platform::FileResult opened;
+    ReadmeFacts facts;
+    /// Whether the read-me can be updated: it may open and yet not take a
+    /// heading after its last section. A failure leaves content empty.
+    platform::FileResult updatable;
+    /// The read-me as the file holds it, in its own encoding, for an update.
+    std::shared_ptr<const ReadmeContent> content;
+};
+
+/// How many times a format has parsed a read-me's bytes (ReadmeFormat::parse())
+/// since the program started, so that a test can see a file was not parsed
+/// again.
+quint64 readmeParses();
+
 /// A read-me format: a member of the Combo8 list.
 class ReadmeFormat
 {
@@ -214,11 +272,25 @@ public:
         Q_UNUSED(text);
         return {};
     }
-    /// Reads the file at @p path for an update into this format. On failure
-    /// @p content is left empty and the result gives the reason.
-    virtual platform::FileResult readForUpdate(const QString &path,
-                                               std::unique_ptr<ReadmeContent> &content) const = 0;
-    /// Opens the file at @p path into @p record, all or nothing: the header
+    /// Parses @p bytes, the content of the file at @p path, as a read-me of
+    /// this format, once for both what opening sets (facts) and what an
+    /// update starts from (content, in the file's own encoding). Every
+    /// format of one extension parses alike, so that one parse serves them
+    /// all. Counted by readmeParses().
+    ParsedReadme parse(const QString &path, const QByteArray &bytes) const;
+    /// The content that updating into this format starts from, given
+    /// @p parsed, a parse of a file of this format's extension: the parse's
+    /// own, or (for a text format of another encoding than the file's) a
+    /// copy with the author's lines carried over into this one. Parses
+    /// nothing. Only for a parse whose content is there.
+    virtual std::shared_ptr<const ReadmeContent> contentFor(const ParsedReadme &parsed) const;
+    /// Reads the file at @p path for an update into this format: the file
+    /// read whole, parse(), contentFor(). On failure @p content is left
+    /// empty and the result gives the reason.
+    platform::FileResult readForUpdate(const QString &path,
+                                       std::shared_ptr<const ReadmeContent> &content) const;
+    /// Opens the file at @p path into @p record, all or nothing: the file read
+    /// whole and parse()'s facts placed (placeOpenedReadme()): the header
     /// values, List2 (the headings in order), List1 (the default headings
     /// List2 does not hold), hozonsaki (its folder with the separator of
     /// @p rules), Combo7 (its name without the extension), Combo8 (the format
@@ -226,8 +298,12 @@ public:
     /// never touched. The file is taken as this format whatever its name:
     /// choosing a format by the file's extension is openReadmeByExtension()'s
     /// (readmeformat.h).
-    virtual platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
-                                          settei &record) const = 0;
+    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
+                                  settei &record) const;
+
+protected:
+    /// parse() without the counting: what each format implements.
+    virtual ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const = 0;
 };
 
 } // namespace tsuzuri

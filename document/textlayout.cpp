@@ -937,11 +937,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
     return out;
 }
 
-platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteArray *bytesRead)
+platform::FileResult parseReadmeFile(const QString &path, QByteArrayView bytes, ReadmeDocument &doc)
 {
-    QByteArray bytes;
-    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
-        return read;
     ReadmeLayoutError error;
     if (!parseReadme(bytes, doc, &error)) {
         const QString reason = error.encoding
@@ -949,14 +946,27 @@ platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteA
                                    : u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s;
         return platform::FileResult::failure(path, reason.arg(error.line).arg(error.reason));
     }
+    return platform::FileResult::success(path);
+}
+
+platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteArray *bytesRead)
+{
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
+    if (platform::FileResult parsed = parseReadmeFile(path, bytes, doc); !parsed)
+        return parsed;
     if (bytesRead)
         *bytesRead = std::move(bytes);
     return platform::FileResult::success(path);
 }
 
-void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
-                       settei &record)
+void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record)
 {
+    if (file.combo5)
+        record.Combo5 = *file.combo5;
+    if (file.combo6)
+        record.Combo6 = *file.combo6;
     for (size_t i = 0; i < headerRows().size(); ++i)
         record.*headerRows()[i].field = file.values.at(qsizetype(i));
     record.List2 = file.headings;
@@ -976,15 +986,32 @@ void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &
     record.hozonsaki = folder;
     const QString name = info.fileName();
     record.Combo7 = name.left(name.size() - file.extension.size());
+    if (!file.combo8.isEmpty())
+        record.Combo8 = file.combo8;
     // Finish writes back to this very file, in its own name (README.MD too),
-    // while Combo7 stays; and keeps the ruling while Combo6 stays.
+    // while Combo7 stays; and keeps the ruling while Combo6 stays. A format
+    // without a ruling leaves the one Combo6 draws.
     record.opened.path = folder + name;
     record.opened.name = name;
     record.opened.Combo7 = record.Combo7;
-    record.opened.ruling = file.ruling;
+    record.opened.ruling = file.ruling ? *file.ruling : rulingOf(record.Combo6);
     record.opened.Combo6 = record.Combo6;
     record.opened.fingerprint = file.fingerprint;
     record.opened.values = file.values;
+}
+
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path, QByteArrayView bytes)
+{
+    ReadmeFacts facts;
+    facts.path = path;
+    facts.extension = u".txt"_s;
+    facts.values = doc.values;
+    facts.headings = sectionHeadings(doc.sections);
+    facts.ruling = doc.ruling;
+    facts.fingerprint = readmeFingerprint(bytes);
+    facts.combo5 = doc.combo5;
+    facts.combo6 = combo6Of(doc.ruling);
+    return facts;
 }
 
 platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
@@ -997,12 +1024,7 @@ platform::FileResult openTextReadme(const QString &path, const platform::PathRul
         return read;
 
     settei s = record;
-    s.Combo5 = doc.combo5;
-    if (const std::optional<QString> combo6 = combo6Of(doc.ruling))
-        s.Combo6 = *combo6;
-    placeOpenedReadme({path, u".txt"_s, doc.values, sectionHeadings(doc.sections), doc.ruling,
-                       readmeFingerprint(bytes)},
-                      rules, s);
+    placeOpenedReadme(textReadmeFacts(doc, path, bytes), rules, s);
     if (encoding)
         *encoding = doc.encoding;
     record = std::move(s);

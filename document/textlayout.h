@@ -197,6 +197,11 @@ QString readmeLineText(QByteArrayView line, ReadmeEncoding encoding, QString *sh
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc,
                                 QByteArray *bytes = nullptr);
 
+/// parseReadme() of @p bytes read from @p path, with the failure as
+/// readReadme() words it.
+platform::FileResult parseReadmeFile(const QString &path, QByteArrayView bytes,
+                                     ReadmeDocument &doc);
+
 /// @p text in @p encoding as a line of a read-me holds it (no byte-order
 /// mark, no line end); for code page 932 the characters that become "?"
 /// are added to @p unmappable when it is given.
@@ -220,32 +225,20 @@ QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line);
 platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
                                     settei &record, ReadmeEncoding *encoding = nullptr);
 
-/// What a format found in a read-me it opens, for placeOpenedReadme().
-struct OpenedReadmeFile
-{
-    QString path;
-    /// The extension of the format's files, with the dot: the file name
-    /// without it becomes Combo7.
-    QString extension;
-    /// The ten header values, in row order (headerRows()).
-    QStringList values;
-    /// The headings, in order.
-    QStringList headings;
-    /// The ruling line that a text read-me of these settings keeps.
-    QString ruling;
-    /// readmeFingerprint() of the bytes read.
-    QByteArray fingerprint;
-};
+/// What opening a read-me fills in, from what its format found (@p file):
+/// Combo5 and Combo6 where the file gives them, the ten header values, List2
+/// from the headings, List1 the default headings List2 does not hold,
+/// hozonsaki the folder of the file's path with the separator of @p rules,
+/// Combo7 the file name without the extension, Combo8 where given, and
+/// opened: the file's exact name, Combo7 and Combo6 as @p record then holds
+/// them, the ruling (the file's, or the one Combo6 draws) and the
+/// fingerprint, so that Finish writes back to this very file while Combo7
+/// stays and keeps its ruling while Combo6 stays. Every format's opening
+/// ends here.
+void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record);
 
-/// What opening a read-me fills in besides the format's own fields: the ten
-/// header values, List2 from the headings, List1 the default headings List2
-/// does not hold, hozonsaki the folder of the file's path with the separator
-/// of @p rules, Combo7 the file name without the extension, and opened: the
-/// file's exact name, Combo7 and Combo6 as @p record then holds them, the
-/// ruling and the fingerprint, so that Finish writes back to this very file
-/// while Combo7 stays and keeps its ruling while Combo6 stays. For the format
-/// units; the Markdown one places its values in the rows' order too.
-void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
-                       settei &record);
+/// What opening the text read-me @p doc, parsed from @p bytes read from
+/// @p path, sets (all but Combo8, which the format of its encoding names).
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path, QByteArrayView bytes);
 
 } // namespace tsuzuri

@@ -247,7 +247,7 @@ QString fileWith(QByteArrayView bytes, const QString &name)
 QByteArray updatedAs(const ReadmeFormat &format, QByteArrayView bytes, const settei &s,
                      QStringList *lost = nullptr)
 {
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     const platform::FileResult read =
         format.readForUpdate(fileWith(bytes, u"Read Me.txt"_s), content);
     FUZZ_CHECK(read && content, "what the layout reader takes, each text format takes");

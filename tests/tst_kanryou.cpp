@@ -25,6 +25,7 @@
 #include <csignal>
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -300,6 +301,8 @@ private slots:
     void shouldPlanWhatStandsAtThePathWithoutWriting_data();
     void shouldPlanWhatStandsAtThePathWithoutWriting();
     void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
+    void shouldFindTheOtherSpellingAsTheFolderChanges();
+    void shouldReadTheReadmeAndItsCompanionOnce();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat_data();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
 
@@ -1920,7 +1923,7 @@ void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
     if (existing) {
         // The author's lines, carried over from code page 932.
         QVERIFY(text.contains(u"　ソースはありません。\r\n"_s));
-        std::unique_ptr<ReadmeContent> content;
+        std::shared_ptr<const ReadmeContent> content;
         QVERIFY(utf8TextFormat().readForUpdate(path, content));
         QCOMPARE(content->fileFormat(), format);
     } else {
@@ -2071,6 +2074,91 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
 }
 
+// The destination's names are listed once per state of the folder: a read-me
+// added, renamed or removed under another case is found at the next plan,
+// even when the folder's modification time is put back as it was.
+void TestKanryou::shouldFindTheOtherSpellingAsTheFolderChanges()
+{
+#ifdef Q_OS_WIN
+    QSKIP("names ignore case here: the file is found under the name asked for");
+#else
+    writeFile(u"probe.txt"_s, "x");
+    if (QFileInfo::exists(work_->filePath(u"PROBE.TXT"_s)))
+        QSKIP("names ignore case here: the file is found under the name asked for");
+    QVERIFY(QFile::remove(work_->filePath(u"probe.txt"_s)));
+    writeFile(u"other.txt"_s, "x");
+    const QByteArray folder = QFile::encodeName(work_->path());
+    const time_t hourAgo = time(nullptr) - 3600;
+    const auto putBack = [&] {
+        const struct timeval times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+        return utimes(folder.constData(), times) == 0;
+    };
+    QVERIFY(putBack());
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const auto planned = [&] { return planFinish(s, rules, &readings); };
+    const QString asked = work_->filePath(u"Read Me.txt"_s);
+    const auto expect = [&](const QString &name) {
+        const FinishPlan plan = planned();
+        QCOMPARE(plan.path(), name.isEmpty() ? asked : work_->filePath(name));
+        QCOMPARE(int(plan.standing()), int(name.isEmpty() ? FinishPlan::Standing::Nothing
+                                                          : FinishPlan::Standing::Readme));
+        QCOMPARE(plan.existing().askedFor, name.isEmpty() ? QString() : asked);
+    };
+    // Once both of the folder's stamps have settled, its listing is kept.
+    QTest::qWait((ReadmeReadings::settledSeconds + 1) * 1000);
+    expect({});
+    expect({});
+
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    writeFile(u"READ ME.TXT"_s, filled);
+    expect(u"READ ME.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"READ ME.TXT"_s), work_->filePath(u"read me.TXT"_s)));
+    QVERIFY(putBack());
+    expect(u"read me.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"read me.TXT"_s), work_->filePath(u"Read me.txt"_s)));
+    expect(u"Read me.txt"_s);
+    expect(u"Read me.txt"_s);
+    QVERIFY(QFile::remove(work_->filePath(u"Read me.txt"_s)));
+    QVERIFY(putBack());
+    expect({});
+#endif
+}
+
+// The read-me at the destination and the project's read-me of the other
+// format, planned at every pause of the preview and again by Finish, are
+// each read and parsed once: the companion's opening and its plan take one
+// reading.
+void TestKanryou::shouldReadTheReadmeAndItsCompanionOnce()
+{
+    const settei old = examples::readme();
+    const QString text = writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s);
+    const QString markdown = writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    QVERIFY(examples::makeOld(text));
+    QVERIFY(examples::makeOld(markdown));
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const quint64 reads = platform::wholeFileReads();
+    const quint64 parses = readmeParses();
+    for (const QString &ver : {u"2.00"_s, u"2.01"_s, u"2.02"_s}) {
+        s.ver = ver;
+        const FinishPlan plan = planFinish(s, rules, &readings);
+        QCOMPARE(plan.path(), text);
+        QVERIFY(plan.update().text.contains(ver));
+        const std::optional<FinishPlan> companion = companionPlan(plan, rules, &readings);
+        QVERIFY(companion);
+        QCOMPARE(companion->path(), markdown);
+        QVERIFY(companion->update().text.contains(ver));
+    }
+    QCOMPARE(platform::wholeFileReads() - reads, quint64(2));
+    QCOMPARE(readmeParses() - parses, quint64(2));
+}
+
 void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
 {
     QTest::addColumn<QString>("opened"); // the file opened into the settings
@@ -2192,7 +2280,7 @@ void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat()
     QString missing;
     QVERIFY2(inOrder(wanted, got, &missing), qPrintable(missing + u"\n"_s + got.join(u'\n')));
     // The file written reads back in its format, with the old file's headings.
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     QVERIFY(readmeFormat(format).readForUpdate(path, content));
     settei back;
     QVERIFY(openReadmeByExtension(path, rules, back));

@@ -8,6 +8,7 @@
 #include "document/settei.h"
 #include "platform/cp932.h"
 #include "platform/filewriter.h"
+#include "platform/savefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -231,6 +232,8 @@ private slots:
     void diffAppliesWithPatchAndGit();
     void namesPathsAsGiven();
     void documentsNameEveryOptionAndField();
+    void readsEachFileOnce_data();
+    void readsEachFileOnce();
 };
 
 void TestScriptCommand::updatesAsFinishDoes_data()
@@ -1106,6 +1109,49 @@ void TestScriptCommand::documentsNameEveryOptionAndField()
             const QRegularExpression word(u"(?<![A-Za-z])"_s + key + u"(?![A-Za-z])"_s);
             QVERIFY2(word.match(set).hasMatch(), qPrintable(document + u": "_s + key));
         }
+void TestScriptCommand::readsEachFileOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("files");
+    for (const QString &command : {u"update"_s, u"check"_s}) {
+        const auto row = [&](const char *name, const QStringList &files) {
+            QTest::addRow("%s, %s", qPrintable(command), name) << command << files;
+        };
+        row("code page 932", {u"readme-filled.txt"_s});
+        row("UTF-8", {u"readme-utf8.txt"_s});
+        row("UTF-16", {u"readme-utf16le.txt"_s});
+        row("Markdown", {u"readme-filled.md"_s});
+        row("two files", {u"readme-filled.txt"_s, u"readme-filled.md"_s});
+    }
+}
+
+// The opening into the record, the plan and the diff take one reading of
+// each file: its content is read once and parsed once.
+void TestScriptCommand::readsEachFileOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    QStringList arguments = {u"tsuzuri"_s, command, u"--version"_s, u"1.03"_s};
+    for (const QString &source : std::as_const(files)) {
+        QVERIFY(QFile::copy(fixture(source), dir.filePath(source)));
+        QFile::setPermissions(dir.filePath(source), QFile::ReadOwner | QFile::WriteOwner);
+        arguments << dir.filePath(source);
+    }
+    QString out;
+    QString err;
+    const ScriptOutput output{[&](const QString &text) { out += text; },
+                              [&](const QString &text) { err += text; }};
+    const quint64 reads = platform::wholeFileReads();
+    const quint64 parses = readmeParses();
+    const int status = runScriptCommand(arguments, output);
+    QCOMPARE(platform::wholeFileReads() - reads, quint64(files.size()));
+    QCOMPARE(readmeParses() - parses, quint64(files.size()));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QCOMPARE(status, command == u"update"_s ? 0 : 1);
+    for (const QString &source : std::as_const(files)) {
+        const QString text = linesOf(readBytes(dir.filePath(source))).join(u'\n');
+        QCOMPARE(text.contains(u"1.03"_s), command == u"update"_s);
     }
 }
 

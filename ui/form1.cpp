@@ -254,7 +254,9 @@ platform::FileResult Form1::loadReadme(const QString &path)
 {
     ensurePages();
     settei s = gather();
-    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s);
+    // Read through the window's readings: the preview and Finish take the
+    // same reading while the file stays as it was.
+    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s, &readings_);
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);

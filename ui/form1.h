@@ -197,8 +197,9 @@ private:
     /// and page 4's change of format comes back to its name. The one copy.
     OpenedReadme opened_;
 
-    /// The read-mes at the destination as last read: the preview and Finish
-    /// read a file once while it stays as it was.
+    /// The read-mes as last read, and the destination's names as last
+    /// listed: opening, the preview and Finish read and parse a file once
+    /// while it stays as it was, and list a folder once while it stays.
     ReadmeReadings readings_;
 
     /// The settings as the wizard started, or as the template or read-me
