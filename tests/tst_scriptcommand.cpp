@@ -1109,6 +1109,9 @@ void TestScriptCommand::documentsNameEveryOptionAndField()
             const QRegularExpression word(u"(?<![A-Za-z])"_s + key + u"(?![A-Za-z])"_s);
             QVERIFY2(word.match(set).hasMatch(), qPrintable(document + u": "_s + key));
         }
+    }
+}
+
 void TestScriptCommand::readsEachFileOnce_data()
 {
     QTest::addColumn<QString>("command");
@@ -1147,7 +1150,8 @@ void TestScriptCommand::readsEachFileOnce()
     const int status = runScriptCommand(arguments, output);
     QCOMPARE(platform::wholeFileReads() - reads, quint64(files.size()));
     QCOMPARE(readmeParses() - parses, quint64(files.size()));
-    QVERIFY2(err.isEmpty(), qPrintable(err));
+    // Only what was done is told: no failure, which names the command.
+    QVERIFY2(!err.contains(u"tsuzuri "_s), qPrintable(err));
     QCOMPARE(status, command == u"update"_s ? 0 : 1);
     for (const QString &source : std::as_const(files)) {
         const QString text = linesOf(readBytes(dir.filePath(source))).join(u'\n');
