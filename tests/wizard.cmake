@@ -51,6 +51,8 @@ endif()
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)
 target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
+# The page view's picture shows the test fixture readme-rich.md.
+target_compile_definitions(tsuzuri_screenshots PRIVATE TSUZURI_TEST_DATA="${TSUZURI_TEST_DATA}")
 tsuzuri_precompile(tsuzuri_screenshots REUSE_FROM tsuzuri_ui)
 # The preview that follows the wizard's changes.
 tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp LIBS tsuzuri_test_windows)
