@@ -74,9 +74,9 @@ bool isBlank(QChar c)
 QString decodeEntities(QStringView in)
 {
     static const QHash<QString, QString> named = {
-        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},    {u"gt"_s, u">"_s},      {u"quot"_s, u"\""_s},
-        {u"apos"_s, u"'"_s},  {u"nbsp"_s, u"\u00a0"_s}, {u"colon"_s, u":"_s}, {u"tab"_s, u"\t"_s},
-        {u"newline"_s, u"\n"_s},
+        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},   {u"gt"_s, u">"_s},
+        {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s}, {u"nbsp"_s, u"\u00a0"_s},
+        {u"colon"_s, u":"_s}, {u"tab"_s, u"\t"_s}, {u"newline"_s, u"\n"_s},
     };
     QString out;
     out.reserve(in.size());
@@ -205,10 +205,10 @@ bool fromElsewhere(const QString &address)
 const QSet<QString> &droppedWithContent()
 {
     static const QSet<QString> names = {
-        u"script"_s,   u"style"_s,    u"iframe"_s,  u"frame"_s,    u"frameset"_s,
-        u"noscript"_s, u"textarea"_s, u"title"_s,   u"xmp"_s,      u"noembed"_s,
+        u"script"_s,   u"style"_s,     u"iframe"_s,   u"frame"_s,  u"frameset"_s,
+        u"noscript"_s, u"textarea"_s,  u"title"_s,    u"xmp"_s,    u"noembed"_s,
         u"noframes"_s, u"plaintext"_s, u"template"_s, u"object"_s, u"applet"_s,
-        u"select"_s,   u"svg"_s,      u"math"_s,    u"head"_s,
+        u"select"_s,   u"svg"_s,       u"math"_s,     u"head"_s,
     };
     return names;
 }
@@ -217,11 +217,11 @@ const QSet<QString> &droppedWithContent()
 const QHash<QString, QString> &inlineElements()
 {
     static const QHash<QString, QString> names = {
-        {u"b"_s, u"b"_s},       {u"strong"_s, u"b"_s}, {u"i"_s, u"i"_s},
-        {u"em"_s, u"i"_s},      {u"cite"_s, u"i"_s},   {u"dfn"_s, u"i"_s},
-        {u"var"_s, u"i"_s},     {u"s"_s, u"s"_s},      {u"strike"_s, u"s"_s},
-        {u"del"_s, u"s"_s},     {u"ins"_s, u"u"_s},    {u"sup"_s, u"sup"_s},
-        {u"sub"_s, u"sub"_s},   {u"kbd"_s, u"kbd"_s},  {u"tt"_s, u"code"_s},
+        {u"b"_s, u"b"_s},       {u"strong"_s, u"b"_s},    {u"i"_s, u"i"_s},
+        {u"em"_s, u"i"_s},      {u"cite"_s, u"i"_s},      {u"dfn"_s, u"i"_s},
+        {u"var"_s, u"i"_s},     {u"s"_s, u"s"_s},         {u"strike"_s, u"s"_s},
+        {u"del"_s, u"s"_s},     {u"ins"_s, u"u"_s},       {u"sup"_s, u"sup"_s},
+        {u"sub"_s, u"sub"_s},   {u"kbd"_s, u"kbd"_s},     {u"tt"_s, u"code"_s},
         {u"samp"_s, u"code"_s}, {u"small"_s, u"small"_s},
     };
     return names;
@@ -231,9 +231,9 @@ const QHash<QString, QString> &inlineElements()
 const QSet<QString> &closesParagraph()
 {
     static const QSet<QString> names = {
-        u"p"_s,  u"div"_s, u"h1"_s,    u"h2"_s,         u"h3"_s, u"h4"_s, u"h5"_s,
-        u"h6"_s, u"ul"_s,  u"ol"_s,    u"table"_s,      u"pre"_s, u"blockquote"_s,
-        u"dl"_s, u"hr"_s,  u"details"_s, u"summary"_s, u"section"_s,
+        u"p"_s,          u"div"_s, u"h1"_s, u"h2"_s,      u"h3"_s,      u"h4"_s,
+        u"h5"_s,         u"h6"_s,  u"ul"_s, u"ol"_s,      u"table"_s,   u"pre"_s,
+        u"blockquote"_s, u"dl"_s,  u"hr"_s, u"details"_s, u"summary"_s, u"section"_s,
     };
     return names;
 }
@@ -518,8 +518,9 @@ private:
         static const QRegularExpression keyword(
             u"\\s*<p>\\[!(NOTE|TIP|IMPORTANT|WARNING|CAUTION)\\][ \\t]*(\\n|</p>)"_s,
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = keyword.match(
-            in_, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m =
+            keyword.match(in_, after, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch()) {
             open(u"blockquote"_s, barredBox(u"#d0d7de"_s, u"#59636e"_s), barredBoxEnd);
             return after;
@@ -540,8 +541,7 @@ private:
         return m.capturedEnd();
     }
 
-    void open(const QString &name, const QString &markup, const QString &closing,
-              bool pre = false)
+    void open(const QString &name, const QString &markup, const QString &closing, bool pre = false)
     {
         out_ += markup;
         open_.append({name, closing, pre});
@@ -601,7 +601,7 @@ QString sitePageStyleSheet()
            u"h1, h2 { margin-bottom: 2px; }\n"
            u"a { color: #0969da; text-decoration: none; }\n"
            u".task { font-family: 'Segoe UI Symbol', 'DejaVu Sans', 'Noto Sans Symbols 2'; }\n"_s
-        .arg(fixed);
+               .arg(fixed);
 }
 
 bool opensOutside(const QUrl &address)
