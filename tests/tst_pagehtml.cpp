@@ -96,10 +96,9 @@ void TestPageHtml::shouldKeepOnlyWhatTheSiteKeeps_data()
     QTest::newRow("tasks") << u"- [x] done\n- [ ] to do\n"_s
                            << QStringList{u"\u2611</span> done"_s, u"\u2610</span> to do"_s}
                            << QStringList{u"<input"_s};
-    QTest::newRow("strikethrough") << u"~~gone~~"_s << QStringList{u"<s>gone</s>"_s}
-                                   << QStringList{};
-    QTest::newRow("quote") << u"> quoted"_s
-                           << QStringList{u"bgcolor=\"#d0d7de\""_s, u"quoted"_s}
+    QTest::newRow("strikethrough")
+        << u"~~gone~~"_s << QStringList{u"<s>gone</s>"_s} << QStringList{};
+    QTest::newRow("quote") << u"> quoted"_s << QStringList{u"bgcolor=\"#d0d7de\""_s, u"quoted"_s}
                            << QStringList{u"<blockquote"_s};
     QTest::newRow("not an alert") << u"> [!NOTE] on the same line"_s
                                   << QStringList{u"[!NOTE] on the same line"_s}
@@ -136,10 +135,8 @@ void TestPageHtml::shouldShowEveryAlertAsItsTitledBox()
     {
         QString keyword, title, colour;
     } alerts[] = {
-        {u"NOTE"_s, u"Note"_s, u"#0969da"_s},
-        {u"TIP"_s, u"Tip"_s, u"#1a7f37"_s},
-        {u"IMPORTANT"_s, u"Important"_s, u"#8250df"_s},
-        {u"WARNING"_s, u"Warning"_s, u"#9a6700"_s},
+        {u"NOTE"_s, u"Note"_s, u"#0969da"_s},           {u"TIP"_s, u"Tip"_s, u"#1a7f37"_s},
+        {u"IMPORTANT"_s, u"Important"_s, u"#8250df"_s}, {u"WARNING"_s, u"Warning"_s, u"#9a6700"_s},
         {u"CAUTION"_s, u"Caution"_s, u"#d1242f"_s},
     };
     for (const auto &alert : alerts) {
