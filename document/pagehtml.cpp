@@ -11,6 +11,7 @@
 
 #include "document/gfm.h"
 
+#include <QBitArray>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -85,8 +86,11 @@ QString decodeEntities(QStringView in)
             out += in[i];
             continue;
         }
-        const qsizetype semicolon = in.indexOf(u';', i + 1);
-        if (semicolon < 0 || semicolon - i > 32) {
+        // A reference is short: look no further than its longest name.
+        qsizetype semicolon = in.mid(i + 1, 32).indexOf(u';');
+        if (semicolon >= 0)
+            semicolon += i + 1;
+        if (semicolon < 0) {
             out += in[i];
             continue;
         }
@@ -121,11 +125,55 @@ QString attribute(const QString &name, const QString &value)
     return u" %1=\"%2\""_s.arg(name, value.toHtmlEscaped());
 }
 
-// Reads the tag that starts at in[at] ('<'). Answers the position after it,
-// or -1 when no tag starts there (the '<' is then text).
-qsizetype readTag(QStringView in, qsizetype at, Tag &tag)
+// Searches of the page that remember, for each thing sought, where it was
+// last found from where: a page of many tags never closed is still read in
+// time proportional to its length.
+class Finder
 {
+public:
+    explicit Finder(QStringView in) : in_(in) {}
+
+    qsizetype find(const QString &needle, qsizetype from,
+                   Qt::CaseSensitivity cs = Qt::CaseSensitive)
+    {
+        Found &known = found_[cs == Qt::CaseSensitive ? needle : u'\x01' + needle];
+        // Nothing lies between where the last search started and what it
+        // found (or the end).
+        if (known.valid && from >= known.from && (known.at < 0 || from <= known.at))
+            return known.at;
+        known = {true, from, in_.indexOf(needle, from, cs)};
+        return known.at;
+    }
+
+private:
+    struct Found
+    {
+        bool valid = false;
+        qsizetype from = 0;
+        qsizetype at = -1;
+    };
+    QStringView in_;
+    QHash<QString, Found> found_;
+};
+
+// Reads the tag that starts at in[at] ('<'). Answers the position after it,
+// or -1 when no tag starts there (the '<' is then text). A tag read from
+// where its next attribute starts ends the same way whichever '<' it began
+// at, so the places from which the page's end was reached without a '>'
+// are marked in @p endless, and a later tag that comes to one of them is
+// no tag at once: a page of tags never ended is read in linear time.
+qsizetype readTag(QStringView in, Finder &finder, QBitArray &endless, qsizetype at, Tag &tag)
+{
+    QList<qsizetype> visited;
+    const auto noTag = [&] {
+        for (qsizetype place : std::as_const(visited))
+            endless.setBit(place);
+        return qsizetype(-1);
+    };
     const qsizetype n = in.size();
+    // Without a '>' to come, nothing more is a tag.
+    if (finder.find(u">"_s, at) < 0)
+        return -1;
     qsizetype i = at + 1;
     if (i < n && in[i] == u'/') {
         tag.closing = true;
@@ -140,8 +188,9 @@ qsizetype readTag(QStringView in, qsizetype at, Tag &tag)
     for (;;) {
         while (i < n && isBlank(in[i]))
             ++i;
-        if (i >= n)
-            return -1;
+        if (i >= n || endless.testBit(i))
+            return noTag();
+        visited.append(i);
         if (in[i] == u'>')
             return i + 1;
         if (in[i] == u'/') {
@@ -163,9 +212,9 @@ qsizetype readTag(QStringView in, qsizetype at, Tag &tag)
             while (i < n && isBlank(in[i]))
                 ++i;
             if (i < n && (in[i] == u'"' || in[i] == u'\'')) {
-                const qsizetype close = in.indexOf(in[i], i + 1);
+                const qsizetype close = finder.find(QString(in[i]), i + 1);
                 if (close < 0)
-                    return -1;
+                    return noTag();
                 a.value = decodeEntities(in.mid(i + 1, close - i - 1));
                 i = close + 1;
             } else {
@@ -285,7 +334,7 @@ QString headingAnchor(QString text, QHash<QString, int> &taken)
 class PageWriter
 {
 public:
-    explicit PageWriter(QStringView in) : in_(in) {}
+    explicit PageWriter(QStringView in) : in_(in), finder_(in), endless_(in.size() + 1) {}
 
     QString run()
     {
@@ -311,6 +360,8 @@ private:
         QString name;
         QString closing;
         bool pre = false;
+        bool table = false;   // its markup holds a table of ours or the author's
+        bool skipped = false; // a table left out, its cells with it
     };
 
     void text(QStringView text)
@@ -325,15 +376,15 @@ private:
     {
         const QStringView rest = in_.mid(at);
         if (rest.startsWith(u"<!--")) {
-            const qsizetype end = in_.indexOf(u"-->", at + 4);
+            const qsizetype end = finder_.find(u"-->"_s, at + 4);
             return end < 0 ? at + 4 : end + 3;
         }
         if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
-            const qsizetype end = in_.indexOf(u'>', at);
+            const qsizetype end = finder_.find(u">"_s, at);
             return end < 0 ? at + 2 : end + 1;
         }
         Tag tag;
-        const qsizetype after = readTag(in_, at, tag);
+        const qsizetype after = readTag(in_, finder_, endless_, at, tag);
         if (after < 0) {
             out_ += u"&lt;"_s;
             return at + 1;
@@ -349,15 +400,15 @@ private:
 
     // Past the end tag of @p name, or, with none, just past its start tag:
     // an element never closed takes nothing else with it.
-    qsizetype afterElement(const QString &name, qsizetype from) const
+    qsizetype afterElement(const QString &name, qsizetype from)
     {
         const QString endTag = u"</"_s + name;
-        for (qsizetype at = in_.indexOf(endTag, from, Qt::CaseInsensitive); at >= 0;
-             at = in_.indexOf(endTag, at + 1, Qt::CaseInsensitive)) {
+        for (qsizetype at = finder_.find(endTag, from, Qt::CaseInsensitive); at >= 0;
+             at = finder_.find(endTag, at + 1, Qt::CaseInsensitive)) {
             const qsizetype next = at + endTag.size();
             if (next < in_.size() && isNameChar(in_[next]))
                 continue;
-            const qsizetype end = in_.indexOf(u'>', next);
+            const qsizetype end = finder_.find(u">"_s, next);
             return end < 0 ? in_.size() : end + 1;
         }
         return from;
@@ -500,8 +551,8 @@ private:
         if (tag.has(u"align"))
             markup += attribute(u"align"_s, tag.value(u"align"));
         markup += u'>';
-        const qsizetype end = in_.indexOf(u"</"_s + name, after, Qt::CaseInsensitive);
-        if (end >= 0) {
+        const qsizetype end = finder_.find(u"</"_s + name, after, Qt::CaseInsensitive);
+        if (end >= 0 && end - after < 4096) {
             const QString anchor = headingAnchor(in_.mid(after, end - after).toString(), anchors_);
             if (!anchor.isEmpty())
                 markup += u"<a"_s + attribute(u"name"_s, anchor) + u"></a>"_s;
@@ -543,15 +594,48 @@ private:
 
     void open(const QString &name, const QString &markup, const QString &closing, bool pre = false)
     {
+        // Deeper than any page is written, elements are left out, their
+        // content kept: Qt's parser is not made for nesting without end.
+        if (open_.size() >= maximumDepth)
+            return;
+        const bool table = markup.contains(u"<table"_s);
+        if (table && tables_ >= maximumTableDepth) {
+            // Qt lays out tables within tables in time that doubles with
+            // each level: deeper down, quotes and code are drawn without
+            // their tables, and tables are left out, their cells' text kept.
+            if (name == u"blockquote") {
+                open(name, u"<blockquote>"_s, u"</blockquote>"_s);
+            } else if (name == u"pre") {
+                open(name, u"<pre>"_s, u"</pre>"_s, true);
+            } else if (name == u"table") {
+                open_.append({name, {}, false, false, true});
+                ++openCount_[name];
+                ++skippedTables_;
+            }
+            return;
+        }
+        // Cells outside a table are left out as the table would be.
+        if ((name == u"tr" || name == u"td" || name == u"th" || name == u"thead" ||
+             name == u"tbody" || name == u"tfoot" || name == u"caption") &&
+            (openCount_.value(u"table"_s) == 0 || skippedTables_ > 0))
+            return;
         out_ += markup;
-        open_.append({name, closing, pre});
+        open_.append({name, closing, pre, table});
+        ++openCount_[name];
         if (pre)
             ++inPre_;
+        if (table)
+            ++tables_;
     }
 
     void closeTop()
     {
         const Open top = open_.takeLast();
+        --openCount_[top.name];
+        if (top.table)
+            --tables_;
+        if (top.skipped)
+            --skippedTables_;
         out_ += top.closing;
         afterBlock_ = closesParagraph().contains(top.name);
         if (top.pre)
@@ -562,6 +646,8 @@ private:
     // whose element is not open is left out.
     void close(const QString &name)
     {
+        if (openCount_.value(name) == 0)
+            return;
         for (qsizetype i = open_.size() - 1; i >= 0; --i) {
             if (open_.at(i).name != name)
                 continue;
@@ -572,8 +658,15 @@ private:
     }
 
     QStringView in_;
+    Finder finder_;
+    QBitArray endless_;
     QString out_;
+    static constexpr qsizetype maximumDepth = 256;
+    static constexpr int maximumTableDepth = 8;
+    int tables_ = 0;
+    int skippedTables_ = 0;
     QList<Open> open_;
+    QHash<QString, int> openCount_;
     int inPre_ = 0;
     // Whether the last thing written closed a block.
     bool afterBlock_ = false;

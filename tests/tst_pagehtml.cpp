@@ -4,6 +4,7 @@
 
 #include "document/pagehtml.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 
@@ -18,6 +19,7 @@ private slots:
     void shouldKeepOnlyWhatTheSiteKeeps_data();
     void shouldKeepOnlyWhatTheSiteKeeps();
     void shouldShowEveryAlertAsItsTitledBox();
+    void shouldKeepTablesWithinTablesFewEnoughToLayOut();
     void shouldGatherFootnotesWithTheirBackLinks();
     void shouldNameHeadingsAsTheSiteDoes();
     void shouldOpenOutsideOnlyWebAndMail_data();
@@ -49,6 +51,15 @@ void TestPageHtml::shouldKeepOnlyWhatTheSiteKeeps_data()
         << QStringList{u"<script"_s};
     QTest::newRow("comment never closed") << u"x\n\n<!-- never closed\n\nlater"_s
                                           << QStringList{u"later"_s} << QStringList{u"<!--"_s};
+    QTest::newRow("a tag within a tag") << u"<scr<script>ipt>alert(1)</script> x"_s
+                                        << QStringList{u" x"_s} << QStringList{u"<scr"_s};
+    // Left open many times over, each leaves the rest of the page be.
+    QTest::newRow("unclosed many times")
+        << u"<script>a"_s.repeated(3000) + u"<!-- b"_s.repeated(3000) +
+               u"<a title=\"c"_s.repeated(3000) + u"<b>d"_s.repeated(3000) +
+               u"</i>"_s.repeated(3000) + u"end"_s
+        << QStringList{u"a b"_s, u"d<b>d"_s, u"dddd"_s, u"end"_s}
+        << QStringList{u"<script"_s, u"<!--"_s};
     QTest::newRow("handlers and styles")
         << u"<p onclick=\"evil()\" style=\"color: red\" align=\"center\">kept</p>"_s
         << QStringList{u"<p align=\"center\">kept</p>"_s}
@@ -156,6 +167,32 @@ void TestPageHtml::shouldShowEveryAlertAsItsTitledBox()
     const QString html = sitePageHtml("> [!TIP]\n>\n> second paragraph\n");
     QVERIFY(html.contains(u"<b>Tip</b>"_s));
     QVERIFY(html.contains(u"<p>second paragraph</p>"_s));
+}
+
+void TestPageHtml::shouldKeepTablesWithinTablesFewEnoughToLayOut()
+{
+    // Quotes and code are drawn in tables, which Qt lays out in time that
+    // doubles with each level they nest.
+    const QByteArray quotes = QByteArray("> ").repeated(40) + "```\ndeep code\n```\n";
+    const QByteArray cells = "<div>\n" + QByteArray("<table><tr><td>").repeated(40) + "cell";
+    for (const QByteArray &markdown : {quotes, cells}) {
+        const QString html = sitePageHtml(markdown);
+        int depth = 0;
+        int deepest = 0;
+        static const QRegularExpression table(u"<(/?)table\\b"_s);
+        for (auto it = table.globalMatch(html); it.hasNext();) {
+            depth += it.next().captured(1).isEmpty() ? 1 : -1;
+            deepest = std::max(deepest, depth);
+        }
+        QVERIFY2(deepest <= 8, qPrintable(QString::number(deepest)));
+        QCOMPARE(depth, 0);
+        QTextDocument page;
+        page.setHtml(html);
+        page.setTextWidth(400);
+        QVERIFY(page.size().height() > 0); // laid out
+        QVERIFY(page.toPlainText().contains(u"deep code"_s) ||
+                page.toPlainText().contains(u"cell"_s));
+    }
 }
 
 void TestPageHtml::shouldGatherFootnotesWithTheirBackLinks()
