@@ -429,14 +429,18 @@ private:
             return after;
         }
         if (name == u"a") {
-            QString markup = u"<a"_s;
             const QString href = tag.value(u"href").trimmed();
-            if (tag.has(u"href") && keepsAddress(href))
-                markup += attribute(u"href"_s, href);
             const QString anchor = tag.has(u"name") ? tag.value(u"name") : tag.value(u"id");
-            if (!anchor.isEmpty())
-                markup += attribute(u"name"_s, anchor);
-            open(name, markup + u'>', u"</a>"_s);
+            const QString named = anchor.isEmpty() ? QString() : attribute(u"name"_s, anchor);
+            // Only a link is drawn as one: a place's name stands before its
+            // text, and a link whose address is dropped is its text.
+            if (tag.has(u"href") && keepsAddress(href)) {
+                open(name, u"<a"_s + attribute(u"href"_s, href) + named + u'>', u"</a>"_s);
+            } else {
+                if (!named.isEmpty())
+                    out_ += u"<a"_s + named + u"></a>"_s;
+                open(name, {}, {});
+            }
         } else if (name == u"img") {
             picture(tag);
         } else if (name == u"br") {

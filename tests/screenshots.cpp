@@ -14,6 +14,8 @@
 #include "ui/form1.h"
 #include "ui/form3.h"
 
+#include <QTextBrowser>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -131,6 +133,9 @@ int main(int argc, char *argv[])
         if (form3) {
             form3->setView(Form3::View::Page);
             form3->resize(560, 1000);
+            QApplication::processEvents();
+            // From the author's part of the page, down to its footnote.
+            form3->page1()->scrollToAnchor(u"はじめに"_s);
             QApplication::processEvents();
             const QString file = out.filePath(u"form3-page-rich.png"_s);
             ok = form3->grab().save(file) && ok;

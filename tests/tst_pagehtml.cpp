@@ -71,6 +71,10 @@ void TestPageHtml::shouldKeepOnlyWhatTheSiteKeeps_data()
         << u"</div></table>\n\n<div align=\"right\">\n\nopen"_s
         << QStringList{u"<div align=\"right\">"_s, u"open"_s, u"</div>"_s}
         << QStringList{u"</table>"_s};
+    QTest::newRow("named places") << u"<a name=\"here\">text</a> <a id=\"there\"></a>"_s
+                                  << QStringList{u"<a name=\"here\"></a>text"_s,
+                                                 u"<a name=\"there\"></a>"_s}
+                                  << QStringList{u"id="_s};
     QTest::newRow("links of the web and mail")
         << u"[a](https://x.jp/a) [b](http://x.jp/b) [c](mailto:c@x.jp) [d](docs/d.md) [e](#e)"_s
         << QStringList{u"href=\"https://x.jp/a\""_s, u"href=\"http://x.jp/b\""_s,
@@ -80,8 +84,7 @@ void TestPageHtml::shouldKeepOnlyWhatTheSiteKeeps_data()
         << u"[a](javascript:alert(1)) [b](file:///etc/passwd) "
            u"<a href=\"JaVa&#x53;cript:x()\">c</a> <a href=\" java\tscript:y()\">d</a> "
            u"<a href=\"data:text/html,z\">e</a>"_s
-        << QStringList{u">a</a>"_s, u">b</a>"_s, u">c</a>"_s, u">d</a>"_s, u">e</a>"_s}
-        << QStringList{u"href"_s, u"passwd"_s};
+        << QStringList{u"<p>a b c d e</p>"_s} << QStringList{u"<a"_s, u"href"_s, u"passwd"_s};
     QTest::newRow("pictures from elsewhere")
         << u"![far](https://x.jp/a.png) <img src=\"//x.jp/b.png\" alt=\"far too\"> "
            u"<img alt=\"file\" src=\"file:///c.png\"> ![data](data:image/png;base64,AAAA)"_s
