@@ -614,6 +614,14 @@ void TestForm3::shouldShowARichReadmeAsTheSiteDoes()
     QVERIFY(text.contains(u"☐ まだのこと"_s));
     QVERIFY(text.indexOf(u"The last line of the page."_s) < text.indexOf(u"脚注の本文です。"_s));
 
+    // The page is selected and copied by the keyboard too.
+    page1->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(page1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page1, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"The last line of the page."_s));
+    QVERIFY(page1->isReadOnly());
+
     // Strikethrough, and inline code in a fixed face on a tinted ground.
     QVERIFY(fragmentCursor(form3, u"古い"_s).charFormat().fontStrikeOut());
     const QTextCharFormat code = fragmentCursor(form3, u"printf()"_s).charFormat();
