@@ -490,8 +490,15 @@ private:
                     markup += attribute(QString::fromUtf16(kept), tag.value(kept));
             }
             open(name, markup + u'>', u"</"_s + name + u'>');
+        } else if (name == u"ul") {
+            // A task list shows its boxes in place of the bullets.
+            static const QRegularExpression task(u"\\s*<li>\\s*<input type=\"checkbox\""_s);
+            const bool tasks = task.match(in_, after, QRegularExpression::NormalMatch,
+                                          QRegularExpression::AnchorAtOffsetMatchOption)
+                                   .hasMatch();
+            open(name, tasks ? u"<ul style=\"list-style-type: none\">"_s : u"<ul>"_s, u"</ul>"_s);
         } else if (name == u"tr" || name == u"thead" || name == u"tbody" || name == u"tfoot" ||
-                   name == u"caption" || name == u"ul") {
+                   name == u"caption") {
             open(name, u'<' + name + u'>', u"</"_s + name + u'>');
         } else if (name == u"ol") {
             QString markup = u"<ol"_s;

@@ -108,7 +108,8 @@ void TestPageHtml::shouldKeepOnlyWhatTheSiteKeeps_data()
                                          u"<code>y</code>"_s}
                           << QStringList{u"<pre><code"_s};
     QTest::newRow("tasks") << u"- [x] done\n- [ ] to do\n"_s
-                           << QStringList{u"\u2611</span> done"_s, u"\u2610</span> to do"_s}
+                           << QStringList{u"<ul style=\"list-style-type: none\">"_s,
+                                          u"\u2611</span> done"_s, u"\u2610</span> to do"_s}
                            << QStringList{u"<input"_s};
     QTest::newRow("strikethrough")
         << u"~~gone~~"_s << QStringList{u"<s>gone</s>"_s} << QStringList{};
