@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
             form3->setView(Form3::View::Page);
             form3->resize(560, 1000);
             QApplication::processEvents();
-            // From the author's part of the page, down to its footnote.
+            // From the section its author wrote, down the page.
             form3->page1()->scrollToAnchor(u"はじめに"_s);
             QApplication::processEvents();
             const QString file = out.filePath(u"form3-page-rich.png"_s);
