@@ -2,6 +2,7 @@
 #include "document/markdownreadme.h"
 
 #include "document/gfm.h"
+#include "document/pagehtml.h"
 #include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
@@ -1018,7 +1019,7 @@ QList<QByteArray> markdownOfText(const QStringList &lines)
 
 QString markdownPageHtml(const QString &text)
 {
-    return gfmHtml(text.toUtf8());
+    return sitePageHtml(text.toUtf8());
 }
 
 const ReadmeFormat &markdownFormat()

@@ -27,6 +27,13 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp LIBS tsuzuri_test_windows)
+# Where Qt has its network module (not in the Windows build), a local server
+# sees that the page view asks nothing of the network.
+find_package(Qt6 QUIET COMPONENTS Network)
+if(TARGET tst_form3 AND TARGET Qt6::Network)
+    target_link_libraries(tst_form3 PRIVATE Qt6::Network)
+    target_compile_definitions(tst_form3 PRIVATE TSUZURI_TEST_SERVER)
+endif()
 # Enter on the focused button and Tab in every window, the lists' focus mark.
 tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp LIBS tsuzuri_test_windows)
 # The texts of every question and message, without a window.
@@ -51,6 +58,8 @@ endif()
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)
 target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
+# The page view's picture shows the test fixture readme-rich.md.
+target_compile_definitions(tsuzuri_screenshots PRIVATE TSUZURI_TEST_DATA="${TSUZURI_TEST_DATA}")
 tsuzuri_precompile(tsuzuri_screenshots REUSE_FROM tsuzuri_ui)
 # The preview that follows the wizard's changes.
 tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp LIBS tsuzuri_test_windows)
