@@ -50,5 +50,6 @@ else()
                 ${CMAKE_CURRENT_SOURCE_DIR}/peversion/make-fixtures.sh ${peversion_built}
                 $<TARGET_FILE:tst_peversion>)
     set_tests_properties(peversion_built PROPERTIES
-        ENVIRONMENT "TSUZURI_PEVERSION_DIR=${peversion_built};${TSUZURI_TEST_ENV}" TIMEOUT 120)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSUZURI_PEVERSION_DIR=${peversion_built};${TSUZURI_TEST_ENV}"
+        TIMEOUT 120)
 endif()
