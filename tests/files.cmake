@@ -26,3 +26,33 @@ if(TARGET tst_scriptcommand)
 endif()
 tsuzuri_add_test(tst_linediff SOURCES tst_linediff.cpp LIBS tsuzuri_commandline tsuzuri_test_files)
 tsuzuri_add_test(tst_release SOURCES tst_release.cpp LIBS tsuzuri_document tsuzuri_test_files)
+# The version resource of a Windows program, read from its bytes.
+tsuzuri_add_test(tst_peversion SOURCES tst_peversion.cpp LIBS tsuzuri_project)
+# The same answers from the sample program and library built now from their
+# sources, where the MinGW-w64 tools are at hand (the Windows build's
+# packages); reported as skipped where they are not.
+find_program(TSUZURI_MINGW_GCC x86_64-w64-mingw32-gcc)
+find_program(TSUZURI_MINGW_WINDRES x86_64-w64-mingw32-windres)
+set(peversion_built ${CMAKE_CURRENT_BINARY_DIR}/peversion-built)
+if(NOT TSUZURI_MINGW_GCC OR NOT TSUZURI_MINGW_WINDRES)
+    add_test(NAME peversion_built COMMAND sh -c
+        "echo 'skipped: no x86_64-w64-mingw32-gcc and windres (bash scripts/setup.sh windows)'; exit 77")
+    set_tests_properties(peversion_built PROPERTIES SKIP_RETURN_CODE 77)
+elseif(TSUZURI_WINDOWS_TESTS)
+    # Under wine the folder is on drive Z:.
+    add_test(NAME peversion_built
+        COMMAND sh -c "sh \"$0\" \"$1\" && exec \"$2\" \"$3\""
+                ${CMAKE_CURRENT_SOURCE_DIR}/peversion/make-fixtures.sh ${peversion_built}
+                ${TSUZURI_WINE} $<TARGET_FILE:tst_peversion>)
+    set_tests_properties(peversion_built PROPERTIES
+        ENVIRONMENT "${TSUZURI_WINE_ENV};TSUZURI_PEVERSION_DIR=Z:${peversion_built}"
+        FIXTURES_REQUIRED wine TIMEOUT 240)
+else()
+    add_test(NAME peversion_built
+        COMMAND sh -c "sh \"$0\" \"$1\" && exec \"$2\""
+                ${CMAKE_CURRENT_SOURCE_DIR}/peversion/make-fixtures.sh ${peversion_built}
+                $<TARGET_FILE:tst_peversion>)
+    set_tests_properties(peversion_built PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSUZURI_PEVERSION_DIR=${peversion_built};${TSUZURI_TEST_ENV}"
+        TIMEOUT 120)
+endif()
