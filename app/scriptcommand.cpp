@@ -217,7 +217,7 @@ int Command::parse(const QStringList &arguments, Options &options)
     if (!single(version, text))
         return ScriptUsage;
     if (parser.isSet(version))
-        options.version = text;
+        options.version = versionNumber(text);
     text.clear();
     if (!single(date, text))
         return ScriptUsage;
@@ -274,8 +274,12 @@ int Command::parse(const QStringList &arguments, Options &options)
             return ScriptUsage;
         }
         ChangelogEntry entry;
-        QString why;
-        if (!newestChangelogEntry(QString::fromUtf8(bytes), entry, why)) {
+        QString why, changelog;
+        if (!decodeChangelog(bytes, changelog, why)) {
+            fail(u"%1: 変更履歴の文字コードを読み取れません: %2"_s.arg(shown(text), why));
+            return ScriptUsage;
+        }
+        if (!newestChangelogEntry(changelog, entry, why)) {
             fail(u"%1: 変更履歴の一番新しい版を読み取れません: %2"_s.arg(shown(text), why));
             return ScriptUsage;
         }

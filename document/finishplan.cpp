@@ -278,8 +278,11 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
             own = losslessFormatLike(*own);
         if (!own)
             return;
+        // A file read whole that cannot be updated (a Markdown file ending
+        // in a fence left open) still carries its author's lines as they
+        // stand: never a fresh read-me without them.
         const ReadmeReadings::Reading reading = readings->read(r.opened.path, *own);
-        if (reading.result && reading.content) {
+        if (reading.content) {
             plan.carriedFrom_ = r.opened.path;
             plan.carried_ = reading.content;
         }

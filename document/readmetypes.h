@@ -90,6 +90,13 @@ inline QByteArray readmeFingerprint(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+/// What the lines of a format's files are written in, so that a format
+/// receiving another's lines knows whether they are its own markup.
+enum class ReadmeMarkup {
+    PlainText, ///< shown as they stand
+    Markdown,  ///< read as GitHub Flavored Markdown
+};
+
 /// The author's text of a read-me, to be carried into a fresh read-me of
 /// another format: the lines before the first heading and each section's
 /// lines, as text.
@@ -100,8 +107,8 @@ struct CarriedText
         QString heading;
         QStringList lines;
     };
-    /// The lines are Markdown as written, rather than plain text.
-    bool markdown = false;
+    /// What the lines are written in: the markup() of the format read.
+    ReadmeMarkup markup = ReadmeMarkup::PlainText;
     QStringList preamble;
     QList<Section> sections;
     /// The lines whose bytes did not decode (as ReadmeLine shows them): the
@@ -181,6 +188,8 @@ public:
     /// Whether a character typed can fail to reach the file (becoming "?"),
     /// so that Finish has to ask about characters.
     virtual bool mayLoseCharacters() const = 0;
+    /// What the lines of its files are written in.
+    virtual ReadmeMarkup markup() const = 0;
     /// The text of a fresh read-me for @p s: what the preview shows.
     virtual QString compose(const settei &s) const = 0;
     /// compose() with @p carried, read from a read-me of another format,
@@ -204,7 +213,10 @@ public:
         return {};
     }
     /// Reads the file at @p path for an update into this format. On failure
-    /// @p content is left empty and the result gives the reason.
+    /// the result gives the reason, and @p content is left empty unless the
+    /// file, though it cannot be updated, was read whole, so that its
+    /// author's text can still be carried into a read-me of another format
+    /// (a Markdown file that ends inside a code fence left open).
     virtual platform::FileResult readForUpdate(const QString &path,
                                                std::unique_ptr<ReadmeContent> &content) const = 0;
     /// Opens the file at @p path into @p record, all or nothing: the header

@@ -2,6 +2,7 @@
 // textlayout.h.
 #include "document/textlayout.h"
 
+#include "document/readmelines.h"
 #include "document/sectionmerge.h"
 #include "platform/cp932.h"
 
@@ -99,19 +100,12 @@ constexpr qsizetype kHeadingLikeShown = 10;
 constexpr QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
 constexpr QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
 
-// Valid UTF-8 that holds at least one multi-byte sequence. Qt's check
-// makes no copy and costs the same as a table of sequence lengths did.
+// Valid UTF-8 that holds at least one multi-byte sequence.
 bool validUtf8WithMultiByte(QByteArrayView bytes)
 {
-    if (!bytes.isValidUtf8())
+    if (!isUtf8(bytes))
         return false;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-}
-
-bool isUtf32Bom(QByteArrayView bytes)
-{
-    return bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
-           bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
 }
 
 // The bytes' second line, up to its line end.
@@ -164,13 +158,11 @@ public:
         }
         if (encoding == ReadmeEncoding::Utf8WithBom)
             bom_ = utf8Bom.toByteArray();
-        crlf_ = encode(u"\r\n", nullptr);
         space_ = encode(u" ", nullptr);
         tab_ = encode(u"\t", nullptr);
     }
 
     const QByteArray &bom() const { return bom_; }
-    const QByteArray &crlf() const { return crlf_; }
     int unit() const { return unit_; }
 
     QString decode(QByteArrayView bytes, bool *clean = nullptr) const
@@ -214,34 +206,19 @@ public:
         return bytes;
     }
 
-    // Splits at CR LF, a bare LF or a lone CR, each one code unit. A last
-    // line without a line end counts only when it holds something; an odd
-    // byte at the end of UTF-16 stays in it (parseReadme refuses such a file).
-    std::vector<QByteArrayView> split(QByteArrayView bytes) const
+    // The lines of @p bytes (after the byte-order mark), each line end one
+    // code unit or a CR LF pair of them; an odd byte at the end of UTF-16
+    // stays in the last line (parseReadme refuses such a file).
+    SplitLines split(QByteArrayView bytes) const
     {
-        std::vector<QByteArrayView> lines;
-        const qsizetype units = bytes.size() / unit_;
-        const auto at = [&](qsizetype u) -> char16_t {
-            if (unit_ == 1)
-                return char16_t(uchar(bytes[u]));
-            const uchar a = uchar(bytes[2 * u]), b = uchar(bytes[2 * u + 1]);
-            return encoding_ == ReadmeEncoding::Utf16LE ? char16_t(a | b << 8)
-                                                        : char16_t(a << 8 | b);
-        };
-        qsizetype start = 0;
-        for (qsizetype u = 0; u < units; ++u) {
-            const char16_t c = at(u);
-            if (c != u'\r' && c != u'\n')
-                continue;
-            lines.push_back(bytes.sliced(start * unit_, (u - start) * unit_));
-            if (c == u'\r' && u + 1 < units && at(u + 1) == u'\n')
-                ++u;
-            start = u + 1;
-        }
-        if (start * unit_ != bytes.size())
-            lines.push_back(bytes.sliced(start * unit_));
-        return lines;
+        const CodeUnits units = encoding_ == ReadmeEncoding::Utf16LE   ? CodeUnits::Utf16LE
+                                : encoding_ == ReadmeEncoding::Utf16BE ? CodeUnits::Utf16BE
+                                                                       : CodeUnits::Bytes;
+        return splitLines(bytes, units, LineEnd::CrLf);
     }
+
+    // A line end of @p end in this encoding.
+    QByteArray lineEnd(LineEnd end) const { return encode(lineEndText(end), nullptr); }
 
     // @p line without the spaces and tabs at its end.
     QByteArrayView chopWhiteSpace(QByteArrayView line) const
@@ -355,7 +332,6 @@ private:
     mutable QStringDecoder decoder_;
     mutable QStringEncoder encoder_;
     QByteArray bom_;
-    QByteArray crlf_;
     QByteArray space_;
     QByteArray tab_;
     int unit_ = 1;
@@ -695,13 +671,16 @@ QString composeReadme(const settei &s)
 
 ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
 {
-    if (bytes.startsWith(utf8Bom))
+    switch (byteOrderMarkOf(bytes)) {
+    case ByteOrderMark::Utf8:
         return ReadmeEncoding::Utf8WithBom;
-    if (!isUtf32Bom(bytes)) {
-        if (bytes.startsWith(kUtf16LEBom))
-            return ReadmeEncoding::Utf16LE;
-        if (bytes.startsWith(kUtf16BEBom))
-            return ReadmeEncoding::Utf16BE;
+    case ByteOrderMark::Utf16LE:
+        return ReadmeEncoding::Utf16LE;
+    case ByteOrderMark::Utf16BE:
+        return ReadmeEncoding::Utf16BE;
+    case ByteOrderMark::None:
+    case ByteOrderMark::Utf32:
+        break;
     }
     if (validUtf8WithMultiByte(bytes))
         return ReadmeEncoding::Utf8;
@@ -719,7 +698,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
             *error = {line, reason, encoding};
         return false;
     };
-    if (isUtf32Bom(bytes))
+    if (byteOrderMarkOf(bytes) == ByteOrderMark::Utf32)
         return fail(1, u"文字コードを読み取れません（UTF-32のファイルは読めません）"_s, true);
 
     ReadmeDocument read;
@@ -727,7 +706,9 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     read.encoding = detectReadmeEncoding(bytes);
     const Codec codec(read.encoding);
     bytes = bytes.sliced(codec.bom().size());
-    const std::vector<QByteArrayView> lines = codec.split(bytes);
+    const SplitLines split = codec.split(bytes);
+    const std::vector<QByteArrayView> &lines = split.lines;
+    read.lineEnd = split.lineEnd;
     if (lines.empty())
         return fail(1, u"ファイルが空です"_s);
     // Half a code unit at the end could be written back only by shifting
@@ -804,8 +785,12 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 
     size_t end = lines.size();
     // The extra line end that Finish writes after the text.
-    if (end > headerLineCount && lines[end - 1].isEmpty())
+    read.ending =
+        split.endsInLineEnd ? ReadmeDocument::Ending::LineEnd : ReadmeDocument::Ending::None;
+    if (end > headerLineCount && lines[end - 1].isEmpty()) {
         --end;
+        read.ending = ReadmeDocument::Ending::EmptyLine;
+    }
     const HeadingForm form(codec, brackets);
     QString heading;
     QByteArray headingBytes;
@@ -862,7 +847,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
                         const QStringList &opened)
 {
     const Codec codec(old.encoding);
-    const QByteArray &crlf = codec.crlf();
+    // The file's own line end throughout, and its own ending.
+    const QByteArray crlf = codec.lineEnd(old.lineEnd);
     QByteArray out = codec.bom();
     const auto putLine = [&](QByteArrayView line) {
         out += line;
@@ -924,7 +910,16 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         for (const QByteArray &line : section.body)
             putLine(line);
     }
-    out += crlf;
+    switch (old.ending) {
+    case ReadmeDocument::Ending::EmptyLine:
+        out += crlf;
+        break;
+    case ReadmeDocument::Ending::LineEnd:
+        break;
+    case ReadmeDocument::Ending::None:
+        out.chop(crlf.size());
+        break;
+    }
     return out;
 }
 
@@ -978,8 +973,9 @@ void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &
     record.opened.values = file.values;
 }
 
-platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
-                                    settei &record, ReadmeEncoding *encoding)
+platform::FileResult openTextReadme(const QString &path, const QString &extension,
+                                    const platform::PathRules &rules, settei &record,
+                                    ReadmeEncoding *encoding)
 {
     ReadmeDocument doc;
     QByteArray bytes;
@@ -991,7 +987,7 @@ platform::FileResult openTextReadme(const QString &path, const platform::PathRul
     s.Combo5 = doc.combo5;
     if (const std::optional<QString> combo6 = combo6Of(doc.ruling))
         s.Combo6 = *combo6;
-    placeOpenedReadme({path, u".txt"_s, doc.values, sectionHeadings(doc.sections), doc.ruling,
+    placeOpenedReadme({path, extension, doc.values, sectionHeadings(doc.sections), doc.ruling,
                        readmeFingerprint(bytes)},
                       rules, s);
     if (encoding)

@@ -3,12 +3,12 @@
 // encoding.
 #include "document/textreadme.h"
 
+#include "document/readmelines.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -17,13 +17,6 @@ using namespace Qt::StringLiterals;
 namespace tsuzuri {
 
 namespace {
-
-bool validUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
 
 // Whether @p bytes read as code page 932 with no byte left undecoded.
 bool cleanCp932(QByteArrayView bytes)
@@ -123,7 +116,7 @@ public:
         const bool utf8 =
             doc_.encoding == ReadmeEncoding::Utf8 || doc_.encoding == ReadmeEncoding::Utf8WithBom;
         const auto text = [&](const QByteArray &line, int number) {
-            if (utf8 && validUtf8(line))
+            if (utf8 && isUtf8(line))
                 return utf8Exactly(line);
             // A line pasted from a code page 932 file into a UTF-8 one is
             // read as it was written, as an update into code page 932 keeps it.
@@ -170,13 +163,15 @@ public:
     QString extension() const override { return u".txt"_s; }
     QString preferredName() const override { return u"Read Me"_s; }
     bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
+    ReadmeMarkup markup() const override { return ReadmeMarkup::PlainText; }
     QString compose(const settei &s) const override { return composeReadme(s); }
 
     QString compose(const settei &s, const CarriedText &carried) const override
     {
         // The carried lines as the sections of a file read back, updated
         // to the record: the text layout's own update places them. Plain
-        // text and Markdown alike are kept as written.
+        // text and any markup alike are kept as written: a plain text file
+        // has nothing to close or escape.
         ReadmeDocument doc;
         doc.encoding = ReadmeEncoding::Utf8;
         for (const QString &line : carried.preamble)
@@ -238,7 +233,7 @@ public:
     {
         settei s = record;
         ReadmeEncoding encoding = ReadmeEncoding::Cp932;
-        const platform::FileResult result = openTextReadme(path, rules, s, &encoding);
+        const platform::FileResult result = openTextReadme(path, extension(), rules, s, &encoding);
         if (!result)
             return result;
         // The encoding decides which of the two text formats the file is.
@@ -281,7 +276,7 @@ private:
             if (fromUtf8) {
                 // A line pasted from a code page 932 file is not UTF-8 at
                 // all: it already holds the bytes this encoding writes.
-                if (!validUtf8(line) && cleanCp932(line))
+                if (!isUtf8(line) && cleanCp932(line))
                     return;
                 QStringList found;
                 line = platform::encodeCp932(utf8Exactly(line), &found);

@@ -694,10 +694,9 @@ void TestScriptCommand::keepsTheSpacingUnderTheHeading()
     QVERIFY(heading > 0 && older > heading + 1);
     const QStringList entry = {u"Ver 1.03（2026/12/24）"_s, u"　一覧の並べ替えを直しました。"_s,
                                u"　・保存先を覚えます"_s, QString()};
-    // An update ends the file with the one more line end Finish writes,
-    // which this hand-made file lacked.
-    const QStringList expected =
-        was.mid(heading, older - heading) + entry + was.mid(older) + QStringList{QString()};
+    // The file ends as it did: this hand-made one lacks the one more line
+    // end Finish writes, and an update does not add it.
+    const QStringList expected = was.mid(heading, older - heading) + entry + was.mid(older);
     const QStringList after = linesOf(readBytes(path));
     QCOMPARE(after.indexOf(was.at(heading)), heading);
     QCOMPARE(after.mid(heading), expected);
