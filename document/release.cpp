@@ -228,6 +228,8 @@ bool decodeChangelog(QByteArrayView bytes, QString &text, QString &why)
         }
     }
     text = lines.join(u'\n');
+    if (split.endsInLineEnd && !lines.isEmpty())
+        text += u'\n';
     return true;
 }
 
