@@ -793,10 +793,11 @@ void TestMarkdown::shouldPutAnEmptyLineBeforeEveryAddedSection_data()
     // The file's last block is one that only an empty line ends; a heading
     // written right after it would be read as part of it.
     QTest::addColumn<QByteArray>("tail");
-    QTest::newRow("</details>") << QByteArray("<details>\n<summary>開く</summary>\n\n中身\n</details>");
+    QTest::newRow("</details>") << QByteArray(
+        "<details>\n<summary>開く</summary>\n\n中身\n</details>");
     QTest::newRow("</p>") << QByteArray("<p align=\"center\">\n  画面\n</p>");
-    QTest::newRow("</picture>")
-        << QByteArray("<picture>\n  <source srcset=\"dark.png\">\n  <img src=\"a.png\">\n</picture>");
+    QTest::newRow("</picture>") << QByteArray(
+        "<picture>\n  <source srcset=\"dark.png\">\n  <img src=\"a.png\">\n</picture>");
     QTest::newRow("</div>") << QByteArray("<div align=\"center\">\n本文\n</div>");
     QTest::newRow("<img>") << QByteArray("<img src=\"docs/screen.png\" width=\"300\">");
 }
@@ -851,8 +852,8 @@ void TestMarkdown::shouldKeepTheFilesLineEnds()
         QByteArray bytes;
         for (qsizetype i = 0; i < lines.size(); ++i)
             bytes += lines.at(i) + (i + 1 == lines.size() && !finalEnd ? QByteArray()
-                                    : i % 3 == 2                      ? minority
-                                                                      : end);
+                                    : i % 3 == 2                       ? minority
+                                                                       : end);
         return bytes;
     };
     MarkdownReadme doc;

@@ -83,9 +83,8 @@ void TestRelease::readsTheNewestEntry_data()
     QTest::newRow("Keep a Changelog, v1.02")
         << u"## [v1.02] - 2026-12-20\n- 一つ\n"_s << u"1.02"_s << QDate(2026, 12, 20)
         << QStringList{u"- 一つ"_s} << true;
-    QTest::newRow("ChangeLog, V1.01")
-        << u"V1.01 2026-12-20\n  直した\n"_s << u"1.01"_s << QDate(2026, 12, 20)
-        << QStringList{u"  直した"_s} << false;
+    QTest::newRow("ChangeLog, V1.01") << u"V1.01 2026-12-20\n  直した\n"_s << u"1.01"_s
+                                      << QDate(2026, 12, 20) << QStringList{u"  直した"_s} << false;
     QTest::newRow("ChangeLog, a name that is no version")
         << u"vista 2026-12-20\n  直した\n"_s << u"vista"_s << QDate(2026, 12, 20)
         << QStringList{u"  直した"_s} << false;
@@ -207,8 +206,15 @@ void TestRelease::refusesBytesThatDecodeAsNone_data()
     // not UTF-8.
     QTest::newRow("neither UTF-8 nor code page 932")
         << QByteArray("1.03 2026-12-20\n  ok\n  \x80\xA0\n") << u"3行目"_s;
-    QTest::newRow("UTF-16 cut short") << QByteArray("\xFF\xFE" "1\0\n\0" "a", 7) << u"2行目"_s;
-    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0" "1\0\0\0", 8) << u"UTF-32"_s;
+    QTest::newRow("UTF-16 cut short") << QByteArray("\xFF\xFE"
+                                                    "1\0\n\0"
+                                                    "a",
+                                                    7)
+                                      << u"2行目"_s;
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0"
+                                          "1\0\0\0",
+                                          8)
+                            << u"UTF-32"_s;
 }
 
 void TestRelease::refusesBytesThatDecodeAsNone()
