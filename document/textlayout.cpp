@@ -32,14 +32,15 @@ template <size_t Bytes> Q_ALWAYS_INLINE void copyBlock(QChar *to, const QChar *f
     std::memcpy(to, block, Bytes);
 }
 
-// The text is written through a pointer into a buffer sized beforehand. A
-// heading is three short pieces, and for pieces this short the bookkeeping
-// of QString::append or a call to memcpy costs several times the copy
-// itself: a 32,767-heading List2 would take over a hundred times as long as
-// copying the finished text once. A short piece goes as two blocks, one from
-// its start and one up to its end, which may overlap: every length from n to
-// 2n is one pair of moves, without a loop.
-Q_ALWAYS_INLINE QChar *put(QChar *to, QStringView piece)
+// The text is written through a pointer into a buffer sized beforehand
+// (TextBuffer). A heading is three short pieces, and for pieces this short
+// the bookkeeping of QString::append or a call to memcpy costs several times
+// the copy itself: a 32,767-heading List2 would take over a hundred times as
+// long as copying the finished text once. A short piece goes as two blocks,
+// one from its start and one up to its end, which may overlap: every length
+// from n to 2n is one pair of moves, without a loop. Exactly n characters
+// are written.
+Q_ALWAYS_INLINE QChar *putPiece(QChar *to, QStringView piece)
 {
     const QChar *from = piece.data();
     const qsizetype n = piece.size();
@@ -72,10 +73,13 @@ public:
             std::copy(piece.begin(), piece.end(), padded_);
     }
 
-    QChar *writeTo(QChar *to) const
+    qsizetype size() const { return piece_.size(); }
+
+    // Writes max(Width, size()) characters, of which size() count.
+    Q_ALWAYS_INLINE QChar *writeTo(QChar *to) const
     {
         if (!fits_)
-            return put(to, piece_);
+            return putPiece(to, piece_);
         std::memcpy(to, padded_, sizeof padded_);
         return to + piece_.size();
     }
@@ -88,6 +92,75 @@ private:
 
 // Room after the text for the padding of the widest PaddedPiece.
 constexpr qsizetype kSpare = 8;
+
+// A text composed piece by piece into a buffer of the size worked out
+// beforehand. Every piece is checked against the buffer's end first, in
+// every build: should the size have been too small, the buffer grows, so
+// that nothing is ever written past it and the text is whole all the same.
+class TextBuffer
+{
+public:
+    explicit TextBuffer(qsizetype size)
+        : text_(size + kSpare, Qt::Uninitialized), to_(text_.data()),
+          end_(text_.constData() + text_.size())
+    {
+    }
+
+    // Writes @p pieces one after another, the room for them all checked
+    // once: a padded piece writes at most kSpare characters past its end,
+    // which a later piece overwrites or the spare room takes.
+    template <typename... Pieces> Q_ALWAYS_INLINE void put(const Pieces &...pieces)
+    {
+        makeRoom((sizeOf(pieces) + ...));
+        // Through a local pointer, which the copies cannot alias.
+        QChar *to = to_;
+        ((to = writePiece(to, pieces)), ...);
+        to_ = to;
+    }
+
+    // The text written, the buffer's spare room cut off.
+    QString take()
+    {
+        text_.truncate(to_ - text_.constData());
+        return std::move(text_);
+    }
+
+private:
+    static qsizetype sizeOf(QStringView piece) { return piece.size(); }
+    static qsizetype sizeOf(const QString &piece) { return piece.size(); }
+    template <qsizetype Width> static qsizetype sizeOf(const PaddedPiece<Width> &piece)
+    {
+        static_assert(Width <= kSpare, "the padding must fit in the spare room");
+        return piece.size();
+    }
+    Q_ALWAYS_INLINE static QChar *writePiece(QChar *to, QStringView piece)
+    {
+        return putPiece(to, piece);
+    }
+    template <qsizetype Width>
+    Q_ALWAYS_INLINE static QChar *writePiece(QChar *to, const PaddedPiece<Width> &piece)
+    {
+        return piece.writeTo(to);
+    }
+
+    Q_ALWAYS_INLINE void makeRoom(qsizetype n)
+    {
+        if (Q_UNLIKELY(end_ - to_ < n + kSpare))
+            grow(n);
+    }
+
+    Q_NEVER_INLINE void grow(qsizetype n)
+    {
+        const qsizetype used = to_ - text_.constData();
+        text_.resize(std::max(2 * text_.size(), used + n + kSpare));
+        to_ = text_.data() + used;
+        end_ = text_.constData() + text_.size();
+    }
+
+    QString text_;
+    QChar *to_;
+    const QChar *end_;
+};
 
 // How many times the ruling line repeats Combo6.
 constexpr int kRulingCopies = 4;
@@ -647,26 +720,16 @@ QString composeReadme(const settei &s)
     for (const QString &heading : s.List2)
         size += heading.size();
 
-    QString text(size + kSpare, Qt::Uninitialized);
-    QChar *to = put(text.data(), ruling);
-    for (const auto &row : rows) {
-        to = put(to, before);
-        to = put(to, row.label);
-        to = put(to, rowAfter);
-        to = put(to, s.*row.field);
-        to = put(to, crlf);
-    }
-    to = put(to, ruling);
+    TextBuffer text(size);
+    text.put(ruling);
+    for (const auto &row : rows)
+        text.put(before, row.label, rowAfter, s.*row.field, crlf);
+    text.put(ruling);
     const PaddedPiece<2> headingBefore(before);
     const PaddedPiece<8> headingEnd(headingAfter);
-    for (const QString &heading : s.List2) {
-        to = headingBefore.writeTo(to);
-        to = put(to, heading);
-        to = headingEnd.writeTo(to);
-    }
-    Q_ASSERT(to == text.constData() + size);
-    text.resize(size);
-    return text;
+    for (const QString &heading : s.List2)
+        text.put(headingBefore, heading, headingEnd);
+    return text.take();
 }
 
 ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
