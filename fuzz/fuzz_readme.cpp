@@ -515,8 +515,7 @@ void checkMarkdown(QByteArrayView bytes)
     } else {
         MarkdownReadme ended = doc;
         ended.endsInLineEnd = true;
-        FUZZ_CHECK(updateMarkdownReadme(ended, s) ==
-                       updated + lineEndText(doc.lineEnd).toLatin1(),
+        FUZZ_CHECK(updateMarkdownReadme(ended, s) == updated + lineEndText(doc.lineEnd).toLatin1(),
                    "a Markdown update of a file without a last line end lacks one too");
     }
 
