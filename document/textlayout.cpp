@@ -118,6 +118,33 @@ public:
         to_ = to;
     }
 
+    // Writes @p before, each of @p middles and @p after in turn, as put()
+    // would, with the place to write and the buffer's end kept in local
+    // variables: no copy can alias them, so that they stay in registers
+    // across the loop, which is the whole text for a long List2.
+    template <qsizetype Before, qsizetype After>
+    void putEach(const PaddedPiece<Before> &before, const QStringList &middles,
+                 const PaddedPiece<After> &after)
+    {
+        static_assert(Before <= kSpare && After <= kSpare,
+                      "the padding must fit in the spare room");
+        QChar *to = to_;
+        const QChar *end = end_;
+        for (const QString &middle : middles) {
+            const qsizetype n = before.size() + middle.size() + after.size();
+            if (Q_UNLIKELY(end - to < n + kSpare)) {
+                to_ = to;
+                grow(n);
+                to = to_;
+                end = end_;
+            }
+            to = before.writeTo(to);
+            to = putPiece(to, middle);
+            to = after.writeTo(to);
+        }
+        to_ = to;
+    }
+
     // The text written, the buffer's spare room cut off.
     QString take()
     {
@@ -727,8 +754,7 @@ QString composeReadme(const settei &s)
     text.put(ruling);
     const PaddedPiece<2> headingBefore(before);
     const PaddedPiece<8> headingEnd(headingAfter);
-    for (const QString &heading : s.List2)
-        text.put(headingBefore, heading, headingEnd);
+    text.putEach(headingBefore, s.List2, headingEnd);
     return text.take();
 }
 
