@@ -3,6 +3,7 @@
 // every line the author wrote, and each file goes back in its own encoding.
 
 #include "document/readmeformat.h"
+#include "document/textbuffer.h"
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
@@ -133,6 +134,8 @@ private slots:
     void shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton();
     void shouldWriteBackInTheFilesOwnEncoding_data();
     void shouldWriteBackInTheFilesOwnEncoding();
+    void shouldComposeWholeWhateverTheBufferStartsAt_data();
+    void shouldComposeWholeWhateverTheBufferStartsAt();
     void shouldKeepTheFilesLineEndsAndEnding_data();
     void shouldKeepTheFilesLineEndsAndEnding();
     void shouldFindAHeadingThatCodePage932CannotHold();
@@ -686,6 +689,37 @@ void TestTextLayout::shouldWriteBackInTheFilesOwnEncoding()
     QString expected =
         composeReadme(s).replace(u" 【はじめに】 \r\n"_s, u" 【はじめに】 \r\n"_s + body);
     QCOMPARE(updated, inEncoding(encoding, expected + u"\r\n"_s));
+}
+
+void TestTextLayout::shouldComposeWholeWhateverTheBufferStartsAt_data()
+{
+    // The size composeReadme() works out beforehand is exact; a buffer that
+    // starts smaller, as a wrong size would leave it, still gives the whole
+    // text, each write checked before it is made.
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("none") << qsizetype(0);
+    QTest::newRow("one character") << qsizetype(1);
+    QTest::newRow("short of the headings") << qsizetype(40);
+    QTest::newRow("exact") << qsizetype(-1);
+}
+
+void TestTextLayout::shouldComposeWholeWhateverTheBufferStartsAt()
+{
+    QFETCH(qsizetype, size);
+    const QString before = u" 【"_s, after = u"】 \r\n\r\n\r\n"_s,
+                  row = u"長めの一行、十六文字を超える値です"_s;
+    QStringList headings;
+    for (int i = 0; i < 300; ++i)
+        headings << QString(u"見出し"_s).repeated(i % 7) + QString::number(i);
+    QString expected = row + u'|' + before;
+    for (const QString &heading : headings)
+        expected += before + heading + after;
+    textbuffer::TextBuffer text(size < 0 ? expected.size() : size);
+    const textbuffer::PaddedPiece<2> opening(before);
+    const textbuffer::PaddedPiece<8> closing(after);
+    text.put(row, QStringView(u"|"), opening);
+    text.putEach(opening, headings, closing);
+    QCOMPARE(text.take(), expected);
 }
 
 void TestTextLayout::shouldKeepTheFilesLineEndsAndEnding_data()
