@@ -181,5 +181,4 @@ private:
     const QChar *end_;
 };
 
-
 } // namespace tsuzuri::textbuffer
