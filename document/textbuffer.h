@@ -115,8 +115,8 @@ public:
     // variables: no copy can alias them, so that they stay in registers
     // across the loop, which is the whole text for a long List2.
     template <qsizetype Before, qsizetype After>
-    void putEach(const PaddedPiece<Before> &before, const QStringList &middles,
-                 const PaddedPiece<After> &after)
+    Q_ALWAYS_INLINE void putEach(const PaddedPiece<Before> &before, const QStringList &middles,
+                                 const PaddedPiece<After> &after)
     {
         static_assert(Before <= kSpare && After <= kSpare,
                       "the padding must fit in the spare room");
