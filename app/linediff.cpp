@@ -1,6 +1,9 @@
 // A small line diff for the update command's --diff and check; see linediff.h.
 #include "app/linediff.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <algorithm>
 #include <vector>
 
@@ -15,8 +18,8 @@ enum class Op { Same, Removed, Added };
 // The shortest edit script from a[0, n) to b[0, m), Myers' greedy walk
 // over the diagonals, with the furthest point of each diagonal kept per
 // step for the walk back. False when it takes more than maxEdits steps.
-bool shortestEdit(const QString *a, int n, const QString *b, int m, int maxEdits,
-                  std::vector<Op> &ops)
+template <typename Line>
+bool shortestEdit(const Line *a, int n, const Line *b, int m, int maxEdits, std::vector<Op> &ops)
 {
     const int most = std::min(n + m, maxEdits);
     std::vector<std::vector<int>> trace; // trace[d][k + d] for k in [-d, d]
@@ -103,8 +106,13 @@ QStringList diffLines(const QString &text)
     return lines;
 }
 
-QString unifiedDiff(const QStringList &before, const QStringList &after, const QString &beforeName,
-                    const QString &afterName, int context, int maxEdits)
+namespace {
+
+// The edit script from @p before to @p after: what they share at their
+// start and end, and the shortest edit between (or, beyond maxEdits, the
+// middle removed and added as a whole).
+template <typename Line>
+std::vector<Op> editScript(const QList<Line> &before, const QList<Line> &after, int maxEdits)
 {
     const int n = int(before.size());
     const int m = int(after.size());
@@ -126,8 +134,15 @@ QString unifiedDiff(const QStringList &before, const QStringList &after, const Q
         ops.insert(ops.end(), size_t(midB), Op::Added);
     }
     ops.insert(ops.end(), size_t(tail), Op::Same);
+    return ops;
+}
 
-    QString out = u"--- %1\n+++ %2\n"_s.arg(beforeName, afterName);
+// The hunks of @p ops, each "@@ -a,b +c,d @@" handed to @p range and each
+// line to @p line with its mark (' ', '-' or '+').
+template <typename Line, typename Range, typename Put>
+void writeHunks(const std::vector<Op> &ops, const QList<Line> &before, const QList<Line> &after,
+                int context, Range range, Put line)
+{
     // Walk the script; a hunk runs from the first change less its context
     // to the last change whose next change is more than twice the context
     // away, plus its context.
@@ -143,9 +158,9 @@ QString unifiedDiff(const QStringList &before, const QStringList &after, const Q
             continue;
         }
         const int lead = std::min(context, std::min(lineA, lineB));
-        int start = i - lead;
-        int startA = lineA - lead;
-        int startB = lineB - lead;
+        const int start = i - lead;
+        const int startA = lineA - lead;
+        const int startB = lineB - lead;
         int end = i; // one past the last change of the hunk
         int same = 0;
         for (int j = i; j < total; ++j) {
@@ -158,35 +173,105 @@ QString unifiedDiff(const QStringList &before, const QStringList &after, const Q
             }
         }
         const int stop = std::min(total, end + context);
-        QStringList body;
         int countA = 0;
         int countB = 0;
+        for (int j = start; j < stop; ++j) {
+            countA += ops[size_t(j)] != Op::Added;
+            countB += ops[size_t(j)] != Op::Removed;
+        }
+        range(startA, countA, startB, countB);
         int a = startA;
         int b = startB;
         for (int j = start; j < stop; ++j) {
             switch (ops[size_t(j)]) {
             case Op::Same:
-                body << u' ' + before.at(a++);
+                line(' ', before.at(a++));
                 ++b;
-                ++countA;
-                ++countB;
                 break;
             case Op::Removed:
-                body << u'-' + before.at(a++);
-                ++countA;
+                line('-', before.at(a++));
                 break;
             case Op::Added:
-                body << u'+' + after.at(b++);
-                ++countB;
+                line('+', after.at(b++));
                 break;
             }
         }
-        out += u"@@ -%1 +%2 @@\n"_s.arg(range(startA, countA), range(startB, countB));
-        out += body.join(u'\n') + u'\n';
         i = stop;
         lineA = a;
         lineB = b;
     }
+}
+
+// A name in a header line: one with a space ends in a tab, as git writes
+// it, for patch reads a name up to a tab or, without one, up to a space.
+template <typename Name> Name headerName(const Name &name)
+{
+    return name.contains(' ') ? name + '\t' : name;
+}
+
+QString hunkHeader(int startA, int countA, int startB, int countB)
+{
+    return u"@@ -%1 +%2 @@\n"_s.arg(range(startA, countA), range(startB, countB));
+}
+
+} // namespace
+
+QString unifiedDiff(const QStringList &before, const QStringList &after, const QString &beforeName,
+                    const QString &afterName, int context, int maxEdits)
+{
+    const std::vector<Op> ops = editScript(before, after, maxEdits);
+    if (ops.empty())
+        return {};
+    QString out = u"--- "_s + headerName(beforeName) + u"\n+++ "_s + headerName(afterName) + u'\n';
+    writeHunks(
+        ops, before, after, context,
+        [&out](int startA, int countA, int startB, int countB) {
+            out += hunkHeader(startA, countA, startB, countB);
+        },
+        [&out](char mark, const QString &line) {
+            out += QChar::fromLatin1(mark);
+            out += line;
+            out += u'\n';
+        });
+    return out;
+}
+
+QList<QByteArray> byteDiffLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        lines.append(bytes.mid(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray unifiedByteDiff(const QByteArray &before, const QByteArray &after,
+                           const QByteArray &beforeName, const QByteArray &afterName, int context,
+                           int maxEdits)
+{
+    const QList<QByteArray> a = byteDiffLines(before);
+    const QList<QByteArray> b = byteDiffLines(after);
+    const std::vector<Op> ops = editScript(a, b, maxEdits);
+    if (ops.empty())
+        return {};
+    QByteArray out = "--- " + headerName(beforeName) + "\n+++ " + headerName(afterName) + '\n';
+    writeHunks(
+        ops, a, b, context,
+        [&out](int startA, int countA, int startB, int countB) {
+            out += hunkHeader(startA, countA, startB, countB).toLatin1();
+        },
+        [&out](char mark, const QByteArray &line) {
+            out += mark;
+            out += line;
+            // A last line without its line end is one all the same; the
+            // marker tells patch that the file ends there.
+            if (!line.endsWith('\n'))
+                out += "\n\\ No newline at end of file\n";
+        });
     return out;
 }
 

@@ -93,6 +93,9 @@ std::optional<int> answerWithoutWindows(int &argc, char **argv)
         output.out = [](const QString &text) {
             tsuzuri::platform::showCommandLineText(text, false);
         };
+        output.outBytes = [](const QByteArray &bytes) {
+            tsuzuri::platform::writeStandardOutput(bytes);
+        };
         output.err = [](const QString &text) {
             tsuzuri::platform::showCommandLineText(text, true);
         };

@@ -3,10 +3,12 @@
 
 #include "app/linediff.h"
 #include "document/finishplan.h"
+#include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/release.h"
 #include "document/settei.h"
 #include "document/textlayout.h"
+#include "platform/filewriter.h"
 #include "platform/savefile.h"
 
 #include <QCommandLineOption>
@@ -29,20 +31,21 @@ namespace {
 
 const QString kDefaultHistory = u"VerUp履歴"_s;
 
-// The ten facts by the plain English keys a script uses.
-const std::vector<std::pair<QString, QString settei::*>> &englishKeys()
+// The facts a script can set: the fields the read-me's header shows, in
+// its rows' order.
+std::vector<const SetteiField *> facts()
 {
-    static const std::vector<std::pair<QString, QString settei::*>> keys = {
-        {u"title"_s, &settei::title},   {u"author"_s, &settei::sakusya},
-        {u"version"_s, &settei::ver},   {u"date"_s, &settei::nitiji},
-        {u"tested"_s, &settei::Combo1}, {u"requires"_s, &settei::Combo2},
-        {u"kind"_s, &settei::Combo3},   {u"reprint"_s, &settei::Combo4},
-        {u"homepage"_s, &settei::hp},   {u"mail"_s, &settei::mail},
-    };
-    return keys;
+    std::vector<const SetteiField *> fields;
+    for (const HeaderRow &row : headerRows()) {
+        for (const SetteiField &field : setteiFields()) {
+            if (field.text == row.field)
+                fields.push_back(&field);
+        }
+    }
+    return fields;
 }
 
-// The field that FIELD of --set names: an English key, the caption a
+// The field that FIELD of --set names: its English key, the label a
 // read-me shows (the text layout's header label, which Markdown's list
 // uses too), the wizard's caption of the field, or the field's own name;
 // ASCII letters in any case.
@@ -52,39 +55,174 @@ QString settei::*factNamed(const QString &name)
     const auto same = [&](const QString &candidate) {
         return candidate.compare(key, Qt::CaseInsensitive) == 0;
     };
-    for (const auto &[english, field] : englishKeys()) {
-        if (same(english))
-            return field;
+    const std::vector<const SetteiField *> fields = facts();
+    // The keys first, then the labels: the names a script is told of.
+    for (const SetteiField *field : fields) {
+        if (same(field->key) || same(field->headerLabel.trimmed()))
+            return field->text;
     }
-    for (const HeaderRow &row : headerRows()) {
-        if (same(row.label.trimmed()))
-            return row.field;
-    }
-    for (const SetteiField &field : setteiFields()) {
-        if (!field.text)
-            continue;
-        const bool fact =
-            std::any_of(headerRows().cbegin(), headerRows().cend(),
-                        [&](const HeaderRow &row) { return row.field == field.text; });
-        if (fact && (same(field.caption) || same(field.name)))
-            return field.text;
+    for (const SetteiField *field : fields) {
+        if (same(field->caption) || same(field->name))
+            return field->text;
     }
     return nullptr;
 }
 
 QString knownFieldNames()
 {
-    QStringList names;
-    for (const auto &[english, field] : englishKeys())
-        names << english;
-    for (const HeaderRow &row : headerRows())
-        names << row.label.trimmed();
-    return names.join(u", "_s);
+    QStringList keys;
+    QStringList labels;
+    for (const SetteiField *field : facts()) {
+        keys << field->key;
+        labels << field->headerLabel.trimmed();
+    }
+    return (keys + labels).join(u", "_s);
 }
 
-QString shown(const QString &path)
+// The options of update and check: one row each builds the parser's
+// option and its lines of --help.
+struct ScriptOption
 {
-    return QDir::toNativeSeparators(path);
+    QStringList names; // the long name last, as messages name it
+    QString valueName; // empty for a switch
+    QString help;      // its lines in --help, one "\n" between lines
+};
+
+int displayWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+// The lines of --set's help that list the fields: each field's label and
+// its key, in the header's order.
+QString fieldListHelp()
+{
+    QStringList lines;
+    int widest = 0;
+    for (const SetteiField *field : facts())
+        widest = std::max(widest, displayWidth(field->headerLabel.trimmed()));
+    for (const SetteiField *field : facts()) {
+        const QString label = field->headerLabel.trimmed();
+        lines << u"  "_s + label + QString(widest - displayWidth(label) + 2, u' ') + field->key;
+    }
+    return lines.join(u'\n');
+}
+
+const std::vector<ScriptOption> &scriptOptions()
+{
+    static const std::vector<ScriptOption> options = {
+        {{u"version"_s},
+         u"版"_s,
+         u"バージョンを「版」にします。最初の数字の前の\n"
+         u"「v」は版に含めません（v1.03 は 1.03）。"_s},
+        {{u"date"_s},
+         u"日付"_s,
+         u"作成日時を「日付」にします。today は今日の日付\n"
+         u"（SOURCE_DATE_EPOCH があればその時刻のUTCの日付）。\n"
+         u"日付は 2026-12-20、2026/12/20、2026年12月20日の\n"
+         u"どれかの形で。ファイルが使っている書き方\n"
+         u"（2026/12/20、2026-12-20、2026年12月20日）で書き、\n"
+         u"分からなければ YYYY/MM/DD で書きます。"_s},
+        {{u"set"_s},
+         u"欄=値"_s,
+         u"ヘッダの欄のどれかを「値」にします\n"
+         u"（そのまま書きます）。欄はRead Meに出る名前か\n"
+         u"英語の名前で:\n"_s +
+             fieldListHelp() + u"\n--version と --date はこれより後に効きます。"_s},
+        {{u"add-section"_s},
+         u"見出し"_s,
+         u"まだない見出しを最後の見出しの後に足します\n"
+         u"（ウィザードの「追加」と同じく空行二つと一緒に）。\n"
+         u"何度でも指定できます。"_s},
+        {{u"history-from"_s},
+         u"ファイル"_s,
+         u"変更履歴の一番新しい版を、履歴の見出しの先頭に\n"
+         u"書きます。その見出しがまだその版を書いていない\n"
+         u"ときだけなので、二度実行しても一度だけ入ります。\n"
+         u"見出しがなければ作ります。--version（--set の\n"
+         u"version）がないときは、ヘッダのバージョンも版の\n"
+         u"番号にし、--date（date）もなければ作成日時も版の\n"
+         u"日付にします。読める変更履歴は二つの形です:\n"
+         u"  ChangeLog 形式:  「1.03 2026-12-20」の行と、\n"
+         u"    その下の字下げした行（# で始まる行は注釈）\n"
+         u"  Keep a Changelog:「## [1.03] - 2026-12-20」と\n"
+         u"    その下のリスト（[Unreleased] は飛ばします）\n"
+         u"変更履歴は Read Me と同じに読みます（BOM の\n"
+         u"有無を含めた UTF-8、BOM のある UTF-16、UTF-8 で\n"
+         u"なければシフトJIS）。版の最初の数字の前の「v」は\n"
+         u"版に含めません。\n"
+         u"書く形:\n"
+         u"  .txt: 「Ver 1.03（2026/12/20）」の行と、字下げを\n"
+         u"    全角空白一つにした各行（Keep a Changelog の\n"
+         u"    「- 」は「・」、「### Added」は「[Added]」）\n"
+         u"  .md:  「### 1.03 (2026/12/20)」、空行、そして\n"
+         u"    ChangeLog 形式の行は段落（「-」「*」「・」で\n"
+         u"    始まる行はリスト）、Keep a Changelog の行は\n"
+         u"    そのまま（### は #### に）\n"
+         u"日付はファイルのヘッダの書き方で書きます。"_s},
+        {{u"history-section"_s}, u"見出し"_s, u"履歴の見出し（既定: VerUp履歴）。"_s},
+        {{u"dry-run"_s}, {}, u"update: 何も書き込まず、変わる所を差分で示します。"_s},
+        {{u"diff"_s}, {}, u"update: 書き込み、変わる所を差分でも示します。"_s},
+        {{u"lossy"_s},
+         {},
+         u"シフトJIS（コードページ932）で書けない文字を「?」に\n"
+         u"して書きます（ウィザードの「書き込む」と同じ）。"_s},
+        {{u"h"_s, u"help"_s}, {}, u"この説明を表示します。"_s},
+    };
+    return options;
+}
+
+const ScriptOption *scriptOptionNamed(QStringView name)
+{
+    for (const ScriptOption &option : scriptOptions()) {
+        if (option.names.contains(name))
+            return &option;
+    }
+    return nullptr;
+}
+
+// The lines of --help that list the options.
+QString optionsHelp()
+{
+    constexpr int column = 27;
+    QString text;
+    for (const ScriptOption &option : scriptOptions()) {
+        QStringList names;
+        for (const QString &name : option.names)
+            names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+        QString head = u"  "_s + names.join(u", "_s);
+        if (!option.valueName.isEmpty())
+            head += u' ' + option.valueName;
+        const QStringList lines = option.help.split(u'\n');
+        const int width = displayWidth(head);
+        text += head + QString(std::max(1, column - width), u' ') + lines.constFirst() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += QString(column, u' ') + lines.at(i) + u'\n';
+    }
+    return text;
+}
+
+// Whether @p c would break the line a value is written in, or be written
+// as a character that no editor shows: a control character, or a line or
+// paragraph separator.
+bool breaksLine(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// A text value given on the command line, made what the read-me's line is
+// to hold: the line end at its end that `$(cat FILE)` leaves of a file
+// saved with CR LF is dropped. False when a line break or another control
+// character stands in what is left, which no line of a read-me can hold.
+bool oneLineValue(QString &value)
+{
+    while (value.endsWith(u'\n') || value.endsWith(u'\r'))
+        value.chop(1);
+    return std::none_of(value.cbegin(), value.cend(), breaksLine);
 }
 
 struct Options
@@ -122,10 +260,27 @@ public:
     int run(const QStringList &arguments);
 
 private:
+    // A line that tells what was done or found ("変更はありません: …"): on
+    // standard error with the reasons, so that standard output holds the
+    // diff alone, for patch or git apply.
     void out(const QString &text) const
+    {
+        if (output_.err)
+            output_.err(text);
+    }
+    // The help, or a diff decoded for the terminal, on standard output.
+    void print(const QString &text) const
     {
         if (output_.out)
             output_.out(text);
+    }
+    // A diff of a file's own bytes, on standard output as they are.
+    void printBytes(const QByteArray &bytes) const
+    {
+        if (output_.outBytes)
+            output_.outBytes(bytes);
+        else if (output_.out)
+            output_.out(QString::fromUtf8(bytes));
     }
     // A reason, on standard error, after the command's name.
     void fail(const QString &text) const
@@ -141,12 +296,27 @@ private:
         return ScriptUsage;
     }
 
+    // A path as the messages name it: as it was given on the command line
+    // (a file's path made absolute is named as given too).
+    QString shown(const QString &path) const
+    {
+        return QDir::toNativeSeparators(given_.value(path, path));
+    }
+    // What the parser would find wrong with @p arguments, the options named
+    // as typed ("--bogus", where the parser says 'bogus'); empty for nothing.
+    QString optionError(const QStringList &arguments) const;
     int parse(const QStringList &arguments, Options &options);
+    // Prints the diff from what @p planned holds now to what it would hold.
+    void showDiff(const Planned &planned) const;
     // Plans one file; returns its status (ScriptDone when it can be written).
     int plan(const Options &options, const QString &given, Planned &planned);
 
     const ScriptOutput &output_;
     QString command_ = u"update"_s;
+    // The files given, by their absolute paths.
+    QHash<QString, QString> given_;
+    // Each file is read once in a run, for as long as it stays as it was.
+    ReadmeReadings readings_{ReadmeReadings::Trust::WholeRun};
 };
 
 std::optional<QDate> today(QString &why)
@@ -173,27 +343,29 @@ int Command::parse(const QStringList &arguments, Options &options)
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({u"h"_s, u"help"_s}, {});
-    const QCommandLineOption version(u"version"_s, {}, u"V"_s);
-    const QCommandLineOption date(u"date"_s, {}, u"DATE"_s);
-    const QCommandLineOption set(u"set"_s, {}, u"FIELD=VALUE"_s);
-    const QCommandLineOption addSection(u"add-section"_s, {}, u"HEADING"_s);
-    const QCommandLineOption historyFrom(u"history-from"_s, {}, u"FILE"_s);
-    const QCommandLineOption historySection(u"history-section"_s, {}, u"NAME"_s);
-    const QCommandLineOption dryRun(u"dry-run"_s, {});
-    const QCommandLineOption diff(u"diff"_s, {});
-    const QCommandLineOption lossy(u"lossy"_s, {});
-    parser.addOptions(
-        {help, version, date, set, addSection, historyFrom, historySection, dryRun, diff, lossy});
+    for (const ScriptOption &option : scriptOptions())
+        parser.addOption(QCommandLineOption(option.names, option.help, option.valueName));
     parser.addPositionalArgument(u"FILE"_s, {}, u"FILE..."_s);
     // The program's name and the command's stand where the parser takes
     // the program's name.
     QStringList rest = arguments.mid(2);
+    if (const QString error = optionError(rest); !error.isEmpty())
+        return usage(error);
     rest.prepend(u"tsuzuri "_s + command_);
     if (!parser.parse(rest))
         return usage(parser.errorText());
+    const QString help = u"help"_s;
+    const QString version = u"version"_s;
+    const QString date = u"date"_s;
+    const QString set = u"set"_s;
+    const QString addSection = u"add-section"_s;
+    const QString historyFrom = u"history-from"_s;
+    const QString historySection = u"history-section"_s;
+    const QString dryRun = u"dry-run"_s;
+    const QString diff = u"diff"_s;
+    const QString lossy = u"lossy"_s;
     if (parser.isSet(help)) {
-        out(scriptCommandHelp());
+        print(scriptCommandHelp());
         return -1;
     }
 
@@ -203,23 +375,32 @@ int Command::parse(const QStringList &arguments, Options &options)
     options.diff = parser.isSet(diff);
     options.lossy = parser.isSet(lossy);
 
-    const auto single = [&](const QCommandLineOption &option, QString &value) {
+    const auto single = [&](const QString &option, QString &value) {
         const QStringList values = parser.values(option);
         if (values.size() > 1) {
-            usage(u"--%1 は一度だけ指定できます"_s.arg(option.names().constLast()));
+            usage(u"--%1 は一度だけ指定できます"_s.arg(option));
             return false;
         }
         if (!values.isEmpty())
             value = values.constFirst();
         return true;
     };
+    // A text the read-me is to hold: one line, its line end dropped.
+    const auto line = [&](const QString &option, QString &value) {
+        if (oneLineValue(value))
+            return true;
+        usage(
+            u"--%1 の値に改行か制御文字があります（Read Meの一行に書けません）。何も書き込んでいません"_s
+                .arg(option));
+        return false;
+    };
     QString text;
-    if (!single(version, text))
+    if (!single(version, text) || !line(version, text))
         return ScriptUsage;
     if (parser.isSet(version))
         options.version = versionNumber(text);
     text.clear();
-    if (!single(date, text))
+    if (!single(date, text) || !line(date, text))
         return ScriptUsage;
     if (parser.isSet(date)) {
         if (text == u"today"_s) {
@@ -246,25 +427,31 @@ int Command::parse(const QStringList &arguments, Options &options)
             fail(u"欄「%1」はありません（使える欄: %2）"_s.arg(name, knownFieldNames()));
             return ScriptCannotUpdate;
         }
-        options.sets.append({field, assignment.mid(eq + 1)});
+        QString value = assignment.mid(eq + 1);
+        if (!line(set, value))
+            return ScriptUsage;
+        options.sets.append({field, value});
     }
-    options.addSections = parser.values(addSection);
-    for (const QString &heading : std::as_const(options.addSections)) {
-        if (heading.isEmpty() || heading.contains(u'\n') || heading.contains(u'\r'))
-            return usage(u"--add-section の見出しが空か、改行を含んでいます"_s);
+    for (QString heading : parser.values(addSection)) {
+        if (!line(addSection, heading))
+            return ScriptUsage;
+        if (heading.isEmpty())
+            return usage(u"--add-section の見出しが空です"_s);
+        options.addSections << heading;
     }
 
     text.clear();
-    if (!single(historySection, text))
+    if (!single(historySection, text) || !line(historySection, text))
         return ScriptUsage;
     if (parser.isSet(historySection)) {
         if (!parser.isSet(historyFrom))
             return usage(u"--history-section は --history-from と一緒に使います"_s);
-        if (text.isEmpty() || text.contains(u'\n') || text.contains(u'\r'))
-            return usage(u"--history-section の見出しが空か、改行を含んでいます"_s);
+        if (text.isEmpty())
+            return usage(u"--history-section の見出しが空です"_s);
         options.historySection = text;
     }
     text.clear();
+    // A path is taken as given, whatever characters it holds.
     if (!single(historyFrom, text))
         return ScriptUsage;
     if (parser.isSet(historyFrom)) {
@@ -292,20 +479,58 @@ int Command::parse(const QStringList &arguments, Options &options)
     return ScriptDone;
 }
 
+QString Command::optionError(const QStringList &arguments) const
+{
+    // As QCommandLineParser reads them: "--" ends the options; a word
+    // behind one dash or two is an option's name, up to an "="; an option
+    // that takes a value takes the next argument when no "=" gives one.
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--"_s)
+            break;
+        if (argument.size() < 2 || !argument.startsWith(u'-'))
+            continue;
+        const qsizetype eq = argument.indexOf(u'=');
+        const QString typed = eq < 0 ? argument : argument.left(eq);
+        const QStringView name = QStringView(typed).sliced(typed.startsWith(u"--"_s) ? 2 : 1);
+        const ScriptOption *option = scriptOptionNamed(name);
+        if (!option)
+            return u"オプション「%1」はありません"_s.arg(typed);
+        if (option->valueName.isEmpty()) {
+            if (eq >= 0)
+                return u"オプション「%1」は値を取りません"_s.arg(typed);
+        } else if (eq < 0) {
+            if (i + 1 == arguments.size())
+                return u"オプション「%1」には値が要ります"_s.arg(typed);
+            ++i;
+        }
+    }
+    return {};
+}
+
 int Command::plan(const Options &options, const QString &given, Planned &planned)
 {
     planned.given = given;
     planned.path = QFileInfo(given).absoluteFilePath();
     const platform::PathRules rules = platform::PathRules::native();
-    if (const platform::FileResult read = platform::readWholeFile(planned.path, planned.before);
-        !read) {
+    // One reading of the file serves the opening, the plan and the diff.
+    platform::FileResult read;
+    if (const ReadmeFormat *kind = readmeFormatOfFile(planned.path)) {
+        const std::shared_ptr<const ReadmeReading> reading = readings_.reading(planned.path, *kind);
+        read = reading->read;
+        planned.before = reading->bytes;
+    } else {
+        read = platform::readWholeFile(planned.path, planned.before);
+    }
+    if (!read) {
         fail(u"%1: Read Meを読み込めませんでした: %2"_s.arg(shown(given), read.reason));
         return ScriptUsage;
     }
 
     // The record, as the wizard has it once the file is opened into it.
     settei s = startupSettei(rules);
-    if (const platform::FileResult opened = openReadmeByExtension(planned.path, rules, s);
+    if (const platform::FileResult opened =
+            openReadmeByExtension(planned.path, rules, s, &readings_);
         !opened) {
         fail(u"%1: このファイルは更新できません: %2"_s.arg(shown(given), opened.reason));
         return ScriptCannotUpdate;
@@ -346,7 +571,7 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     if (options.date)
         s.nitiji = formatDate(*options.date, style);
 
-    FinishPlan plan = planFinish(s, rules);
+    FinishPlan plan = planFinish(s, rules, &readings_);
     switch (plan.standing()) {
     case FinishPlan::Standing::Readme:
         break;
@@ -364,9 +589,8 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
         // Once the section names the version, the entry is there: a second
         // run adds nothing.
         if (!namesVersion(plan.sectionText(options.historySection), entry.version)) {
-            const bool markdown = plan.format().extension() == u".md"_s;
             const QStringList lines =
-                historyEntryLines(entry, formatDate(entry.date, style), markdown);
+                historyEntryLines(entry, formatDate(entry.date, style), plan.format());
             if (!plan.putAtSectionTop(options.historySection, lines)) {
                 fail(u"%1: この形式には履歴を書き込めません"_s.arg(shown(given)));
                 return ScriptCannotUpdate;
@@ -397,6 +621,26 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     return ScriptDone;
 }
 
+void Command::showDiff(const Planned &p) const
+{
+    const QString name = shown(p.given);
+    // Bytes that are UTF-8 throughout a terminal shows as they are: their
+    // diff is the bytes, which patch and git apply take back to exactly
+    // what the update writes. Code page 932 and UTF-16 would show as
+    // garbage, so their diff is of the lines as the file's encoding
+    // decodes them.
+    if (p.before.isValidUtf8() && p.after.isValidUtf8()) {
+        printBytes(unifiedByteDiff(p.before, p.after, name.toUtf8(), name.toUtf8()));
+        return;
+    }
+    QString diff = unifiedDiff(diffLines(p.beforeText), diffLines(p.afterText), name, name);
+    // Bytes that change where the text does not (a line end, a byte that
+    // does not decode) still make a change.
+    if (diff.isEmpty())
+        diff = u"--- %1\n+++ %1\n（文字は同じで、バイトだけが変わります）\n"_s.arg(name);
+    print(diff);
+}
+
 int Command::run(const QStringList &arguments)
 {
     Options options;
@@ -413,6 +657,7 @@ int Command::run(const QStringList &arguments)
         if (seen.contains(key))
             continue;
         seen.insert(key);
+        given_.insert(key, given);
         Planned p;
         const int status = plan(options, given, p);
         if (status != ScriptDone)
@@ -429,24 +674,19 @@ int Command::run(const QStringList &arguments)
     }
 
     bool anyChange = false;
-    QList<QPair<QString, QByteArray>> writes;
+    // Written as Finish writes, all or none; each file must still hold the
+    // bytes it was planned from, or another program saved it meanwhile.
+    FinishDecision writes;
     for (const Planned &p : planned) {
         if (p.after == p.before) {
             out(u"変更はありません: %1\n"_s.arg(shown(p.given)));
             continue;
         }
         anyChange = true;
-        if (options.check || options.dryRun || options.diff) {
-            const QString name = shown(p.given);
-            QString diff = unifiedDiff(diffLines(p.beforeText), diffLines(p.afterText), name, name);
-            // Bytes that change where the text does not (a line end, a byte
-            // that does not decode) still make a change.
-            if (diff.isEmpty())
-                diff = u"--- %1\n+++ %1\n（文字は同じで、バイトだけが変わります）\n"_s.arg(name);
-            out(diff);
-        }
+        if (options.check || options.dryRun || options.diff)
+            showDiff(p);
         if (!options.check && !options.dryRun)
-            writes.append({p.path, p.after});
+            writes.files.append({p.path, p.after, platform::FileExpectation::holding(p.before)});
         else if (options.dryRun)
             out(u"書き込みません（--dry-run）: %1\n"_s.arg(shown(p.given)));
         else
@@ -454,22 +694,18 @@ int Command::run(const QStringList &arguments)
     }
     if (options.check)
         return anyChange ? ScriptWouldChange : ScriptDone;
-    if (writes.isEmpty())
+    if (writes.files.isEmpty())
         return ScriptDone;
 
-    qsizetype replaced = 0;
-    if (const platform::FileResult written = platform::writeWholeFiles(writes, &replaced);
-        !written) {
-        fail(u"%1: Read Meを書き込めませんでした: %2"_s.arg(shown(written.path), written.reason));
-        if (replaced == 0)
-            fail(u"どのファイルも書き込んでいません。"_s);
-        else
-            for (qsizetype i = 0; i < replaced; ++i)
-                fail(u"書き込み済み: %1"_s.arg(shown(writes.at(i).first)));
+    if (const FinishResult written = carryOut(writes);
+        written.status != FinishResult::Status::Written) {
+        fail(u"%1: Read Meを書き込めませんでした: %2"_s.arg(shown(written.failure.path),
+                                                            written.failure.reason));
+        fail(u"どのファイルも書き込んでいません。"_s);
         return ScriptUsage;
     }
-    for (const auto &write : std::as_const(writes))
-        out(u"更新しました: %1\n"_s.arg(shown(write.first)));
+    for (const platform::FileToWrite &write : std::as_const(writes.files))
+        out(u"更新しました: %1\n"_s.arg(shown(write.path)));
     return ScriptDone;
 }
 
@@ -489,7 +725,7 @@ int runScriptCommand(const QStringList &arguments, const ScriptOutput &output)
 
 QString scriptCommandHelp()
 {
-    return uR"(使い方: tsuzuri update [オプション] ファイル...
+    return uR"help(使い方: tsuzuri update [オプション] ファイル...
         tsuzuri check  [オプション] ファイル...
 
 TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」で「更新する」
@@ -501,51 +737,18 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
 ファイルがあるかどうかを終了ステータスで返します。
 
 オプション:
-  --version 版             バージョンを「版」にします。
-  --date 日付              作成日時を「日付」にします。today は今日の日付
-                           （SOURCE_DATE_EPOCH があればその時刻のUTCの日付）。
-                           日付は 2026-12-20、2026/12/20、2026年12月20日の
-                           どれかの形で。ファイルが使っている書き方
-                           （2026/12/20、2026-12-20、2026年12月20日）で書き、
-                           分からなければ YYYY/MM/DD で書きます。
-  --set 欄=値              十の欄のどれかを「値」にします（そのまま書きます）。
-                           欄はRead Meに出る名前（ソフト名、作成者、
-                           バージョン、作成日時、動作確認環境、必須環境、種類、
-                           転載、HOMEPAGE、MAIL）か英語の名前（title, author,
-                           version, date, tested, requires, kind, reprint,
-                           homepage, mail）。--version と --date はこれより
-                           後に効きます。
-  --add-section 見出し     まだない見出しを最後の見出しの後に足します
-                           （ウィザードの「追加」と同じく空行二つと一緒に）。
-                           何度でも指定できます。
-  --history-from ファイル  変更履歴の一番新しい版を、履歴の見出しの先頭に
-                           書きます。その見出しがまだその版を書いていない
-                           ときだけなので、二度実行しても一度だけ入ります。
-                           見出しがなければ作ります。--version（--set の
-                           version）がないときは、ヘッダのバージョンも版の
-                           番号にし、--date（date）もなければ作成日時も版の
-                           日付にします。読める変更履歴は二つの形です:
-                             ChangeLog 形式:  「1.03 2026-12-20」の行と、
-                               その下の字下げした行（# で始まる行は注釈）
-                             Keep a Changelog:「## [1.03] - 2026-12-20」と
-                               その下のリスト（[Unreleased] は飛ばします）
-                           書く形:
-                             .txt: 「Ver 1.03（2026/12/20）」の行と、字下げを
-                               全角空白一つにした各行（Keep a Changelog の
-                               「- 」は「・」、「### Added」は「[Added]」）
-                             .md:  「### 1.03 (2026/12/20)」、空行、そして
-                               ChangeLog 形式の行は段落（「-」「*」「・」で
-                               始まる行はリスト）、Keep a Changelog の行は
-                               そのまま（### は #### に）
-                           日付はファイルのヘッダの書き方で書きます。
-  --history-section 見出し 履歴の見出し（既定: VerUp履歴）。
-  --dry-run                update: 何も書き込まず、変わる所を差分で示します。
-  --diff                   update: 書き込み、変わる所を差分でも示します。
-  --lossy                  シフトJIS（コードページ932）で書けない文字を「?」に
-                           して書きます（ウィザードの「書き込む」と同じ）。
-  -h, --help               この説明を表示します。
+)help"_s + optionsHelp() +
+           uR"help(
+値の終わりの改行（CR LF で保存したファイルを "$(cat VERSION)" で渡したときの
+CR など）は取り除きます。値の中の改行や制御文字は書けないので、ステータス 2 で
+終わり、何も書き込みません。
 
-差分はファイルの文字コードで読んだ行の unified diff で、標準出力に出ます。
+差分（--dry-run、--diff、check）は標準出力に、それ以外の知らせは標準エラーに
+出ます。UTF-8 のファイルの差分はファイルのバイトそのままの unified diff で、
+patch -p0 や git apply でそのまま当てられます（CR も行の一部として出し、
+最後に改行のない行には「\ No newline at end of file」を付けます）。シフトJIS
+や UTF-16 のファイルの差分は、端末で読めるように、ファイルの文字コードで
+読んだ行の差分です。
 ファイルを複数指定すると、すべてを先に確かめ、どれか一つでも書けなければ
 どれも書きません。書くときは、それぞれを一度に置き換えます。
 
@@ -563,7 +766,15 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
   tsuzuri update "Read Me.txt" README.md --version 1.03 --date today \
       --history-from ChangeLog
   tsuzuri check "Read Me.txt" README.md --version 1.03 --history-from ChangeLog
-)"_s;
+)help"_s;
+}
+
+QStringList scriptOptionNames()
+{
+    QStringList names;
+    for (const ScriptOption &option : scriptOptions())
+        names << u"--"_s + option.names.constLast();
+    return names;
 }
 
 } // namespace tsuzuri

@@ -6,6 +6,7 @@
 // fields' meaning, and planFinish() says what 完了 with 更新する would write;
 // every question the wizard would ask is a message and an exit status.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +23,17 @@ enum ScriptStatus {
     ScriptLossy = 4,        ///< characters code page 932 cannot hold (without --lossy)
 };
 
-/// Where the command's texts go: @p out the diffs and what was done, @p err
-/// the reasons of a failure. Each call is one or more whole lines.
+/// Where the command's texts go: @p out the help and the diffs, @p outBytes
+/// a diff of a file's own bytes (standard output, as they are), @p err the
+/// reasons of a failure and the lines that tell what was done. Each call is
+/// one or more whole lines.
 struct ScriptOutput
 {
     std::function<void(const QString &)> out;
     std::function<void(const QString &)> err;
+    // Last, so that {out, err} still means what it says: a QString function
+    // takes a QByteArray too, and would compile in the wrong place.
+    std::function<void(const QByteArray &)> outBytes;
 };
 
 /// Whether @p arguments (the program's name first) ask for one of the
@@ -38,7 +44,12 @@ bool isScriptCommand(const QStringList &arguments);
 /// "update" or "check") ask for and returns its exit status.
 int runScriptCommand(const QStringList &arguments, const ScriptOutput &output);
 
-/// The text of `tsuzuri update --help` and `tsuzuri check --help`.
+/// The text of `tsuzuri update --help` and `tsuzuri check --help`: the
+/// options as their table lists them, the fields by the field table.
 QString scriptCommandHelp();
+
+/// The long names of the options of update and check ("--version" ...), in
+/// the order --help lists them: one table builds the parser and the help.
+QStringList scriptOptionNames();
 
 } // namespace tsuzuri

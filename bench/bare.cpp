@@ -1,7 +1,7 @@
 // The floor under a run of `tsuzuri update`, for the benchmark: a bare
 // QCoreApplication program that starts and ends (no argument), or that
 // reads a file whole and writes the same bytes back in one step (the path).
-#include "platform/savefile.h"
+#include "platform/filewriter.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -11,7 +11,7 @@
 #include "document/settei.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
-#include "platform/savefile.h"
+#include "platform/filewriter.h"
 #include "template/templatefile.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
@@ -36,7 +36,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/time.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -556,6 +563,76 @@ void BM_LivePreviewKeyUpdating(benchmark::State &state)
     livePreview(state, u"ver"_s, u"1.00"_s, u"1.001"_s, true);
 }
 
+// A destination folder holding @p files empty plain files and no read-me,
+// made once for the program's run: 50,000 files take a second to make. Its
+// modification time is put an hour back and its status-change time left to
+// settle, as a home folder's are while nobody saves into it.
+QString crowdedFolder(int files)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir> &folder = folders[files];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid())
+            return {};
+        for (int i = 0; i < files; ++i) {
+            QFile file(folder->filePath(u"file%1.dat"_s.arg(i, 6, 10, QChar(u'0'))));
+            if (!file.open(QIODevice::WriteOnly))
+                return {};
+        }
+#ifdef Q_OS_UNIX
+        const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        if (utimes(QFile::encodeName(folder->path()).constData(), hourAgo) != 0)
+            return {};
+#endif
+        QTest::qWait((tsuzuri::FolderNames::settledSeconds + 1) * 1000);
+    }
+    return folder->path();
+}
+
+// One pause of the live preview (Form1::refreshPreview(): read the window,
+// plan what 完了 writes, show it) with the destination holding N other
+// files, against N = 0: where no read-me stands, the plan asks for a file
+// whose name differs from the read-me's only in case.
+void BM_PreviewPauseCrowdedDestination(benchmark::State &state)
+{
+    const int files = int(state.range(0));
+    const QString folder = crowdedFolder(files);
+    Window window;
+    auto *preview = window.form().findChild<QPushButton *>(u"Command4"_s);
+    auto *edit = window.form().findChild<QLineEdit *>(u"ver"_s);
+    if (folder.isEmpty() || !window.ok() || !preview || !edit) {
+        state.SkipWithError("no destination or no main window");
+        return;
+    }
+    tsuzuri::settei record = window.form().gather();
+    record.hozonsaki = folder + u'/';
+    window.form().apply(record);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    tsuzuri::Form3 *form3 = window.form().form3();
+    if (!form3 || !QTest::qWaitForWindowExposed(form3)) {
+        state.SkipWithError("no preview shown");
+        return;
+    }
+    int compositions = 0;
+    QObject::connect(&window.form(), &tsuzuri::Form1::composed, [&] { ++compositions; });
+    bool second = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        second = !second;
+        edit->setText(second ? u"1.001"_s : u"1.00"_s);
+        state.ResumeTiming();
+        window.form().refreshPreview();
+    }
+    const tsuzuri::FinishPlan plan =
+        tsuzuri::planFinish(window.form().gather(), window.form().options().rules);
+    if (compositions != int(state.iterations()) ||
+        plan.standing() != tsuzuri::FinishPlan::Standing::Nothing ||
+        !form3->text1()->toPlainText().contains(second ? u"1.001"_s : u"1.00"_s))
+        state.SkipWithError("the preview was not recomposed each time");
+    state.counters["files"] = files;
+}
+
 void BM_LivePreviewBrackets(benchmark::State &state)
 {
     livePreview(state, u"Combo5"_s, tsuzuri::choiceList(5).at(0), tsuzuri::choiceList(5).at(1));
@@ -686,6 +763,7 @@ BENCHMARK(BM_Compose)->Apply(sizes);
 BENCHMARK(BM_LivePreviewKey)->Apply(sizes);
 BENCHMARK(BM_LivePreviewKeyUpdating)->Apply(sizes);
 BENCHMARK(BM_LivePreviewBrackets)->Apply(sizes);
+BENCHMARK(BM_PreviewPauseCrowdedDestination)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeFormat)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
     ->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // What 完了 will write; see finishplan.h.
 #include "document/finishplan.h"
 
+#include "document/textlayout.h"
 #include "platform/cp932.h"
 
 #include <QDir>
@@ -141,34 +142,76 @@ QString readmePath(const settei &s)
     return s.hozonsaki + s.Combo7 + format.extension();
 }
 
-ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFormat &format)
+ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFormat &format)
 {
     // The status-change time moves with every write and with a file renamed
-    // into place, which is how editors and this program save: a file with
-    // the same size and the same three stamps holds the bytes read before,
-    // once those stamps are older than the stamps' own resolution.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QFileInfo info(path);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified().toUTC();
-    const QDateTime changed = info.metadataChangeTime().toUTC();
-    const QString key = format.name() + u'\n' + path;
-    if (const auto at = entries_.constFind(key); at != entries_.cend() && at->settled &&
-                                                 at->size == size && at->modified == modified &&
-                                                 at->changed == changed && modified.isValid())
-        return at->reading;
+    // into place, which is how editors and this program save, and a file
+    // renamed into place has another id: a file with the same size, stamps
+    // and id holds the bytes read before, once those stamps are older than
+    // the stamps' own resolution. The state is taken before the bytes are
+    // read, so that a write in between shows as a change at the next asking.
+    const platform::FileState state = platform::fileState(path);
+    // Every format of one extension parses alike.
+    const QString key =
+        format.extension().toLower() + u'\n' + QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (const auto at = entries_.find(key); at != entries_.end() && at->settled &&
+                                            at->reading->state == state && state.modified.isValid())
+        return *at;
 
-    std::unique_ptr<ReadmeContent> content;
-    Reading reading;
-    reading.result = format.readForUpdate(path, content);
-    reading.content = std::move(content);
+    auto reading = std::make_shared<ReadmeReading>();
+    reading->path = path;
+    reading->state = state;
+    reading->read = platform::readWholeFile(path, reading->bytes);
+    if (reading->read)
+        reading->parsed = format.parse(path, reading->bytes);
     if (entries_.size() >= kMaxEntries && !entries_.contains(key))
         entries_.clear();
     // A write stamps the file with the time it is made: once the stamp is
     // older than its resolution, any later write gives another one.
-    const bool settled = modified.isValid() && modified.secsTo(now) >= settledSeconds;
-    entries_.insert(key, {size, modified, changed, settled, reading});
-    return reading;
+    const bool settled = trust_ == Trust::WholeRun ||
+                         (state.modified.isValid() &&
+                          state.modified.secsTo(QDateTime::currentDateTimeUtc()) >= settledSeconds);
+    return *entries_.insert(key, {std::move(reading), settled, {}});
+}
+
+std::shared_ptr<const ReadmeReading> ReadmeReadings::reading(const QString &path,
+                                                             const ReadmeFormat &format)
+{
+    return entry(path, format).reading;
+}
+
+ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFormat &format)
+{
+    Entry &at = entry(path, format);
+    const ReadmeReading &reading = *at.reading;
+    // The reading may have been taken under another spelling of the path:
+    // the result names the file as asked.
+    platform::FileResult result = reading.read ? reading.parsed.updatable : reading.read;
+    result.path = path;
+    // A file that opened but cannot be updated still gives its content, for
+    // carrying its author's lines into a read-me of another format.
+    if (!reading.read || !reading.parsed.content)
+        return {result, nullptr};
+    auto content = at.contents.constFind(format.name());
+    if (content == at.contents.cend())
+        content = at.contents.insert(format.name(), format.contentFor(reading.parsed));
+    return {result, *content};
+}
+
+platform::FileResult ReadmeReadings::open(const QString &path, const ReadmeFormat &format,
+                                          const platform::PathRules &rules, settei &record)
+{
+    const std::shared_ptr<const ReadmeReading> read = reading(path, format);
+    platform::FileResult result = read->result();
+    result.path = path;
+    if (result) {
+        // The file as asked for: the reading may have been taken under
+        // another spelling of its path.
+        ReadmeFacts facts = read->parsed.facts;
+        facts.path = path;
+        placeOpenedReadme(facts, rules, record);
+    }
+    return result;
 }
 
 const ExistingReadme &FinishPlan::existing() const
@@ -304,7 +347,7 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
     if (!QFileInfo(plan.path_).isFile()) {
         // A read-me that differs only in case is the author's own (README.TXT
         // for "Read Me"): writing a second one beside it would leave both.
-        if (const QString other = caseVariant(plan.path_); !other.isEmpty()) {
+        if (const QString other = readings->caseVariant(plan.path_); !other.isEmpty()) {
             askedFor = plan.path_;
             plan.path_ = other;
         }
@@ -464,6 +507,9 @@ std::optional<FinishPlan> companionPlan(const FinishPlan &plan, const platform::
         return std::nullopt;
     const settei &r = plan.record();
     const QString ours = plan.format().extension();
+    ReadmeReadings once;
+    if (!readings)
+        readings = &once;
     QStringList extensionsTried;
     for (const ReadmeFormat *format : readmeFormats()) {
         const QString extension = format->extension();
@@ -474,12 +520,12 @@ std::optional<FinishPlan> companionPlan(const FinishPlan &plan, const platform::
         extensionsTried << extension;
         QString path = r.hozonsaki + format->preferredName() + extension;
         if (!QFileInfo(path).isFile())
-            path = caseVariant(path);
+            path = readings->caseVariant(path);
         if (path.isEmpty() || !QFileInfo(path).isFile() || path == plan.path())
             continue;
         // Opening tells its format (and so its encoding) and its title.
         settei found;
-        if (!format->openInto(path, rules, found) || found.title != r.title)
+        if (!readings->open(path, *format, rules, found) || found.title != r.title)
             continue;
         settei other = r;
         other.opened = OpenedReadme();

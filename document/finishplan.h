@@ -7,6 +7,7 @@
 
 #include "document/readmeformat.h"
 #include "document/settei.h"
+#include "platform/filestate.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
 
@@ -126,30 +127,75 @@ QString codePointsOf(const QString &character);
 /// the extension of the format Combo8 names (".txt", ".md"), as given.
 QString readmePath(const settei &s);
 
-/// The read-mes read for updating, remembered by path, format and the file's
-/// state (size, modification and status-change times), so that a file is
-/// read and parsed once for as long as it stays as it was: the preview
-/// planning at every pause of the user's typing and Finish planning again
-/// reuse one reading. A file that changes is read afresh at the next plan.
-/// The system stamps a change to within a few milliseconds only, so a file
-/// that had changed shortly before it was read could change again under
-/// the same stamps: a reading is trusted only when the file's modification
-/// time was settledSeconds old as it was read; a fresher file is read again
-/// at each plan.
+/// One reading of a read-me file: its bytes and its state as they were
+/// read, and their one parse by the formats of its extension (what opening
+/// sets, and the content an update starts from).
+struct ReadmeReading
+{
+    QString path;
+    /// How reading the file went: a failure names the file and the reason,
+    /// and the reading holds neither bytes nor parse.
+    platform::FileResult read;
+    QByteArray bytes;
+    /// The file's size, times and id, taken just before its bytes were read.
+    platform::FileState state;
+    ParsedReadme parsed;
+
+    /// How reading and parsing went: a failure names the file and the reason
+    /// (it cannot be read, or is not a read-me of its format).
+    const platform::FileResult &result() const { return read ? parsed.opened : read; }
+};
+
+/// The read-mes read, remembered by path, extension and the file's state
+/// (size, modification and status-change times, file id), so that a file is
+/// read and parsed once for as long as it stays as it was: opening it into
+/// the settings, the preview planning at every pause of the user's typing,
+/// Finish planning again and the read-me of the other format offered along
+/// with it take one reading. A file that changes is read afresh at the next
+/// asking. The system stamps a change to within a few milliseconds only, so
+/// a file that had changed shortly before it was read could change again
+/// under the same stamps: in the window a reading is trusted only when the
+/// file's modification time was settledSeconds old as it was read, and a
+/// fresher file is read again at each asking. One run of a command trusts
+/// every reading while the file's state stays (Trust::WholeRun): the run
+/// takes minutes at most, and works from one reading of each file.
+/// The folder listing that caseVariant() needs is remembered likewise
+/// (FolderNames).
 class ReadmeReadings
 {
 public:
-    /// A reading of one file by one format: the content on success, the
-    /// reason otherwise.
+    enum class Trust {
+        Settled,  ///< a reading whose stamps had settled, while they stay
+        WholeRun, ///< any reading, while the file's state stays
+    };
+    explicit ReadmeReadings(Trust trust = Trust::Settled) : trust_(trust) {}
+
+    /// The reading of the file at @p path, parsed by @p format (or by another
+    /// format of its extension, which parses alike), from memory when the
+    /// file is as it was when it was last read.
+    std::shared_ptr<const ReadmeReading> reading(const QString &path, const ReadmeFormat &format);
+
+    /// What an update into one format starts from: the content on success,
+    /// the reason otherwise. A file that opened but cannot be updated gives
+    /// the reason and its content too, which only carrying its author's
+    /// lines into another format uses.
     struct Reading
     {
         platform::FileResult result;
         std::shared_ptr<const ReadmeContent> content;
     };
 
-    /// The reading of the plain file at @p path by @p format, from memory
-    /// when the file is as it was when it was last read.
+    /// The plain file at @p path read for an update into @p format
+    /// (ReadmeFormat::contentFor() of its reading).
     Reading read(const QString &path, const ReadmeFormat &format);
+
+    /// Opens the file at @p path into @p record as @p format does
+    /// (ReadmeFormat::openInto()), from its reading.
+    platform::FileResult open(const QString &path, const ReadmeFormat &format,
+                              const platform::PathRules &rules, settei &record);
+
+    /// caseVariant() of @p path, the folder listed once per state.
+    QString caseVariant(const QString &path) { return folders_.caseVariant(path); }
 
     /// How old a file's stamps must have been when it was read for its
     /// reading to be trusted while they stay.
@@ -158,18 +204,21 @@ public:
 private:
     struct Entry
     {
-        qint64 size = -1;
-        QDateTime modified;
-        QDateTime changed;
+        std::shared_ptr<const ReadmeReading> reading;
         /// The modification time was older than settledSeconds when the file
         /// was read: a later change gets other stamps.
         bool settled = false;
-        Reading reading;
+        /// contentFor() by format name.
+        QHash<QString, std::shared_ptr<const ReadmeContent>> contents;
     };
-    // A handful of files and formats at a time: the destination's read-me,
-    // its other spelling, the formats the user switches between.
+    Entry &entry(const QString &path, const ReadmeFormat &format);
+
+    Trust trust_;
+    // A handful of files and kinds at a time: the destination's read-me, its
+    // other spelling, the read-me of the other format.
     static constexpr int kMaxEntries = 8;
     QHash<QString, Entry> entries_;
+    FolderNames folders_;
 };
 
 /// The bytes that one answer to Finish writes, and their text.
@@ -216,6 +265,10 @@ public:
     /// For Readme and OtherFile: how reading the file for an update went
     /// (a failure names the file and the reason, as existing().whyNot).
     const platform::FileResult &reading() const { return reading_; }
+    /// For Readme: the fingerprint (readmeFingerprint()) of the bytes the
+    /// file held as it was read, which Finish expects still to find there
+    /// when it writes; empty otherwise.
+    QByteArray readFingerprint() const { return content_ ? content_->fingerprint() : QByteArray(); }
     /// The folders to be made before writing, outermost first; empty when
     /// the destination is there (or a file stands in its way, which the
     /// writer reports).

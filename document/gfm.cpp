@@ -5,6 +5,7 @@
 #include <cmark-gfm.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace tsuzuri {
 
@@ -15,6 +16,9 @@ constexpr const char *kExtensions[] = {"autolink", "table", "strikethrough", "ta
                                        "tasklist"};
 
 constexpr int kOptions = CMARK_OPT_DEFAULT;
+// Footnote definitions are moved to the document's end as it is read, so
+// only the page is read with them.
+constexpr int kPageOptions = CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES;
 
 void registerExtensions()
 {
@@ -29,13 +33,17 @@ void registerExtensions()
 
 } // namespace
 
-GfmDocument::GfmDocument(QByteArrayView markdown)
+GfmDocument::GfmDocument(QByteArrayView markdown, Reading reading)
+    : options_(reading == Reading::Page ? kPageOptions : kOptions)
 {
     registerExtensions();
-    parser_ = cmark_parser_new(kOptions);
+    parser_ = cmark_parser_new(options_);
     if (!parser_)
         return;
     for (const char *name : kExtensions) {
+        // The page's sanitiser drops what tagfilter would show as text.
+        if (reading == Reading::Page && std::strcmp(name, "tagfilter") == 0)
+            continue;
         if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
             cmark_parser_attach_syntax_extension(parser_, extension);
     }
@@ -55,16 +63,16 @@ QString GfmDocument::html() const
 {
     if (!root_)
         return {};
-    char *html = cmark_render_html(root_, kOptions | CMARK_OPT_UNSAFE,
+    char *html = cmark_render_html(root_, options_ | CMARK_OPT_UNSAFE,
                                    cmark_parser_get_syntax_extensions(parser_));
     const QString text = QString::fromUtf8(html);
     std::free(html);
     return text;
 }
 
-QString gfmHtml(QByteArrayView markdown)
+QString gfmHtml(QByteArrayView markdown, GfmDocument::Reading reading)
 {
-    return GfmDocument(markdown).html();
+    return GfmDocument(markdown, reading).html();
 }
 
 } // namespace tsuzuri

@@ -3,6 +3,7 @@
 #include "document/finishplan.h"
 #include "document/readmetypes.h"
 #include "document/settei.h"
+#include "platform/filewriter.h"
 #include "platform/pathrules.h"
 #include "platform/savefile.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tsuzuri {
 
@@ -88,8 +90,12 @@ struct FinishHooks
     /// those lines: true writes them with U+FFFD in place of those bytes,
     /// false goes back. Empty: write.
     std::function<bool(const QString &, const QList<ReadmeLine> &)> confirmUndecodable;
-    /// tmpsaku. Empty: no template is written.
-    std::function<platform::FileResult(const settei &)> saveTemplate;
+    /// The template that tmpsaku would save (templateToWrite()), asked for
+    /// when Check1 is on, once every question has been answered: its path
+    /// and bytes, written with the read-me, all or none (the folder it goes
+    /// in made first when missing). A failure goes back as TemplateRefused.
+    /// Empty hook, or a file without a path: no template is written.
+    std::function<platform::FileResult(const settei &, platform::FileToWrite &)> templateFile;
     /// Ends the program. Empty: platform::endProgram().
     std::function<void()> endProgram;
 };
@@ -103,35 +109,90 @@ struct FinishResult
         DestinationFailed, ///< nothing written: the destination (or its drive) could not be created
         TemplateRefused,   ///< nothing written: the title cannot name a template
         NameRefused,       ///< nothing written: a name cannot make a file (finishNameRefusal())
-        ReadmeFailed,      ///< the read-me could not be written; an older one is as it was
-        TemplateFailed,    ///< the read-me was written, the template could not be
-        Ended,             ///< everything written and the program ended
+        /// nothing written: a read-me could not be written, or another
+        /// program changed one since it was read (failure.kind is then
+        /// platform::FileFailure::ChangedMeanwhile); every file is as it was
+        ReadmeFailed,
+        /// nothing written: the template (or its folder) could not be
+        /// written, so the read-me was not written either
+        TemplateFailed,
+        Ended,   ///< everything written and the program ended
+        Written, ///< everything written; the program not ended (carryOut())
     };
     Status status = Status::EmptyDestination;
     /// For ReadmeFailed, TemplateFailed, TemplateRefused, NameRefused and
     /// DestinationFailed: the file (the folder) and the reason.
     platform::FileResult failure;
-    /// The read-me's path once it has been written (TemplateFailed and
-    /// Ended), so that a template failure can say the read-me is safe.
+    /// The read-me's path once it has been written (Written and Ended).
     QString writtenReadme;
     /// Whether the read-me was written as an update of the file it replaced.
     bool updated = false;
     /// The project's read-me of the other format, updated with it
     /// (UpdateBoth); empty otherwise.
     QString writtenCompanion;
+    /// The template written along with the read-me; empty for none.
+    QString writtenTemplate;
 };
 
-/// kanryou, the Finish action: carries out planFinish(). Returns at once
-/// when hozonsaki is empty. Otherwise completes hozonsaki with the separator
-/// of @p rules (the only field it changes), offers to create it when it does not exist, asks
-/// before replacing a file at readmePath() or one whose name differs from it
-/// only in case (which it then writes), asks before writing afresh where the
-/// opened read-me is gone, writes the composed text in the format Combo8
-/// names (or, for an update, the old file updated into that format), then the
-/// template when Check1 is on, then ends the program. A failure ends nothing
-/// and is returned for the window to show. The file at the path is read
-/// through @p readings when given, so that a file the preview has read is
-/// not read again while it stays as it was.
+/// What Finish decided once every question was answered, and so everything
+/// carryOut() does: the folders to make and the files to write, each with
+/// its bytes and what must still stand at its path (nothing where nothing
+/// stood, the bytes read where a file was read).
+struct FinishDecision
+{
+    /// Set when Finish stops without writing anything, with why; unset, the
+    /// decision is carried out.
+    std::optional<FinishResult> stop;
+    /// hozonsaki as completed, under which a folder that cannot be made is
+    /// reported, and the folders to make for it, outermost first.
+    QString destination;
+    QStringList destinationFolders;
+    /// The template folder when it is to be made; empty otherwise.
+    QString templateFolder;
+    /// Every file, written all or none: the read-me, then the project's
+    /// read-me of the other format (UpdateBoth), then the template.
+    QList<platform::FileToWrite> files;
+    /// Which of the files is which, for the result; empty for none.
+    QString readme;
+    QString companion;
+    QString templatePath;
+    /// Whether the read-me is written as an update of the file there.
+    bool updated = false;
+    /// Whether the read-me is written where the read-me opened into the
+    /// settings was.
+    bool atOpened = false;
+};
+
+/// The asking half of Finish: plans @p s (through @p readings when given,
+/// so that a file the preview has read is not read again while it stays as
+/// it was) and asks the plan's questions through @p hooks, in this order:
+/// names that cannot make a file are refused, a missing destination is
+/// offered to be created, a title that cannot name the template is refused
+/// (Check1), a file at readmePath() or one whose name differs from it only
+/// in case is asked about (or, where the opened read-me is gone, whether to
+/// write afresh), then lines that did not decode and characters that would
+/// become "?". Writes nothing. Completes hozonsaki with the separator of
+/// @p rules and takes the format an answer switches to (the only fields it
+/// changes). Returns the files to write, or why nothing is written.
+FinishDecision askFinish(settei &s, const platform::PathRules &rules, const FinishHooks &hooks,
+                         ReadmeReadings *readings = nullptr);
+
+/// The carrying out of Finish, which the commands for scripts share: makes
+/// the folders of @p decision and writes all its files through
+/// platform::writeFiles(), all or none. A folder that cannot be made is
+/// DestinationFailed (TemplateFailed for the template's); a file that cannot
+/// be written, or that another program changed since it was read, is
+/// ReadmeFailed (TemplateFailed for the template), and the folders made for
+/// it are taken away again. Written once every file is in place. Ends
+/// nothing.
+FinishResult carryOut(const FinishDecision &decision);
+
+/// kanryou, the Finish action: askFinish(), carryOut() of what it decided,
+/// then the program ends. Returns at once when hozonsaki is empty. A
+/// decision not to write and a failure end nothing and are returned for the
+/// window to show. Once the read-me opened into @p s has been written,
+/// s.opened is that file as written, so that a second Finish takes it for
+/// its own.
 FinishResult kanryou(settei &s, const platform::PathRules &rules, const FinishHooks &hooks,
                      ReadmeReadings *readings = nullptr);
 

@@ -2,7 +2,9 @@
 #include "document/markdownreadme.h"
 
 #include "document/gfm.h"
+#include "document/pagehtml.h"
 #include "document/readmelines.h"
+#include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 
@@ -1008,7 +1010,7 @@ public:
     QByteArray update(const settei &s, QStringList *) const override
     {
         // The values as opened count only for the file that was opened.
-        const bool opened = !s.opened.isNull() && s.opened.path == path_;
+        const bool opened = !s.opened.isNull() && sameReadmePath(s.opened.path, path_);
         return updateMarkdownReadme(doc_, s, opened ? s.opened.values : QStringList());
     }
     QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
@@ -1060,23 +1062,6 @@ private:
     QString path_;
 };
 
-platform::FileResult readMarkdown(const QString &path, MarkdownReadme &doc,
-                                  QByteArray *fingerprint = nullptr)
-{
-    QByteArray bytes;
-    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
-        return read;
-    ReadmeLayoutError error;
-    if (!parseMarkdownReadme(bytes, doc, &error))
-        return platform::FileResult::failure(
-            path,
-            u"TSUZURIで作ったMarkdownのRead Meの形ではありません（%1行目: %2）"_s.arg(error.line)
-                .arg(error.reason));
-    if (fingerprint)
-        *fingerprint = readmeFingerprint(bytes);
-    return platform::FileResult::success(path);
-}
-
 class MarkdownFormat final : public ReadmeFormat
 {
 public:
@@ -1086,6 +1071,12 @@ public:
     QString preferredName() const override { return u"README"_s; }
     bool mayLoseCharacters() const override { return false; }
     ReadmeMarkup markup() const override { return ReadmeMarkup::Markdown; }
+    // A list of facts and "## " headings: no brackets, no ruling line.
+    bool drawsBracketsAndRuling() const override { return false; }
+    QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
+    {
+        return markdownHistoryEntryLines(entry, date);
+    }
     QString compose(const settei &s) const override { return composeMarkdown(s); }
     QString compose(const settei &s, const CarriedText &carried) const override
     {
@@ -1113,42 +1104,41 @@ public:
     QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
     QString pageHtml(const QString &text) const override { return markdownPageHtml(text); }
 
-    platform::FileResult readForUpdate(const QString &path,
-                                       std::unique_ptr<ReadmeContent> &content) const override
+protected:
+    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const override
     {
+        ParsedReadme parsed;
         MarkdownReadme doc;
-        QByteArray fingerprint;
-        const platform::FileResult result = readMarkdown(path, doc, &fingerprint);
-        if (!result)
-            return result;
-        const int openBlockLine = doc.openBlockLine;
-        content = std::make_unique<MarkdownContent>(std::move(doc), std::move(fingerprint), path);
-        // The file was read whole: its author's lines can still be carried
-        // into a text read-me, which has no block to close.
-        if (openBlockLine > 0)
-            return platform::FileResult::failure(
-                path, u"%1行目からのコードブロックかHTMLがファイルの終わりまで閉じていないため、"
-                      u"後ろに見出しを書けません"_s.arg(openBlockLine));
-        return result;
-    }
-
-    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
-                                  settei &record) const override
-    {
-        MarkdownReadme doc;
-        QByteArray fingerprint;
-        const platform::FileResult result = readMarkdown(path, doc, &fingerprint);
-        if (!result)
-            return result;
-        settei s = record;
+        ReadmeLayoutError error;
+        if (!parseMarkdownReadme(bytes, doc, &error)) {
+            parsed.opened = platform::FileResult::failure(
+                path, u"TSUZURIで作ったMarkdownのRead Meの形ではありません（%1行目: %2）"_s
+                          .arg(error.line)
+                          .arg(error.reason));
+            parsed.updatable = parsed.opened;
+            return parsed;
+        }
+        parsed.opened = platform::FileResult::success(path);
         // Markdown has no ruling: a text read-me made from these settings
         // draws the one Combo6 names.
-        placeOpenedReadme({path, extension(), doc.values, sectionHeadings(doc.sections),
-                           rulingOf(s.Combo6), fingerprint},
-                          rules, s);
-        s.Combo8 = name();
-        record = std::move(s);
-        return result;
+        parsed.facts.path = path;
+        parsed.facts.extension = extension();
+        parsed.facts.values = doc.values;
+        parsed.facts.headings = sectionHeadings(doc.sections);
+        parsed.facts.fingerprint = readmeFingerprint(bytes);
+        parsed.facts.combo8 = name();
+        if (doc.openBlockLine > 0)
+            parsed.updatable = platform::FileResult::failure(
+                path, u"%1行目からのコードブロックかHTMLがファイルの終わりまで閉じていないため、"
+                      u"後ろに見出しを書けません"_s.arg(doc.openBlockLine));
+        else
+            parsed.updatable = parsed.opened;
+        // Read whole, the file gives its content even when it cannot take a
+        // heading after its end: its author's lines can still be carried
+        // into a text read-me, which has no block to close.
+        parsed.content =
+            std::make_shared<MarkdownContent>(std::move(doc), parsed.facts.fingerprint, path);
+        return parsed;
     }
 };
 
@@ -1177,7 +1167,7 @@ QList<QByteArray> markdownOfText(const QStringList &lines)
 
 QString markdownPageHtml(const QString &text)
 {
-    return gfmHtml(text.toUtf8());
+    return sitePageHtml(text.toUtf8());
 }
 
 const ReadmeFormat &markdownFormat()

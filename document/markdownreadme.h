@@ -35,8 +35,8 @@ QString composeMarkdown(const settei &s);
 /// end a paragraph.
 QList<QByteArray> markdownOfText(const QStringList &lines);
 
-/// @p text rendered as HTML the way the code hosting site reads Markdown
-/// (gfmHtml()).
+/// @p text as the page the code hosting site shows for it, in the HTML that
+/// the preview's page view draws (sitePageHtml()).
 QString markdownPageHtml(const QString &text);
 
 /// The labels of the nine list entries, in order ("作成者" ... "MAIL").

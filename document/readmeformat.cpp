@@ -1,11 +1,16 @@
 // The read-me formats and what picks one; see readmeformat.h.
 #include "document/readmeformat.h"
 
+#include "document/finishplan.h"
 #include "document/markdownreadme.h"
+#include "document/textlayout.h"
 #include "document/textreadme.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -53,18 +58,65 @@ const ReadmeFormat *losslessFormatLike(const ReadmeFormat &format)
     return nullptr;
 }
 
-QString caseVariant(const QString &path)
+namespace {
+
+// The names of the plain files of @p folder, in name order.
+QStringList plainNames(const QString &folder)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The first of @p names (in name order) that differs from @p path's file
+// name only in case, as a path beside it.
+QString variantAmong(const QString &path, const QString &name, const QStringList &names)
+{
     for (const QString &entry : names) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != name)
             return path.left(path.size() - name.size()) + entry;
     }
     return {};
+}
+
+std::atomic<quint64> parses{0};
+
+} // namespace
+
+QString caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    return variantAmong(path, info.fileName(), plainNames(info.absolutePath()));
+}
+
+const FolderNames::Listing &FolderNames::listing(const QString &folder)
+{
+    // The state is taken before the listing: a name added while listing
+    // changes the state again, and the next asking lists anew.
+    const platform::FileState state = platform::fileState(folder);
+    const auto at = folders_.constFind(folder);
+    if (at != folders_.cend() && at->settled && at->state == state && state.modified.isValid())
+        return *at;
+    Listing listing;
+    listing.state = state;
+    // Both stamps: a folder's modification time may be put back after its
+    // names changed (a copy that keeps times, an unpacked archive), which
+    // moves its status-change time all the same.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    listing.settled = state.modified.isValid() && state.changed.isValid() &&
+                      state.modified.secsTo(now) >= settledSeconds &&
+                      state.changed.secsTo(now) >= settledSeconds;
+    for (const QString &name : plainNames(folder))
+        listing.byFolded[name.toCaseFolded()].append(name);
+    if (folders_.size() >= kMaxFolders && !folders_.contains(folder))
+        folders_.clear();
+    return *folders_.insert(folder, std::move(listing));
+}
+
+QString FolderNames::caseVariant(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const Listing &names = listing(info.absolutePath());
+    return variantAmong(path, name, names.byFolded.value(name.toCaseFolded()));
 }
 
 QStringList readmeNamePatterns()
@@ -78,11 +130,53 @@ QStringList readmeNamePatterns()
     return patterns;
 }
 
+quint64 readmeParses()
+{
+    return parses.load();
+}
+
+ParsedReadme ReadmeFormat::parse(const QString &path, const QByteArray &bytes) const
+{
+    parses.fetch_add(1);
+    return parseBytes(path, bytes);
+}
+
+std::shared_ptr<const ReadmeContent> ReadmeFormat::contentFor(const ParsedReadme &parsed) const
+{
+    return parsed.content;
+}
+
+platform::FileResult
+ReadmeFormat::readForUpdate(const QString &path,
+                            std::shared_ptr<const ReadmeContent> &content) const
+{
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
+    const ParsedReadme parsed = parse(path, bytes);
+    if (parsed.content)
+        content = contentFor(parsed);
+    return parsed.updatable;
+}
+
+platform::FileResult ReadmeFormat::openInto(const QString &path, const platform::PathRules &rules,
+                                            settei &record) const
+{
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
+    const ParsedReadme parsed = parse(path, bytes);
+    if (parsed.opened)
+        placeOpenedReadme(parsed.facts, rules, record);
+    return parsed.opened;
+}
+
 platform::FileResult openReadmeByExtension(const QString &path, const platform::PathRules &rules,
-                                           settei &record)
+                                           settei &record, ReadmeReadings *readings)
 {
     if (const ReadmeFormat *format = readmeFormatOfFile(path))
-        return format->openInto(path, rules, record);
+        return readings ? readings->open(path, *format, rules, record)
+                        : format->openInto(path, rules, record);
     QStringList quoted;
     for (const QString &pattern : readmeNamePatterns())
         quoted.append(u"「%1」"_s.arg(pattern.mid(1)));

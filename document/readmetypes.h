@@ -11,14 +11,19 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tsuzuri {
+
+struct ChangelogEntry; // release.h
 
 /// The UTF-8 byte-order mark, EF BB BF.
 inline constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF", 3);
@@ -83,6 +88,14 @@ struct ReadmeMergePlan
     QStringList kept;    ///< headings whose sections hold text: kept after the new ones
     QStringList dropped; ///< headings whose sections hold only empty lines: dropped
 };
+
+/// Whether the paths @p a and @p b name the same file, however each is
+/// written (relative or absolute, and on Windows with either separator).
+inline bool sameReadmePath(const QString &a, const QString &b)
+{
+    return a == b || QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+                         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
 
 /// A digest of read-me bytes, to tell whether a file is still the one opened.
 inline QByteArray readmeFingerprint(QByteArrayView bytes)
@@ -173,6 +186,56 @@ public:
     virtual CarriedText carried() const = 0;
 };
 
+/// What opening a read-me sets in the record, as its format found it in the
+/// file (placeOpenedReadme(), textlayout.h, places it).
+struct ReadmeFacts
+{
+    QString path;
+    /// The extension of the format's files, with the dot: the file name
+    /// without it becomes Combo7.
+    QString extension;
+    /// The ten header values, in row order (headerRows()).
+    QStringList values;
+    /// The headings, in order.
+    QStringList headings;
+    /// The ruling line that a text read-me of these settings keeps; none
+    /// for a format without one, whose settings keep the ruling Combo6
+    /// draws.
+    std::optional<QString> ruling;
+    /// readmeFingerprint() of the bytes read.
+    QByteArray fingerprint;
+    /// The Combo8 entry of the format the file is in (for text, its
+    /// encoding's); empty leaves Combo8 as it is.
+    QString combo8;
+    /// The brackets found (Combo5), for a format that has them.
+    std::optional<QString> combo5;
+    /// The ruling as the Combo6 entry that draws it, when one does.
+    std::optional<QString> combo6;
+};
+
+/// A read-me's bytes parsed once by its format (ReadmeFormat::parse()).
+struct ParsedReadme
+{
+    /// Whether the bytes are a read-me of the format; a failure names the
+    /// file and says why (with the line where the layout stops), and leaves
+    /// facts and content empty.
+    platform::FileResult opened;
+    ReadmeFacts facts;
+    /// Whether the read-me can be updated: it may open and yet not take a
+    /// heading after its last section (a Markdown file ending in a code
+    /// fence or comment left open).
+    platform::FileResult updatable;
+    /// The read-me as the file holds it, in its own encoding, for an update;
+    /// there whenever it opened, even when it cannot be updated, so that its
+    /// author's text can still be carried into a read-me of another format.
+    std::shared_ptr<const ReadmeContent> content;
+};
+
+/// How many times a format has parsed a read-me's bytes (ReadmeFormat::parse())
+/// since the program started, so that a test can see a file was not parsed
+/// again.
+quint64 readmeParses();
+
 /// A read-me format: a member of the Combo8 list.
 class ReadmeFormat
 {
@@ -188,8 +251,19 @@ public:
     /// Whether a character typed can fail to reach the file (becoming "?"),
     /// so that Finish has to ask about characters.
     virtual bool mayLoseCharacters() const = 0;
-    /// What the lines of its files are written in.
+    /// What the lines of its files are written in: what another format's
+    /// carried lines are taken as.
     virtual ReadmeMarkup markup() const = 0;
+    /// Whether its files' header shows the brackets of Combo5 and the ruling
+    /// of Combo6: while it is chosen, the wizard offers the two choices only
+    /// when they change something. A matter of the header's layout, not of
+    /// what the lines are written in (markup()).
+    virtual bool drawsBracketsAndRuling() const = 0;
+    /// The lines the history section of a file of this format gets for the
+    /// changelog @p entry, dated @p date in the file's own style (the update
+    /// command's --history-from; the forms are in release.h).
+    virtual QStringList historyEntryLines(const ChangelogEntry &entry,
+                                          const QString &date) const = 0;
     /// The text of a fresh read-me for @p s: what the preview shows.
     virtual QString compose(const settei &s) const = 0;
     /// compose() with @p carried, read from a read-me of another format,
@@ -212,14 +286,28 @@ public:
         Q_UNUSED(text);
         return {};
     }
-    /// Reads the file at @p path for an update into this format. On failure
-    /// the result gives the reason, and @p content is left empty unless the
-    /// file, though it cannot be updated, was read whole, so that its
-    /// author's text can still be carried into a read-me of another format
-    /// (a Markdown file that ends inside a code fence left open).
-    virtual platform::FileResult readForUpdate(const QString &path,
-                                               std::unique_ptr<ReadmeContent> &content) const = 0;
-    /// Opens the file at @p path into @p record, all or nothing: the header
+    /// Parses @p bytes, the content of the file at @p path, as a read-me of
+    /// this format, once for both what opening sets (facts) and what an
+    /// update starts from (content, in the file's own encoding). Every
+    /// format of one extension parses alike, so that one parse serves them
+    /// all. Counted by readmeParses().
+    ParsedReadme parse(const QString &path, const QByteArray &bytes) const;
+    /// The content that updating into this format starts from, given
+    /// @p parsed, a parse of a file of this format's extension: the parse's
+    /// own, or (for a text format of another encoding than the file's) a
+    /// copy with the author's lines carried over into this one. Parses
+    /// nothing. Only for a parse whose content is there.
+    virtual std::shared_ptr<const ReadmeContent> contentFor(const ParsedReadme &parsed) const;
+    /// Reads the file at @p path for an update into this format: the file
+    /// read whole, parse(), contentFor(). On failure the result gives the
+    /// reason, and @p content is left empty unless the file, though it
+    /// cannot be updated, was read whole, so that its author's text can
+    /// still be carried into a read-me of another format (a Markdown file
+    /// that ends inside a code fence left open).
+    platform::FileResult readForUpdate(const QString &path,
+                                       std::shared_ptr<const ReadmeContent> &content) const;
+    /// Opens the file at @p path into @p record, all or nothing: the file read
+    /// whole and parse()'s facts placed (placeOpenedReadme()): the header
     /// values, List2 (the headings in order), List1 (the default headings
     /// List2 does not hold), hozonsaki (its folder with the separator of
     /// @p rules), Combo7 (its name without the extension), Combo8 (the format
@@ -227,8 +315,12 @@ public:
     /// never touched. The file is taken as this format whatever its name:
     /// choosing a format by the file's extension is openReadmeByExtension()'s
     /// (readmeformat.h).
-    virtual platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
-                                          settei &record) const = 0;
+    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
+                                  settei &record) const;
+
+protected:
+    /// parse() without the counting: what each format implements.
+    virtual ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const = 0;
 };
 
 } // namespace tsuzuri

@@ -253,26 +253,35 @@ bool newestChangelogEntry(const QString &text, ChangelogEntry &entry, QString &w
                                  : readChangeLog(lines, entry, why);
 }
 
-QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date, bool markdown)
+QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date,
+                              const ReadmeFormat &format)
+{
+    return format.historyEntryLines(entry, date);
+}
+
+QStringList textHistoryEntryLines(const ChangelogEntry &entry, const QString &date)
 {
     QStringList out;
-    if (!markdown) {
-        out << u"Ver %1（%2）"_s.arg(entry.version, date);
-        for (const QString &line : entry.lines) {
-            const QString t = line.trimmed();
-            if (t.isEmpty())
-                out << QString();
-            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && t.startsWith(u"#"_s))
-                out << u"　["_s + QString(t).remove(QRegularExpression(u"^#+\\s*"_s)) + u']';
-            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isItem(t))
-                out << u"　・"_s + itemText(t);
-            else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isIndented(line))
-                out << u"　　"_s + t;
-            else
-                out << u"　"_s + t;
-        }
-        return out;
+    out << u"Ver %1（%2）"_s.arg(entry.version, date);
+    for (const QString &line : entry.lines) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            out << QString();
+        else if (entry.form == ChangelogEntry::Form::KeepAChangelog && t.startsWith(u"#"_s))
+            out << u"　["_s + QString(t).remove(QRegularExpression(u"^#+\\s*"_s)) + u']';
+        else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isItem(t))
+            out << u"　・"_s + itemText(t);
+        else if (entry.form == ChangelogEntry::Form::KeepAChangelog && isIndented(line))
+            out << u"　　"_s + t;
+        else
+            out << u"　"_s + t;
     }
+    return out;
+}
+
+QStringList markdownHistoryEntryLines(const ChangelogEntry &entry, const QString &date)
+{
+    QStringList out;
     out << u"### %1 (%2)"_s.arg(entry.version, date);
     if (!entry.lines.isEmpty())
         out << QString();

@@ -5,6 +5,8 @@
 // read-me format writes a history entry. For the update command; the record
 // and the writing stay with planFinish().
 
+#include "document/readmetypes.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
@@ -77,15 +79,22 @@ QString versionNumber(const QString &version);
 /// the reason in Japanese in @p why (with the line), when there is none.
 bool newestChangelogEntry(const QString &text, ChangelogEntry &entry, QString &why);
 
-/// The lines that the history section of a read-me gets for @p entry, dated
-/// @p date (in the read-me's own style). A text read-me (@p markdown false):
-/// "Ver VERSION（DATE）", then each line of the entry without its
-/// indentation behind a full-width space ("- " items of Keep a Changelog
-/// as "・", its "### Added" as "[Added]"). A Markdown read-me: "### VERSION
-/// (DATE)", an empty line, then a ChangeLog entry's lines as a paragraph
-/// (items starting "-", "*" or "・" as list items), or a Keep a Changelog
-/// entry's lines as they are, its "###" headings one level down.
-QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date, bool markdown);
+/// The lines that the history section of a read-me in @p format gets for
+/// @p entry, dated @p date (in the read-me's own style): the format's own
+/// (ReadmeFormat::historyEntryLines()), which is one of the two forms below.
+QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date,
+                              const ReadmeFormat &format);
+
+/// The history entry of the text layout: "Ver VERSION（DATE）", then each
+/// line of the entry without its indentation behind a full-width space
+/// ("- " items of Keep a Changelog as "・", its "### Added" as "[Added]").
+QStringList textHistoryEntryLines(const ChangelogEntry &entry, const QString &date);
+
+/// The history entry of Markdown: "### VERSION (DATE)", an empty line, then
+/// a ChangeLog entry's lines as a paragraph (items starting "-", "*" or "・"
+/// as list items), or a Keep a Changelog entry's lines as they are, its
+/// "###" headings one level down.
+QStringList markdownHistoryEntryLines(const ChangelogEntry &entry, const QString &date);
 
 /// Whether @p lines name @p version as a word of its own: not inside a
 /// longer version or number ("1.0" is not in "1.0.1"), a "v" or "Ver"

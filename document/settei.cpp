@@ -6,11 +6,18 @@ namespace tsuzuri {
 
 bool settei::operator==(const settei &o) const
 {
-    return sakusya == o.sakusya && title == o.title && ver == o.ver && nitiji == o.nitiji &&
-           Combo1 == o.Combo1 && Combo2 == o.Combo2 && Combo3 == o.Combo3 && Combo4 == o.Combo4 &&
-           hp == o.hp && mail == o.mail && List1 == o.List1 && List2 == o.List2 &&
-           Combo5 == o.Combo5 && Combo6 == o.Combo6 && Combo7 == o.Combo7 && Combo8 == o.Combo8 &&
-           hozonsaki == o.hozonsaki && Check1 == o.Check1 && opened == o.opened;
+    // Through the table, so that a field added to it takes part at once:
+    // a field left out here would make a changed record look unchanged.
+    for (const SetteiField &field : setteiFields()) {
+        if (field.text && this->*field.text != o.*field.text)
+            return false;
+        if (field.list && this->*field.list != o.*field.list)
+            return false;
+        if (field.flag && this->*field.flag != o.*field.flag)
+            return false;
+    }
+    // The one member that no control edits.
+    return opened == o.opened;
 }
 
 const QStringList &choiceList(int comboNumber)
@@ -60,6 +67,16 @@ SetteiField textField(const QString &name, const QString &caption, Control contr
     return field;
 }
 
+// A field the read-me's header shows, in row @p row under @p label, and
+// that the command line sets by @p key.
+SetteiField fact(SetteiField field, int row, const QString &label, const QString &key)
+{
+    field.headerRow = row;
+    field.headerLabel = label;
+    field.key = key;
+    return field;
+}
+
 SetteiField listField(const QString &name, const QString &caption, QStringList settei::*list,
                       bool inReadme)
 {
@@ -82,20 +99,33 @@ const std::vector<SetteiField> &setteiFields()
         const Control box = Control::TextBox;
         const Control editable = Control::EditableChoice;
         std::vector<SetteiField> table = {
-            // name, caption, control, choice list, member, inReadme, templateLine
-            textField(u"sakusya"_s, u"作成者"_s, box, 0, &S::sakusya, true, 2),
-            textField(u"title"_s, u"ソフトウェアのタイトル"_s, box, 0, &S::title, true, 1),
-            textField(u"ver"_s, u"バージョン"_s, box, 0, &S::ver, true, 3),
-            textField(u"nitiji"_s, u"作成日時"_s, box, 0, &S::nitiji, true, 4),
-            textField(u"Combo1"_s, u"動作確認環境"_s, editable, 1, &S::Combo1, true, 5),
-            textField(u"Combo2"_s, u"必須環境"_s, editable, 2, &S::Combo2, true, 6),
-            textField(u"Combo3"_s, u"種類"_s, editable, 3, &S::Combo3, true, 7),
-            textField(u"Combo4"_s, u"転載"_s, editable, 4, &S::Combo4, true, 8),
-            textField(u"hp"_s, u"HOMEPAGHEアドレス"_s, box, 0, &S::hp, true, 9),
-            textField(u"mail"_s, u"Mailアドレス"_s, box, 0, &S::mail, true, 10),
-            // name, caption, member, inReadme
+            // The facts of the read-me's header: name, caption, control, choice
+            // list, member, inReadme, templateLine; then the header's row, its
+            // label and the command line's key.
+            fact(textField(u"sakusya"_s, u"作成者"_s, box, 0, &S::sakusya, true, 2), //
+                 2, u"   作成者   "_s, u"author"_s),
+            fact(textField(u"title"_s, u"ソフトウェアのタイトル"_s, box, 0, &S::title, true, 1), 1,
+                 u"  ソフト名  "_s, u"title"_s),
+            fact(textField(u"ver"_s, u"バージョン"_s, box, 0, &S::ver, true, 3), //
+                 3, u" バージョン "_s, u"version"_s),
+            fact(textField(u"nitiji"_s, u"作成日時"_s, box, 0, &S::nitiji, true, 4), //
+                 4, u"  作成日時  "_s, u"date"_s),
+            fact(textField(u"Combo1"_s, u"動作確認環境"_s, editable, 1, &S::Combo1, true, 5), //
+                 5, u"動作確認環境"_s, u"tested"_s),
+            fact(textField(u"Combo2"_s, u"必須環境"_s, editable, 2, &S::Combo2, true, 6), //
+                 6, u"  必須環境  "_s, u"requires"_s),
+            fact(textField(u"Combo3"_s, u"種類"_s, editable, 3, &S::Combo3, true, 7), //
+                 7, u"    種類    "_s, u"kind"_s),
+            fact(textField(u"Combo4"_s, u"転載"_s, editable, 4, &S::Combo4, true, 8), //
+                 8, u"    転載    "_s, u"reprint"_s),
+            fact(textField(u"hp"_s, u"HOMEPAGHEアドレス"_s, box, 0, &S::hp, true, 9), //
+                 9, u"  HOMEPAGE  "_s, u"homepage"_s),
+            fact(textField(u"mail"_s, u"Mailアドレス"_s, box, 0, &S::mail, true, 10), //
+                 10, u"    MAIL    "_s, u"mail"_s),
+            // The others. The lists: name, caption, member, inReadme.
             listField(u"List1"_s, u"追加できる項目"_s, &S::List1, false),
             listField(u"List2"_s, u"書き込む項目"_s, &S::List2, true),
+            // name, caption, control, choice list, member, inReadme, templateLine
             textField(u"Combo5"_s, u"カッコの種類"_s, editable, 5, &S::Combo5, false, 0),
             textField(u"Combo6"_s, u"線の種類"_s, editable, 6, &S::Combo6, true, 11),
             textField(u"Combo7"_s, u"ファイル名"_s, editable, 7, &S::Combo7, false, 0),

@@ -75,6 +75,8 @@ struct settei
     bool Check1 = false; ///< also save these settings as a template
     OpenedReadme opened; ///< the read-me opened into these settings, if any
 
+    /// Every field of setteiFields() and opened are equal: a record
+    /// differs from the one last written exactly when one of them does.
     bool operator==(const settei &o) const;
     bool operator!=(const settei &o) const { return !(*this == o); }
 };
@@ -118,11 +120,25 @@ struct SetteiField
     int templateLine = 0;
     /// Opening a read-me sets it (every field but the decision Check1).
     bool fromReadme = false;
+    /// The row of the read-me's header that shows the text (1 to 10, the
+    /// order headerRows() gives them); 0 for none.
+    int headerRow = 0;
+    /// The row's label as the text layout writes it, twelve columns wide in
+    /// code page 932 (a full-width character takes two), so that the values
+    /// of all rows line up in a fixed-width font; Markdown's list takes it
+    /// trimmed. Empty for a field the header does not show.
+    QString headerLabel;
+    /// The plain English name that `tsuzuri update --set` takes for it
+    /// ("version"); empty for a field the command line does not set.
+    QString key;
 
     bool inTemplate() const { return templateLine > 0 || list; }
 };
 
 /// The fields in page order, the order in which the questions list them.
+/// Everything that goes through the fields (the pages, the comparison of
+/// records, the template, the read-me's header, the command line's keys)
+/// takes them from here.
 const std::vector<SetteiField> &setteiFields();
 /// The field named @p name; none for a name that no field has.
 const SetteiField *setteiField(QStringView name);

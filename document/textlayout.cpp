@@ -521,18 +521,27 @@ bool rowValue(const QString &text, const BracketPair &b, int row, QString &value
 
 const std::array<HeaderRow, headerRowCount> &headerRows()
 {
-    static const std::array<HeaderRow, headerRowCount> rows = {{
-        {u"  ソフト名  "_s, &settei::title},
-        {u"   作成者   "_s, &settei::sakusya},
-        {u" バージョン "_s, &settei::ver},
-        {u"  作成日時  "_s, &settei::nitiji},
-        {u"動作確認環境"_s, &settei::Combo1},
-        {u"  必須環境  "_s, &settei::Combo2},
-        {u"    種類    "_s, &settei::Combo3},
-        {u"    転載    "_s, &settei::Combo4},
-        {u"  HOMEPAGE  "_s, &settei::hp},
-        {u"    MAIL    "_s, &settei::mail},
-    }};
+    // The rows are the fields' own (SetteiField::headerRow): a field gets
+    // into the header, and into everything that reads the header's rows,
+    // through its row of the table alone.
+    static const std::array<HeaderRow, headerRowCount> rows = [] {
+        std::array<HeaderRow, headerRowCount> byRow = {};
+        int placed = 0;
+        for (const SetteiField &field : setteiFields()) {
+            if (field.headerRow == 0)
+                continue;
+            const size_t at = size_t(field.headerRow - 1);
+            if (field.headerRow > headerRowCount || byRow.at(at).field || !field.text)
+                qFatal("the field table's header rows do not fill the header");
+            byRow.at(at) = {field.headerLabel, field.text};
+            ++placed;
+        }
+        // Checked in every build: a read-me written with a row missing could
+        // not be read back.
+        if (placed != headerRowCount)
+            qFatal("the field table's header rows do not fill the header");
+        return byRow;
+    }();
     return rows;
 }
 
@@ -850,11 +859,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
     return out;
 }
 
-platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteArray *bytesRead)
+platform::FileResult parseReadmeFile(const QString &path, QByteArrayView bytes, ReadmeDocument &doc)
 {
-    QByteArray bytes;
-    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
-        return read;
     ReadmeLayoutError error;
     if (!parseReadme(bytes, doc, &error)) {
         const QString reason = error.encoding
@@ -862,14 +868,27 @@ platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteA
                                    : u"TSUZURIで作ったRead Meの形ではありません（%1行目: %2）"_s;
         return platform::FileResult::failure(path, reason.arg(error.line).arg(error.reason));
     }
+    return platform::FileResult::success(path);
+}
+
+platform::FileResult readReadme(const QString &path, ReadmeDocument &doc, QByteArray *bytesRead)
+{
+    QByteArray bytes;
+    if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
+        return read;
+    if (platform::FileResult parsed = parseReadmeFile(path, bytes, doc); !parsed)
+        return parsed;
     if (bytesRead)
         *bytesRead = std::move(bytes);
     return platform::FileResult::success(path);
 }
 
-void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
-                       settei &record)
+void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record)
 {
+    if (file.combo5)
+        record.Combo5 = *file.combo5;
+    if (file.combo6)
+        record.Combo6 = *file.combo6;
     for (size_t i = 0; i < headerRows().size(); ++i)
         record.*headerRows()[i].field = file.values.at(qsizetype(i));
     record.List2 = file.headings;
@@ -889,15 +908,33 @@ void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &
     record.hozonsaki = folder;
     const QString name = info.fileName();
     record.Combo7 = name.left(name.size() - file.extension.size());
+    if (!file.combo8.isEmpty())
+        record.Combo8 = file.combo8;
     // Finish writes back to this very file, in its own name (README.MD too),
-    // while Combo7 stays; and keeps the ruling while Combo6 stays.
+    // while Combo7 stays; and keeps the ruling while Combo6 stays. A format
+    // without a ruling leaves the one Combo6 draws.
     record.opened.path = folder + name;
     record.opened.name = name;
     record.opened.Combo7 = record.Combo7;
-    record.opened.ruling = file.ruling;
+    record.opened.ruling = file.ruling ? *file.ruling : rulingOf(record.Combo6);
     record.opened.Combo6 = record.Combo6;
     record.opened.fingerprint = file.fingerprint;
     record.opened.values = file.values;
+}
+
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path,
+                            const QString &extension, QByteArrayView bytes)
+{
+    ReadmeFacts facts;
+    facts.path = path;
+    facts.extension = extension;
+    facts.values = doc.values;
+    facts.headings = sectionHeadings(doc.sections);
+    facts.ruling = doc.ruling;
+    facts.fingerprint = readmeFingerprint(bytes);
+    facts.combo5 = doc.combo5;
+    facts.combo6 = combo6Of(doc.ruling);
+    return facts;
 }
 
 platform::FileResult openTextReadme(const QString &path, const QString &extension,
@@ -911,12 +948,7 @@ platform::FileResult openTextReadme(const QString &path, const QString &extensio
         return read;
 
     settei s = record;
-    s.Combo5 = doc.combo5;
-    if (const std::optional<QString> combo6 = combo6Of(doc.ruling))
-        s.Combo6 = *combo6;
-    placeOpenedReadme({path, extension, doc.values, sectionHeadings(doc.sections), doc.ruling,
-                       readmeFingerprint(bytes)},
-                      rules, s);
+    placeOpenedReadme(textReadmeFacts(doc, path, extension, bytes), rules, s);
     if (encoding)
         *encoding = doc.encoding;
     record = std::move(s);

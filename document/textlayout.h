@@ -24,7 +24,9 @@
 
 namespace tsuzuri {
 
-/// The number of header rows, between the two ruling lines.
+/// The number of header rows, between the two ruling lines: the fields of
+/// setteiFields() that have a SetteiField::headerRow (checked as the rows
+/// are first asked for).
 inline constexpr int headerRowCount = 10;
 /// The number of lines before the first heading: the ruling, the header rows
 /// and the ruling again.
@@ -49,16 +51,16 @@ struct BracketPair
     QString around(const QString &text) const { return before() + text + after(); }
 };
 
-/// One row of the read-me's header: its label and the field it shows. Each
-/// label is twelve columns wide in code page 932 (a full-width character
-/// takes two), so the values of all ten rows line up in a fixed-width font.
+/// One row of the read-me's header: its label and the field it shows
+/// (SetteiField::headerLabel and SetteiField::text).
 struct HeaderRow
 {
     QString label;
-    QString settei::*field;
+    QString settei::*field = nullptr;
 };
 
-/// The ten header rows in the order they are written.
+/// The ten header rows in the order they are written, as the field table
+/// gives them (SetteiField::headerRow).
 const std::array<HeaderRow, headerRowCount> &headerRows();
 
 /// The bracket pair for a Combo5 text: the pair of the first choice that
@@ -209,6 +211,11 @@ QString readmeLineText(QByteArrayView line, ReadmeEncoding encoding, QString *sh
 platform::FileResult readReadme(const QString &path, ReadmeDocument &doc,
                                 QByteArray *bytes = nullptr);
 
+/// parseReadme() of @p bytes read from @p path, with the failure as
+/// readReadme() words it.
+platform::FileResult parseReadmeFile(const QString &path, QByteArrayView bytes,
+                                     ReadmeDocument &doc);
+
 /// @p text in @p encoding as a line of a read-me holds it (no byte-order
 /// mark, no line end); for code page 932 the characters that become "?"
 /// are added to @p unmappable when it is given.
@@ -233,32 +240,22 @@ platform::FileResult openTextReadme(const QString &path, const QString &extensio
                                     const platform::PathRules &rules, settei &record,
                                     ReadmeEncoding *encoding = nullptr);
 
-/// What a format found in a read-me it opens, for placeOpenedReadme().
-struct OpenedReadmeFile
-{
-    QString path;
-    /// The extension of the format's files, with the dot: the file name
-    /// without it becomes Combo7.
-    QString extension;
-    /// The ten header values, in row order (headerRows()).
-    QStringList values;
-    /// The headings, in order.
-    QStringList headings;
-    /// The ruling line that a text read-me of these settings keeps.
-    QString ruling;
-    /// readmeFingerprint() of the bytes read.
-    QByteArray fingerprint;
-};
+/// What opening a read-me fills in, from what its format found (@p file):
+/// Combo5 and Combo6 where the file gives them, the ten header values, List2
+/// from the headings, List1 the default headings List2 does not hold,
+/// hozonsaki the folder of the file's path with the separator of @p rules,
+/// Combo7 the file name without the extension, Combo8 where given, and
+/// opened: the file's exact name, Combo7 and Combo6 as @p record then holds
+/// them, the ruling (the file's, or the one Combo6 draws) and the
+/// fingerprint, so that Finish writes back to this very file while Combo7
+/// stays and keeps its ruling while Combo6 stays. Every format's opening
+/// ends here.
+void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record);
 
-/// What opening a read-me fills in besides the format's own fields: the ten
-/// header values, List2 from the headings, List1 the default headings List2
-/// does not hold, hozonsaki the folder of the file's path with the separator
-/// of @p rules, Combo7 the file name without the extension, and opened: the
-/// file's exact name, Combo7 and Combo6 as @p record then holds them, the
-/// ruling and the fingerprint, so that Finish writes back to this very file
-/// while Combo7 stays and keeps its ruling while Combo6 stays. For the format
-/// units; the Markdown one places its values in the rows' order too.
-void placeOpenedReadme(const OpenedReadmeFile &file, const platform::PathRules &rules,
-                       settei &record);
+/// What opening the text read-me @p doc, parsed from @p bytes read from
+/// @p path, sets for the opening format of @p extension (all but Combo8,
+/// which the format of its encoding names).
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path,
+                            const QString &extension, QByteArrayView bytes);
 
 } // namespace tsuzuri

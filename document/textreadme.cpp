@@ -4,6 +4,7 @@
 #include "document/textreadme.h"
 
 #include "document/readmelines.h"
+#include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
@@ -56,7 +57,7 @@ public:
     {
         appendNew(unmappable, lost_);
         // The values as opened count only for the file that was opened.
-        const bool opened = !s.opened.isNull() && s.opened.path == path_;
+        const bool opened = !s.opened.isNull() && sameReadmePath(s.opened.path, path_);
         return updateReadme(doc_, s, unmappable, opened ? s.opened.values : QStringList());
     }
     QString decode(const QByteArray &bytes) const override
@@ -66,6 +67,9 @@ public:
         return decodeReadme(bytes, doc_.encoding);
     }
     QByteArray fingerprint() const override { return fingerprint_; }
+    /// The document as read (or carried over), for a copy in another encoding.
+    const ReadmeDocument &document() const { return doc_; }
+    const QString &path() const { return path_; }
     QList<ReadmeLine> undecodable() const override
     {
         // Kept as they are only while the update writes the file's own
@@ -164,6 +168,11 @@ public:
     QString preferredName() const override { return u"Read Me"_s; }
     bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
     ReadmeMarkup markup() const override { return ReadmeMarkup::PlainText; }
+    bool drawsBracketsAndRuling() const override { return true; }
+    QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
+    {
+        return textHistoryEntryLines(entry, date);
+    }
     QString compose(const settei &s) const override { return composeReadme(s); }
 
     QString compose(const settei &s, const CarriedText &carried) const override
@@ -210,36 +219,37 @@ public:
         return utf8Text(bytes);
     }
 
-    platform::FileResult readForUpdate(const QString &path,
-                                       std::unique_ptr<ReadmeContent> &content) const override
+    std::shared_ptr<const ReadmeContent> contentFor(const ParsedReadme &parsed) const override
     {
-        ReadmeDocument doc;
-        QByteArray bytes;
-        const platform::FileResult result = readReadme(path, doc, &bytes);
-        if (!result)
-            return result;
-        const QString was = formatOf(doc.encoding);
+        const auto *read = dynamic_cast<const TextContent *>(parsed.content.get());
+        if (!read || !converts(read->document().encoding))
+            return parsed.content;
+        ReadmeDocument doc = read->document();
         QStringList lost;
         QList<ReadmeLine> undecoded;
         convert(doc, lost, undecoded);
-        content =
-            std::make_unique<TextContent>(std::move(doc), was, std::move(lost),
-                                          std::move(undecoded), readmeFingerprint(bytes), path);
-        return result;
+        return std::make_shared<TextContent>(std::move(doc), read->fileFormat(), std::move(lost),
+                                             std::move(undecoded), read->fingerprint(),
+                                             read->path());
     }
 
-    platform::FileResult openInto(const QString &path, const platform::PathRules &rules,
-                                  settei &record) const override
+protected:
+    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const override
     {
-        settei s = record;
-        ReadmeEncoding encoding = ReadmeEncoding::Cp932;
-        const platform::FileResult result = openTextReadme(path, extension(), rules, s, &encoding);
-        if (!result)
-            return result;
+        ParsedReadme parsed;
+        ReadmeDocument doc;
+        parsed.opened = parseReadmeFile(path, bytes, doc);
+        parsed.updatable = parsed.opened;
+        if (!parsed.opened)
+            return parsed;
+        parsed.facts = textReadmeFacts(doc, path, extension(), bytes);
         // The encoding decides which of the two text formats the file is.
-        s.Combo8 = formatOf(encoding);
-        record = std::move(s);
-        return result;
+        const QString was = formatOf(doc.encoding);
+        parsed.facts.combo8 = was;
+        parsed.content =
+            std::make_shared<TextContent>(std::move(doc), was, QStringList(), QList<ReadmeLine>(),
+                                          parsed.facts.fingerprint, path);
+        return parsed;
     }
 
 private:
@@ -249,26 +259,34 @@ private:
                                                  : utf8TextFormat().name();
     }
 
+    // Whether a file read in @p from has its lines carried over into this
+    // format's encoding for an update. An encoding this unit does not know
+    // is left as the file has it.
+    bool converts(ReadmeEncoding from) const
+    {
+        if (from == encoding_)
+            return false;
+        const bool fromUtf8 = from == ReadmeEncoding::Utf8 || from == ReadmeEncoding::Utf8WithBom;
+        const bool toUtf8 =
+            encoding_ == ReadmeEncoding::Utf8 || encoding_ == ReadmeEncoding::Utf8WithBom;
+        if (!fromUtf8 && from != ReadmeEncoding::Cp932)
+            return false;
+        // UTF-8 with or without a byte-order mark is the same format: the
+        // update keeps the file as its editor saved it.
+        return !(fromUtf8 && toUtf8);
+    }
+
     // An update writes in the chosen format, so a file read in the other
     // encoding has the author's lines carried over into this one: the same
     // characters, and for code page 932 the ones it cannot hold listed in
-    // @p lost. An encoding this unit does not know is left as the file has it.
-    // Lines of code page 932 whose bytes do not decode are listed in
-    // @p undecoded.
+    // @p lost. Lines of code page 932 whose bytes do not decode are listed
+    // in @p undecoded.
     void convert(ReadmeDocument &doc, QStringList &lost, QList<ReadmeLine> &undecoded) const
     {
-        if (doc.encoding == encoding_)
+        if (!converts(doc.encoding))
             return;
         const bool fromUtf8 =
             doc.encoding == ReadmeEncoding::Utf8 || doc.encoding == ReadmeEncoding::Utf8WithBom;
-        const bool toUtf8 =
-            encoding_ == ReadmeEncoding::Utf8 || encoding_ == ReadmeEncoding::Utf8WithBom;
-        if (!fromUtf8 && doc.encoding != ReadmeEncoding::Cp932)
-            return;
-        // UTF-8 with or without a byte-order mark is the same format: the
-        // update keeps the file as its editor saved it.
-        if (fromUtf8 && toUtf8)
-            return;
         // The file's own bytes of the ruling, the values and the headings are
         // in the old encoding: from here on they are written from their text.
         doc.fromFile = false;

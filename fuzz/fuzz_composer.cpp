@@ -58,10 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     settei s = startupSettei(platform::PathRules::windows());
-    QString *const fields[] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                               &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (QString *field : fields)
-        *field = takeText(in);
+    for (const HeaderRow &row : headerRows())
+        s.*row.field = takeText(in);
     s.Combo5 = takeCombo5(in);
     s.Combo6 = takeText(in);
     const int headings = in.ConsumeIntegralInRange(0, 40);
@@ -97,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // columns with brackets, 14 without, so the values line up.
     for (int row = 0; row < headerRowCount; ++row) {
         const QString &line = lines[1 + row];
-        FUZZ_CHECK(line.endsWith(*fields[row]), "a header row ends in its value");
-        const QString head = line.chopped(fields[row]->size());
+        const QString &value = s.*headerRows()[size_t(row)].field;
+        FUZZ_CHECK(line.endsWith(value), "a header row ends in its value");
+        const QString head = line.chopped(value.size());
         FUZZ_CHECK(head.startsWith(u' ' + opening) && head.endsWith(closing + u' '),
                    "a header row is decorated with the brackets");
         FUZZ_CHECK(platform::encodeCp932(head).size() == (bracketed ? 18 : 14),

@@ -290,7 +290,7 @@ QString fileWith(QByteArrayView bytes, const QString &name)
 QByteArray updatedAs(const ReadmeFormat &format, QByteArrayView bytes, const settei &s,
                      QStringList *lost = nullptr)
 {
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     const platform::FileResult read =
         format.readForUpdate(fileWith(bytes, u"Read Me.txt"_s), content);
     FUZZ_CHECK(read && content, "what the layout reader takes, each text format takes");
@@ -339,10 +339,8 @@ void checkUtf8Text(const ReadmeDocument &doc, QByteArrayView bytes)
     const QByteArray skeleton = utf8.fileBytes(utf8.compose(s), nullptr);
     ReadmeDocument fresh;
     FUZZ_CHECK(parseReadme(skeleton, fresh), "a UTF-8 skeleton reads back");
-    const QString *const fields[10] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                       &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < 10; ++i)
-        FUZZ_CHECK(fresh.values.at(i) == asWrittenUtf8(*fields[i]),
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        FUZZ_CHECK(fresh.values.at(qsizetype(i)) == asWrittenUtf8(s.*headerRows()[i].field),
                    "a UTF-8 skeleton's values read back as typed");
     FUZZ_CHECK(updatedAs(utf8, skeleton, s) == skeleton,
                "an untouched UTF-8 skeleton updates to itself");
@@ -492,10 +490,8 @@ void checkMarkdown(QByteArrayView bytes)
                "every line after the list is kept, in a section's body or on its heading");
 
     settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
-    QString *const fields[headerRowCount] = {&s.title,  &s.sakusya, &s.ver,    &s.nitiji, &s.Combo1,
-                                             &s.Combo2, &s.Combo3,  &s.Combo4, &s.hp,     &s.mail};
-    for (int i = 0; i < headerRowCount; ++i)
-        *fields[i] = doc.values.at(i);
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        s.*headerRows()[i].field = doc.values.at(qsizetype(i));
     s.ver += u" *1*"_s;
     s.List2 = editedHeadings(doc.sections);
 
@@ -522,8 +518,9 @@ void checkMarkdown(QByteArrayView bytes)
     MarkdownReadme again;
     FUZZ_CHECK(parseMarkdownReadme(updated, again), "a Markdown update reads back");
     FUZZ_CHECK(again.openBlockLine == 0, "a Markdown update can be updated again");
-    for (int i = 0; i < headerRowCount; ++i)
-        FUZZ_CHECK(again.values.at(i) == *fields[i], "a Markdown update shows the values typed");
+    for (size_t i = 0; i < headerRows().size(); ++i)
+        FUZZ_CHECK(again.values.at(qsizetype(i)) == s.*headerRows()[i].field,
+                   "a Markdown update shows the values typed");
     // With no section, an empty line may close the block the file ended in.
     FUZZ_CHECK(again.afterList == doc.afterList ||
                    (doc.sections.isEmpty() && doc.tailNeedsEmptyLine &&

@@ -16,12 +16,11 @@ namespace {
 settei before()
 {
     settei s;
-    QString *const fields[] = {&s.sakusya, &s.title,  &s.ver,    &s.nitiji,   &s.Combo1,
-                               &s.Combo2,  &s.Combo3, &s.Combo4, &s.hp,       &s.mail,
-                               &s.Combo5,  &s.Combo6, &s.Combo7, &s.hozonsaki};
     int n = 0;
-    for (QString *field : fields)
-        *field = u"\uE000before %1"_s.arg(++n);
+    for (const SetteiField &field : setteiFields()) {
+        if (field.text)
+            s.*field.text = u"\uE000before %1"_s.arg(++n);
+    }
     s.List1 = {u"\uE000list1"_s};
     s.List2 = {u"\uE000list2"_s, QString()};
     s.Check1 = true;
@@ -30,8 +29,9 @@ settei before()
 
 QList<QString *> values(settei &s)
 {
-    QList<QString *> v = {&s.title,  &s.sakusya, &s.ver, &s.nitiji, &s.Combo1, &s.Combo2,
-                          &s.Combo3, &s.Combo4,  &s.hp,  &s.mail,   &s.Combo6, &s.hozonsaki};
+    QList<QString *> v;
+    for (QString settei::*field : templateSingleValues())
+        v.append(&(s.*field));
     for (QString &e : s.List1)
         v.append(&e);
     for (QString &e : s.List2)

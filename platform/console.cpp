@@ -68,4 +68,21 @@ void showCommandLineText(const QString &text, bool error)
 #endif
 }
 
+void writeStandardOutput(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (usable(h) && !GetConsoleMode(h, &mode) &&
+        WriteFile(h, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+        written == DWORD(bytes.size()))
+        return;
+    showCommandLineText(QString::fromUtf8(bytes), false);
+#else
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+#endif
+}
+
 } // namespace tsuzuri::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tsuzuri::platform {
@@ -12,5 +13,12 @@ namespace tsuzuri::platform {
 /// the program that started it, else, when there is neither (started from
 /// Explorer), into a message box.
 void showCommandLineText(const QString &text, bool error);
+
+/// Writes @p bytes to standard output as they are (a diff of a file's own
+/// bytes, for patch), where showCommandLineText() would convert text to the
+/// system's encoding. On Windows a console, which takes text rather than
+/// bytes, is given them decoded as UTF-8; with no standard output at all,
+/// they are shown as showCommandLineText() shows text.
+void writeStandardOutput(const QByteArray &bytes);
 
 } // namespace tsuzuri::platform

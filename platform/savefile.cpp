@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -12,8 +11,6 @@
 #endif
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -30,74 +27,6 @@ int lastSystemError()
 #else
     return errno;
 #endif
-}
-
-bool isReadOnlyFile(const QFileInfo &info)
-{
-#ifdef Q_OS_WIN
-    const DWORD attributes = GetFileAttributesW(
-        reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(info.absoluteFilePath()).utf16()));
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-#else
-    return !info.isWritable();
-#endif
-}
-
-#ifdef Q_OS_WIN
-// Whether another program holds the file open so that it cannot be replaced:
-// the replacement needs delete access, which a handle opened without
-// FILE_SHARE_DELETE (as most programs open files) refuses. The probe asks
-// for that access and shares everything, so it changes nothing.
-bool heldByAnother(const QFileInfo &info)
-{
-    const HANDLE h = CreateFileW(
-        reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(info.absoluteFilePath()).utf16()),
-        DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        CloseHandle(h);
-        return false;
-    }
-    const DWORD error = GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
-
-// Characters no Windows file name may hold.
-bool hasRefusedCharacter(const QString &name)
-{
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c))
-            return true;
-    return false;
-}
-#endif
-
-// Why writing @p path failed with the system error @p code: what the file
-// and its folder show first, as it does not depend on which call failed,
-// then the error itself.
-FileFailure diagnoseWrite(const QString &path, int code)
-{
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists() || !folder.isDir())
-        return FileFailure::MissingFolder;
-#ifdef Q_OS_WIN
-    if (hasRefusedCharacter(info.fileName()))
-        return FileFailure::RefusedName;
-#endif
-    if (info.isFile() && isReadOnlyFile(info))
-        return FileFailure::ReadOnlyFile;
-#ifdef Q_OS_WIN
-    if (info.isFile() && heldByAnother(info))
-        return FileFailure::InUse;
-#endif
-    return fileFailureOf(code);
-}
-
-FileResult writeFailure(const QString &path, int code, const QString &systemText)
-{
-    const FileFailure kind = diagnoseWrite(path, code);
-    return FileResult::failure(path, fileFailureReason(kind, systemText), kind);
 }
 
 } // namespace
@@ -165,85 +94,16 @@ QString fileFailureReason(FileFailure kind, const QString &systemText)
         return u"このファイル名はシステムで使えません。"_s;
     case FileFailure::ReadOnlyDrive:
         return u"このドライブには書き込めません（書き込み禁止）。"_s;
+    case FileFailure::ChangedMeanwhile:
+        return u"読み込んだ後に、ほかのプログラムがこのファイルを書き換えました。"_s;
+    case FileFailure::HardLinked:
+        return u"このファイルにはほかの名前（ハードリンク）があり、置き換えるとそちらは古い内容のま"
+               u"ま"
+               u"残るため、書き込みません。"_s;
     case FileFailure::Other:
         break;
     }
     return systemText;
-}
-
-FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that every byte goes through the write() checked below:
-    // a buffered small file is only flushed inside commit(), which Qt 6.4
-    // reports as success even when the flush was cut short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int code = lastSystemError();
-        return writeFailure(path, code, file.errorString());
-    }
-    // Qt 6.4 can report a short write on a full disk without an error and
-    // then commit the cut file, so the count is checked here.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        const int code = lastSystemError();
-        const QString systemText =
-            file.error() != QFileDevice::NoError
-                ? file.errorString()
-                : u"書き込みが途中で止まりました (%1 / %2 バイト)"_s.arg(written < 0 ? 0 : written)
-                      .arg(bytes.size());
-        file.cancelWriting();
-        return writeFailure(path, code, systemText);
-    }
-    if (!file.commit()) {
-        const int code = lastSystemError();
-        return writeFailure(path, code, file.errorString());
-    }
-    return FileResult::success(path);
-}
-
-FileResult writeWholeFiles(const QList<QPair<QString, QByteArray>> &files, qsizetype *replaced)
-{
-    if (replaced)
-        *replaced = 0;
-    std::vector<std::unique_ptr<QSaveFile>> open;
-    open.reserve(size_t(files.size()));
-    const auto cancelAll = [&open] {
-        for (const auto &file : open)
-            file->cancelWriting();
-    };
-    // As in writeWholeFile(): unbuffered, and every count checked.
-    for (const auto &[path, bytes] : files) {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            const int code = lastSystemError();
-            cancelAll();
-            return writeFailure(path, code, file->errorString());
-        }
-        const qint64 written = file->write(bytes);
-        if (written != bytes.size()) {
-            const int code = lastSystemError();
-            const QString systemText = file->error() != QFileDevice::NoError
-                                           ? file->errorString()
-                                           : u"書き込みが途中で止まりました (%1 / %2 バイト)"_s
-                                                 .arg(written < 0 ? 0 : written)
-                                                 .arg(bytes.size());
-            file->cancelWriting();
-            cancelAll();
-            return writeFailure(path, code, systemText);
-        }
-        open.push_back(std::move(file));
-    }
-    for (size_t i = 0; i < open.size(); ++i) {
-        if (!open[i]->commit()) {
-            const int code = lastSystemError();
-            for (size_t j = i + 1; j < open.size(); ++j)
-                open[j]->cancelWriting();
-            return writeFailure(files.at(qsizetype(i)).first, code, open[i]->errorString());
-        }
-        if (replaced)
-            ++*replaced;
-    }
-    return FileResult::success(files.isEmpty() ? QString() : files.constLast().first);
 }
 
 namespace {

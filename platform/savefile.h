@@ -1,8 +1,10 @@
 #pragma once
 
+// What every file operation of the program shares: the reasons a file cannot
+// be written, in Japanese, and the outcome of an operation; reading whole
+// files and making folders. Writing goes through filewriter.h.
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 
 namespace tsuzuri::platform {
@@ -18,6 +20,12 @@ enum class FileFailure {
     MissingFolder, ///< the folder the file goes into does not exist
     RefusedName,   ///< the system refuses the file's name (its length, a character)
     ReadOnlyDrive, ///< the disk or drive takes no writes at all
+    /// another program changed (made, removed) the file since it was read,
+    /// so it is not overwritten (writeFiles())
+    ChangedMeanwhile,
+    /// the file has other names (hard links), which replacing it would leave
+    /// with the old content (writeFiles())
+    HardLinked,
 };
 
 /// Which common reason the system error @p code stands for: an errno value
@@ -46,22 +54,6 @@ struct FileResult
     explicit operator bool() const { return ok; }
 };
 
-/// Writes @p bytes as the whole content of @p path, all or nothing: an older
-/// file of that name stays as it was unless the new one is complete, and no
-/// cut file is ever left (a short write, such as on a full disk, is a failure).
-/// A failure's reason is in Japanese for the common cases (FileFailure),
-/// worked out from the state of the file and its folder and the system's
-/// error; otherwise it is the system's own text.
-FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
-
-/// Writes several files as writeWholeFile() writes one, all or nothing as far
-/// as the system allows: every new file is written beside its old one first,
-/// and only when all of them are complete is each put in place, one rename
-/// each. A failure before that leaves every old file as it was; the result
-/// names the file and the reason. Should a rename fail after others were
-/// done, @p replaced (when given) counts the files already in place.
-FileResult writeWholeFiles(const QList<QPair<QString, QByteArray>> &files,
-                           qsizetype *replaced = nullptr);
 /// Makes the folder @p path with every missing parent. A failure names the
 /// folder and gives the reason as for a file (fileFailureReason()), the
 /// system's own text for the uncommon ones.

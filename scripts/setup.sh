@@ -36,10 +36,13 @@ TSUZURI_RUN_PACKAGES=(
 TSUZURI_TEST_PACKAGES=(
     libbenchmark-dev                           # the benchmarks, built with the tests
     xvfb xdotool x11-utils xauth               # the tests that run real windows on X11
+    openbox                                    # a window manager that frames them (tst_previewplace_x11)
     lintian appstream desktop-file-utils       # checks of the .deb, its metadata and menu entry
+    patch git                                  # the diffs of tsuzuri update, applied as users apply them
 )
 TSUZURI_PACKAGE_PACKAGES=(
     dpkg-dev file gzip                         # the .deb: dpkg-shlibdeps, CPack's ELF test, man pages
+    binutils                                   # objdump: the libraries the packaged program needs
 )
 TSUZURI_FORMAT_PACKAGES=(
     clang-format git                           # scripts/format.sh on the tracked files
@@ -54,6 +57,7 @@ TSUZURI_WINDOWS_PACKAGES=(
     mingw-w64-x86-64-dev perl dpkg-dev xz-utils
     wine wine64                                # the Windows suite
     icoutils zip unzip                         # the exe's icon, the zip and its smoke test
+    locales                                    # the ja_JP source that localedef makes wine's Japanese locale from
 )
 # What `bash scripts/setup.sh` with no group installs.
 TSUZURI_DEFAULT_GROUPS=(build run test package format fuzz)

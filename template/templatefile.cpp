@@ -2,6 +2,7 @@
 #include "template/templatefile.h"
 
 #include "platform/cp932.h"
+#include "platform/filewriter.h"
 #include "platform/pathrules.h"
 #include "platform/programfolder.h"
 
@@ -275,8 +276,9 @@ QString templateNameRefusal(const QString &title)
             refused.join(QString()));
 
     // Windows takes at most 255 UTF-16 units in one name, and the template
-    // is first written under its name plus ".XXXXXX" and then renamed; a
-    // longer name would fail there, or (under wine) be silently shortened.
+    // is first written under a hidden name seven characters longer (a dot
+    // before, a dot and five letters after) and then renamed; a longer name
+    // would fail there, or (under wine) be silently shortened.
     if (title.size() + int(sizeof(".tmp.XXXXXX")) - 1 > 255)
         reasons << u"タイトルが長すぎます。"_s;
     if (!platform::PathRules::windowsDeviceName(title).isEmpty())
@@ -294,19 +296,29 @@ QString templatePath(const QString &programFolder, const QString &name)
     return platform::templateFolder(programFolder) + u'/' + name + u".tmp"_s;
 }
 
-platform::FileResult tmpsaku(const settei &s, const QString &programFolder)
+platform::FileResult templateToWrite(const settei &s, const QString &programFolder,
+                                     platform::FileToWrite &file)
 {
     const QString path = templatePath(programFolder, s.title);
-    const QString refusal = templateNameRefusal(s.title);
-    if (!refusal.isEmpty())
+    if (const QString refusal = templateNameRefusal(s.title); !refusal.isEmpty())
         return platform::FileResult::failure(path, refusal);
+    // A template of that name is replaced without a question, whoever
+    // wrote it.
+    file = {path, templateBytes(s), platform::FileExpectation::any()};
+    return platform::FileResult::success(path);
+}
 
+platform::FileResult tmpsaku(const settei &s, const QString &programFolder)
+{
+    platform::FileToWrite file;
+    if (platform::FileResult refused = templateToWrite(s, programFolder, file); !refused)
+        return refused;
     const QString folder = platform::templateFolder(programFolder);
     if (!platform::makeTemplateFolder(programFolder))
         return platform::FileResult::failure(
-            path,
+            file.path,
             u"テンプレートのフォルダ「%1」を作れません。"_s.arg(QDir::toNativeSeparators(folder)));
-    return platform::writeWholeFile(path, templateBytes(s));
+    return platform::writeWholeFile(file.path, file.bytes);
 }
 
 platform::FileResult tmpyomi(const QString &name, const QString &programFolder, settei &record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/settei.h"
+#include "platform/filewriter.h"
 #include "platform/savefile.h"
 
 #include <QByteArray>
@@ -39,6 +40,15 @@ QString templateNameRefusal(const QString &title);
 /// of @p programFolder. Plain concatenation: callers that write must check
 /// the name with templateNameRefusal() first.
 QString templatePath(const QString &programFolder, const QString &name);
+
+/// The template that tmpsaku() writes for @p s, for a writer that writes it
+/// along with other files: its path in the template folder of
+/// @p programFolder and its bytes, to replace whatever stands there. Writes
+/// nothing; refuses, as tmpsaku() does, a title that cannot be a file name
+/// inside the template folder. The folder itself may still have to be made
+/// (platform::makeTemplateFolder()).
+platform::FileResult templateToWrite(const settei &s, const QString &programFolder,
+                                     platform::FileToWrite &file);
 
 /// tmpsaku: saves @p s as the template named after its title, replacing a
 /// template of that name. Refuses a title that cannot be a file name inside

@@ -10,12 +10,18 @@ tsuzuri_add_test(tst_textlayout SOURCES tst_textlayout.cpp LIBS tsuzuri_document
 # The read-me formats: Markdown checked by cmark-gfm, and the three formats
 # through Finish and opening.
 tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp LIBS tsuzuri_document tsuzuri::cmark tsuzuri_test_files)
+# The page view's HTML: what raw HTML keeps, and the site's look (Qt Gui
+# reads the page back as Qt's rich text draws it).
+tsuzuri_add_test(tst_pagehtml SOURCES tst_pagehtml.cpp LIBS tsuzuri_document Qt6::Gui)
 tsuzuri_add_test(tst_formats SOURCES tst_formats.cpp LIBS tsuzuri_document tsuzuri_test_files)
 # tsuzuri update and tsuzuri check, run as the program on the fixtures.
-tsuzuri_add_test(tst_scriptcommand SOURCES tst_scriptcommand.cpp LIBS tsuzuri_document tsuzuri_test_files
+tsuzuri_add_test(tst_scriptcommand SOURCES tst_scriptcommand.cpp
+    LIBS tsuzuri_commandline tsuzuri_document tsuzuri_test_files
     POSIX_ONLY "the console form is tested under wine by commandline_wine.sh")
 if(TARGET tst_scriptcommand)
-    target_compile_definitions(tst_scriptcommand PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>")
+    # The documents are read where they stand in the sources.
+    target_compile_definitions(tst_scriptcommand PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>"
+        TSUZURI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(tst_scriptcommand tsuzuri)
 endif()
 tsuzuri_add_test(tst_linediff SOURCES tst_linediff.cpp LIBS tsuzuri_commandline tsuzuri_test_files)

@@ -1,21 +1,21 @@
 #!/bin/sh
 # tst_previewplace.exe with the real windows platform, under wine on an X
 # server of its own (Xvfb: wine's windows wait for ever without one), in a
-# wine virtual desktop of 1920 x 1080, where wine draws the frames and
+# wine virtual desktop of DESKTOP pixels, where wine draws the frames and
 # places the windows as Windows does. DPI is the system's dots per inch
 # (LogPixels: 96 is 100 %, 144 is 150 %), which the windows platform turns
 # into the program's pixel ratio, the frames' sizes in the screen's pixels
 # and the conversions between the two; SCALE is that ratio, which the test
 # checks it got.
-#   previewplace_wine.sh TEST-EXE WORK-FOLDER DPI SCALE
+#   previewplace_wine.sh TEST-EXE WORK-FOLDER DPI SCALE DESKTOP
 set -eu
 
 exe=$1
 work=$2
 dpi=$3
 scale=$4
+desktop=$5
 here=$(cd "$(dirname "$0")" && pwd)
-desktop=1920x1080
 
 if [ -z "${TSUZURI_PREVIEWPLACE_INNER:-}" ]; then
     for tool in wine wineserver Xvfb; do

@@ -1,9 +1,12 @@
 // Renders the wizard's five pages, the preview window (of the text read-me
-// and of a Markdown one) and the question
+// and of a Markdown one, and the page view of a README.md its author has
+// filled in) and the question
 // Finish asks before replacing a read-me from the real windows into PNG
 // files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen platform;
 // scripts/screenshots builds and runs it for docs/.
 
+#include "document/finishplan.h"
+#include "document/markdownreadme.h"
 #include "document/settei.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
@@ -11,11 +14,14 @@
 #include "ui/form1.h"
 #include "ui/form3.h"
 
+#include <QTextBrowser>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +101,50 @@ int main(int argc, char *argv[])
             form3->setView(Form3::View::Text);
         }
         delete form3;
+    }
+
+    // The page view of a README.md that its author has filled in with what
+    // the site draws (the test fixture readme-rich.md under はじめに), in a
+    // fixed folder, as below, with a picture of its own beside it.
+    QDir pageFolder(QDir::tempPath() + u"/tsuzuri-screenshots/RichApp"_s);
+    pageFolder.removeRecursively();
+    ok = pageFolder.mkpath(u"."_s) && ok;
+    const auto removePageFolder = qScopeGuard([&pageFolder] { pageFolder.removeRecursively(); });
+    {
+        settei rich = s;
+        rich.title = u"RichApp"_s;
+        rich.hozonsaki = pageFolder.path() + u'/';
+        rich.Combo8 = u"Markdown (.md)"_s;
+        form1.apply(rich);
+        combo8->setCurrentIndex(combo8->findText(u"Markdown (.md)"_s));
+        rich = form1.gather();
+        QFile fixture(QStringLiteral(TSUZURI_TEST_DATA) + u"/readme-rich.md"_s);
+        ok = fixture.open(QIODevice::ReadOnly) && ok;
+        const QString body =
+            QString::fromUtf8(fixture.readAll()).replace(u"127.0.0.1:PORT"_s, u"example.invalid"_s);
+        QString text = composeMarkdown(rich);
+        text.replace(u"## はじめに\n"_s, u"## はじめに\n\n"_s + body + u'\n');
+        QFile readme(planFinish(rich, platform::PathRules::posix(u"/home/you"_s)).path());
+        ok = readme.open(QIODevice::WriteOnly) && readme.write(text.toUtf8()) > 0 && ok;
+        readme.close();
+        ok = QImage(u":/tsuzuri/art/icon-48.png"_s).save(pageFolder.filePath(u"logo.png"_s)) && ok;
+        preview->click();
+        Form3 *form3 = form1.form3();
+        if (form3) {
+            form3->setView(Form3::View::Page);
+            form3->resize(560, 1000);
+            QApplication::processEvents();
+            // From the section its author wrote, down the page.
+            form3->page1()->scrollToAnchor(u"はじめに"_s);
+            QApplication::processEvents();
+            const QString file = out.filePath(u"form3-page-rich.png"_s);
+            ok = form3->grab().save(file) && ok;
+            QTextStream(stdout) << file << "\n";
+            form3->setView(Form3::View::Text);
+        }
+        ok = form3 && ok;
+        delete form3;
+        form1.apply(s);
     }
     combo8->setCurrentIndex(0);
 

@@ -10,6 +10,7 @@
 #include "ui/wizardpages.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
@@ -57,6 +58,8 @@ private slots:
     void shouldFillEachComboInListOrder();
     void shouldKeepTypedComboTextAsTyped_data();
     void shouldKeepTypedComboTextAsTyped();
+    void shouldPasteTextAsOneLine_data();
+    void shouldPasteTextAsOneLine();
     void shouldPressNextOnEnterInATextBox_data();
     void shouldPressNextOnEnterInATextBox();
     void shouldGatherWhatTheControlsHoldNow();
@@ -166,8 +169,18 @@ void TestForm1::shouldShowTheFirstPageBeforeBuildingTheOthers()
     }
 
     QVERIFY(QTest::qWaitForWindowExposed(form1));
-    QTRY_VERIFY(form1->pagesBuilt());
-    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The icon follows the first paint; the pages wait until something
+    // needs them, as 次へ and a load did.
+    QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+    if (first == u"nothing"_s) {
+        QTest::qWait(100);
+        QVERIFY(!form1->pagesBuilt());
+        // Leaving from the first page, nothing typed, asks nothing.
+        wizard_->click(u"Command3"_s);
+        QCOMPARE(ends_->count(), 1);
+        return;
+    }
+    QVERIFY(form1->pagesBuilt());
     settei expected = startupSettei(wizard_->options().rules);
     if (first == u"template loaded"_s)
         expected.title = u"Saved"_s;
@@ -644,6 +657,51 @@ void TestForm1::shouldKeepTypedComboTextAsTyped()
     QCOMPARE(combo->currentText(), typed);
     QCOMPARE(combo->count(), choiceList(1).size());
     QCOMPARE(wizard_->form1->gather().Combo1, typed);
+}
+
+void TestForm1::shouldPasteTextAsOneLine_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    // A line copied with its line end, as from a VERSION file.
+    QTest::newRow("a version with CR LF") << 1 << u"ver"_s << u"1.02\r\n"_s << u"1.02"_s;
+    QTest::newRow("two lines into a text box") << 1 << u"title"_s << u"a\nb"_s << u"a b"_s;
+    QTest::newRow("lines and empty lines")
+        << 2 << u"mail"_s << u"\r\na@example.jp\r\n\r\nb\u2028c\n"_s << u"a@example.jp b c"_s;
+    QTest::newRow("two lines into a combo box")
+        << 2 << u"Combo1"_s << u"Linux\nmacOS"_s << u"Linux macOS"_s;
+    QTest::newRow("spaces and tabs stay") << 1 << u"sakusya"_s << u" a\tb \n"_s << u" a\tb "_s;
+}
+
+// A pasted text never puts a line break into a field, which would end the
+// read-me's line early and leave a file no update can read.
+void TestForm1::shouldPasteTextAsOneLine()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < page; ++i)
+        wizard_->click(u"Command1"_s);
+    QLineEdit *edit = wizard_->child<QLineEdit>(field);
+    if (!edit)
+        edit = wizard_->child<QComboBox>(field)->lineEdit();
+    QVERIFY(edit);
+    QGuiApplication::clipboard()->setText(pasted);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), held);
+    // A combo box shows the beginning of its text (fitComboToEntries).
+    if (edit->objectName() == field)
+        QCOMPARE(edit->cursorPosition(), int(held.size()));
+    const SetteiField *known = setteiField(field);
+    QVERIFY(known && known->text);
+    QCOMPARE(wizard_->form1->gather().*known->text, held);
 }
 
 void TestForm1::shouldPressNextOnEnterInATextBox_data()

@@ -45,6 +45,8 @@ private slots:
     void shouldOfferToCreateAMissingDestinationFirst();
     void shouldAskBeforeReplacingAReadme_data();
     void shouldAskBeforeReplacingAReadme();
+    void shouldWriteNothingOverAReadmeSavedMeanwhile_data();
+    void shouldWriteNothingOverAReadmeSavedMeanwhile();
 
 private:
     void fillWorkedExample();
@@ -456,6 +458,60 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
         QVERIFY(now.contains(platform::encodeCp932(u"二つ目のメモ。"_s)));
         QVERIFY(now.contains(platform::encodeCp932(u" 【 バージョン 】 1.01\r\n"_s)));
     }
+}
+
+void TestFinish::shouldWriteNothingOverAReadmeSavedMeanwhile_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("answer");
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    QTest::newRow("filled read-me, 更新する") << filled << u"更新する"_s;
+    QTest::newRow("filled read-me, 上書きする") << filled << u"上書きする"_s;
+    QTest::newRow("foreign file, 上書きする") << QByteArray("memo\r\n") << u"上書きする"_s;
+}
+
+// An editor saves the read-me while the question about it is open: Finish
+// does not overwrite that save, says so, and writes nothing, the template
+// neither.
+void TestFinish::shouldWriteNothingOverAReadmeSavedMeanwhile()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QString, answer);
+    fillWorkedExample();
+    QTemporaryDir out;
+    const QString path = out.path() + u"/Read Me.txt"_s;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    goToLastPage();
+    QTest::mouseClick(wizard_->child(u"Check1"_s), Qt::LeftButton);
+    setDestination(out.path() + u'/');
+
+    const QByteArray edited = "saved by an editor\r\n";
+    QString warning;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        QCOMPARE(box->objectName(), u"existingQuestion"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(edited), edited.size());
+        f.close();
+        answerMessageBox(pressDefault(), &warning);
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+    });
+    wizard_->click(u"Command1"_s);
+
+    QCOMPARE(ends_->count(), 0);
+    QCOMPARE(readFile(path), edited);
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
+    QVERIFY2(warning.contains(u"ほかのプログラム"_s), qPrintable(warning));
+    QVERIFY2(warning.contains(u"どのファイルも書き込んでいません"_s), qPrintable(warning));
+    QCOMPARE(examples::entriesUnder(out.path()), QStringList{u"Read Me.txt"_s});
+    QVERIFY(QDir(wizard_->programDir.path()).isEmpty());
+    QVERIFY(wizard_->form1->isVisible());
 }
 
 QTEST_MAIN(TestFinish)

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,8 @@ private slots:
     void shouldPreviewTheUpdateOfTheReadmeAtTheDestination();
     void shouldPreviewWhatUpdatingThenWrites_data();
     void shouldPreviewWhatUpdatingThenWrites();
+    void shouldParseAnOpenedReadmeOncePerFileState_data();
+    void shouldParseAnOpenedReadmeOncePerFileState();
 
 private:
     QComboBox *combo(int n) const { return wizard_->child<QComboBox>(u"Combo%1"_s.arg(n)); }
@@ -523,7 +526,7 @@ void TestFormatChoice::shouldPreviewTheUpdateOfTheReadmeAtTheDestination()
     const auto update = [&] {
         const settei s = form1->gather();
         const ReadmeFormat &format = readmeFormat(s.Combo8);
-        std::unique_ptr<ReadmeContent> old;
+        std::shared_ptr<const ReadmeContent> old;
         if (!format.readForUpdate(path, old))
             return QString();
         return asShown(format.decode(old->update(s, nullptr)));
@@ -591,11 +594,11 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     QVERIFY(examples::makeOld(path)); // last release's read-me
     QVERIFY(wizard_->show());
     Form1 *form1 = wizard_->form1.get();
-    QVERIFY(form1->loadReadme(path));
-
-    // From here on the file is read once, for the preview, its following
-    // the user's typing and Finish.
+    // The file is read and parsed once, for the opening, the preview, its
+    // following the user's typing and Finish.
     const quint64 readsBefore = platform::wholeFileReads();
+    const quint64 parsesBefore = readmeParses();
+    QVERIFY(form1->loadReadme(path));
     wizard_->click(u"Command4"_s);
     Form3 *form3 = form1->form3();
     QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
@@ -611,6 +614,7 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     wizard_->click(u"Command1"_s);
     QCOMPARE(ends_->count(), 1);
     QCOMPARE(platform::wholeFileReads() - readsBefore, quint64(1));
+    QCOMPARE(readmeParses() - parsesBefore, quint64(1));
 
     // What the preview showed is what 更新する wrote, decoded as the file's
     // own encoding decodes it.
@@ -628,6 +632,64 @@ void TestFormatChoice::shouldPreviewWhatUpdatingThenWrites()
     }
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     QCOMPARE(shown, asShown(text));
+}
+
+void TestFormatChoice::shouldParseAnOpenedReadmeOncePerFileState_data()
+{
+    shouldPreviewWhatUpdatingThenWrites_data();
+}
+
+// Opening, the preview at each pause and the plan Finish makes take one
+// parse of the file; the file touched is another state, parsed once more.
+void TestFormatChoice::shouldParseAnOpenedReadmeOncePerFileState()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(file, bytes);
+    QVERIFY(examples::makeOld(path));
+    QVERIFY(wizard_->show());
+    Form1 *form1 = wizard_->form1.get();
+    const quint64 start = readmeParses();
+    const auto parses = [&] { return readmeParses() - start; };
+    QVERIFY(form1->loadReadme(path));
+    QCOMPARE(parses(), quint64(1));
+
+    wizard_->click(u"Command4"_s);
+    Form3 *form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    QVERIFY(form3->windowTitle().contains(u"更新"_s));
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    for (const QString &typed : {u"9.9"_s, u"9.99"_s, u"9.99 改"_s}) {
+        ver->setText(typed);
+        QTRY_VERIFY(form3->text1()->toPlainText().contains(typed));
+    }
+    // Finish plans, asks about the file and is told 戻る: nothing written.
+    for (int i = 0; i < 4; ++i)
+        wizard_->click(u"Command1"_s);
+    const auto finishAndGoBack = [&] {
+        QStringList buttons;
+        answerMessageBox(pressNamed(u"back"_s, &buttons), nullptr, u"existingQuestion"_s);
+        wizard_->click(u"Command1"_s);
+        QVERIFY(buttons.contains(u"update"_s));
+    };
+    finishAndGoBack();
+    QCOMPARE(ends_->count(), 0);
+    QCOMPARE(examples::readAll(path), bytes);
+    QCOMPARE(parses(), quint64(1));
+
+    // Touched by another program: its stamps change, and so does its state.
+    QFile touched(path);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                                QFileDevice::FileModificationTime));
+    touched.close();
+    ver->setText(u"10.0"_s);
+    QTRY_VERIFY(form3->text1()->toPlainText().contains(u"10.0"_s));
+    ver->setText(u"10.01"_s);
+    QTRY_VERIFY(form3->text1()->toPlainText().contains(u"10.01"_s));
+    finishAndGoBack();
+    QCOMPARE(parses(), quint64(2));
+    QCOMPARE(examples::readAll(path), bytes);
 }
 
 // A Markdown read-me has no brackets and no ruling line: their choices are

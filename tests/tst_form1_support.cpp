@@ -148,16 +148,16 @@ Form1 *Wizard::create()
 
 Form1 *Wizard::show()
 {
-    // Shown as the program shows it: the first page first, the rest once
-    // it has been painted.
+    // Shown as the program shows it: the first page first, the rest when
+    // something needs them, as the first action a test takes does here.
     Form1Options later = options();
     later.buildPagesLater = true;
     form1 = std::make_unique<Form1>(later);
     form1->show();
     form1->activateWindow();
-    if (!QTest::qWaitForWindowExposed(form1.get()) || !QTest::qWaitForWindowActive(form1.get()) ||
-        !QTest::qWaitFor([this] { return form1->pagesBuilt(); }))
+    if (!QTest::qWaitForWindowExposed(form1.get()) || !QTest::qWaitForWindowActive(form1.get()))
         return nullptr;
+    form1->ensurePages();
     return form1.get();
 }
 

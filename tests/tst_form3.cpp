@@ -7,6 +7,20 @@
 #include "document/markdownreadme.h"
 #include "document/textlayout.h"
 
+#include "fixtures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontInfo>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTextTable>
+#include <QToolTip>
+
+#ifdef TSUZURI_TEST_SERVER
+#include <QTcpServer>
+#endif
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +47,7 @@ private slots:
     void shouldOpenWithTheNamedLook();
     void shouldComposeWithoutShowingWhenThereIsNoPreview();
     void shouldPreviewTheSettingsOfThisMoment();
-    void shouldReplaceTypedTextOnTheNextPreview();
+    void shouldTakeNoTypingButCopy();
     void shouldOpenAFreshPreviewAfterItWasClosed();
     void shouldCloseOnEscapeAsByItsCloseBox();
     void shouldScrollLongLinesSideways();
@@ -44,8 +58,15 @@ private slots:
     void shouldStayOpenWhenTheMainWindowCloses();
     void shouldShowAMarkdownReadmeAsItsPage();
     void shouldShowPicturesFromTheNetworkAsTheirText();
+    void shouldSwitchViewsByTabAndItsKey();
+    void shouldShowARichReadmeAsTheSiteDoes();
+    void shouldOpenOnlyWebAndMailLinks();
 
 private:
+    // Shows the page of a README.md at the destination whose section
+    // はじめに holds the fixture readme-rich.md, its addresses on @p port,
+    // with the picture logo.png (64 by 48) beside it.
+    void showRichPage(quint16 port, QPointer<Form3> &form3);
     // Makes Combo8 hold the format @p name.
     void chooseFormat(const QString &name);
     // The preview's view back to the default, for the tests after.
@@ -70,7 +91,47 @@ QStringList pageHeadings(const Form3 *form3, int level)
     return found;
 }
 
+// The first fragment of Page1 that reads @p text, as a cursor inside it.
+QTextCursor fragmentCursor(const Form3 *form3, const QString &text)
+{
+    const QTextDocument *document = form3->page1()->document();
+    QTextCursor found = document->find(text);
+    if (!found.isNull())
+        found.setPosition(found.selectionStart() + 1);
+    return found;
+}
+
+// Whether @p cursor's place on the page is in view.
+bool inView(const Form3 *form3, const QTextCursor &cursor)
+{
+    return form3->page1()->viewport()->rect().contains(form3->page1()->cursorRect(cursor).center());
+}
+
+// Where a click on @p text of Page1 lands, in its viewport, scrolled into
+// view first.
+QPoint pointAt(Form3 *form3, const QString &text)
+{
+    QTextBrowser *page1 = form3->page1();
+    QTextCursor cursor = fragmentCursor(form3, text);
+    cursor.setPosition(cursor.position() - 1);
+    page1->setTextCursor(cursor);
+    page1->ensureCursorVisible();
+    return page1->cursorRect(cursor).center() + QPoint(3, 0);
+}
+
 } // namespace
+
+// Takes the addresses that would go to the user's browser or mail program.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 void TestForm3::chooseFormat(const QString &name)
 {
@@ -91,7 +152,8 @@ void TestForm3::shouldOpenWithTheNamedLook()
     QPlainTextEdit *text1 = form3.text1();
     QCOMPARE(text1->objectName(), u"Text1"_s);
     QCOMPARE(text1->pos(), QPoint(0, 0));
-    QVERIFY(!text1->isReadOnly());
+    QVERIFY(text1->isReadOnly());
+    QVERIFY(text1->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
     QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -147,26 +209,42 @@ void TestForm3::shouldPreviewTheSettingsOfThisMoment()
     QVERIFY(!form3->parentWidget());
 }
 
-void TestForm3::shouldReplaceTypedTextOnTheNextPreview()
+void TestForm3::shouldTakeNoTypingButCopy()
 {
     QVERIFY(wizard_->show());
     wizard_->click(u"Command4"_s);
     QPointer<Form3> form3 = wizard_->form1->form3();
     QVERIFY(form3);
+    form3->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form3));
     QPlainTextEdit *text1 = form3->text1();
+    text1->setFocus();
+    const QString shown = text1->toPlainText();
     QTest::keyClicks(text1, u"scribble"_s);
-    QVERIFY(text1->toPlainText().contains(u"scribble"_s));
+    QTest::keyClick(text1, Qt::Key_Return);
+    QTest::keyClick(text1, Qt::Key_Delete);
+    QTest::keyClick(text1, Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::Click, text1, Qt::Key_unknown, u"あ"_s, {});
+    QCOMPARE(text1->toPlainText(), shown);
+    // Selected and copied by the keyboard: all of it, or from the caret.
+    QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(text1->textCursor().selectedText().size(), shown.size());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+    QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(text1, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(text1->textCursor().selectedText(), shown.section(u'\n', 0, 0));
 
+    // A change in the wizard still shows, in the same window, in front.
     for (int i = 0; i < 4; ++i)
         wizard_->click(u"Command1"_s);
     wizard_->child<QComboBox>(u"Combo5"_s)->setCurrentIndex(3);
     form3->showMinimized();
     wizard_->click(u"Command4"_s);
-
-    QCOMPARE(wizard_->form1->form3(), form3.data()); // the same window, in front
+    QCOMPARE(wizard_->form1->form3(), form3.data());
     QVERIFY(form3->isVisible());
     QVERIFY(!form3->isMinimized());
-    QVERIFY(!text1->toPlainText().contains(u"scribble"_s));
     QCOMPARE(text1->toPlainText(), asShown(composeReadme(wizard_->form1->gather())));
     QVERIFY(text1->toPlainText().contains(u"☆    種類    ☆"_s));
 }
@@ -335,7 +413,7 @@ void TestForm3::shouldShowAMarkdownReadmeAsItsPage()
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isAnchor())
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
                 links << format.anchorHref() + u' ' + it.fragment().text();
         }
     }
@@ -415,6 +493,244 @@ void TestForm3::shouldShowPicturesFromTheNetworkAsTheirText()
         for (auto it = block.begin(); !it.atEnd(); ++it)
             QVERIFY(!it.fragment().charFormat().isImageFormat());
     }
+}
+
+void TestForm3::showRichPage(quint16 port, QPointer<Form3> &form3)
+{
+    Form1 *form1 = wizard_->form1.get();
+    settei s = form1->gather();
+    s.title = u"RichApp"_s;
+    s.List2 = {u"はじめに"_s};
+    form1->apply(s);
+    chooseFormat(u"Markdown (.md)"_s);
+    s = form1->gather();
+    QString text = composeMarkdown(s);
+    const QString heading = u"## はじめに\n"_s;
+    QVERIFY(text.contains(heading));
+    const QString body = QString::fromUtf8(examples::fixture(u"readme-rich.md"_s))
+                             .replace(u"127.0.0.1:PORT"_s, u"127.0.0.1:"_s + QString::number(port));
+    QVERIFY(body.contains(u"<link"_s));
+    text.replace(heading, heading + u'\n' + body + u'\n');
+    const QString path = planFinish(s, form1->options().rules).path();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    QImage logo(64, 48, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QVERIFY(logo.save(QFileInfo(path).dir().filePath(u"logo.png"_s)));
+
+    wizard_->click(u"Command4"_s);
+    form3 = form1->form3();
+    QVERIFY(form3 && QTest::qWaitForWindowExposed(form3));
+    QVERIFY(form3->windowTitle().contains(QFileInfo(path).fileName()));
+    form3->setView(Form3::View::Page);
+    QVERIFY(form3->page1()->isVisible());
+}
+
+void TestForm3::shouldSwitchViewsByTabAndItsKey()
+{
+    QVERIFY(wizard_->show());
+    chooseFormat(u"Markdown (.md)"_s);
+    wizard_->click(u"Command4"_s);
+    QPointer<Form3> form3 = wizard_->form1->form3();
+    QVERIFY(form3);
+    form3->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form3));
+    auto *pageView = form3->findChild<QToolButton *>(u"PageView"_s);
+    auto *textView = form3->findChild<QToolButton *>(u"TextView"_s);
+    QVERIFY(pageView && textView);
+    QCOMPARE(pageView->text(), u"ページ"_s);
+    QCOMPARE(textView->text(), u"テキスト"_s);
+    const QString key = Form3::switchKey().toString(QKeySequence::NativeText);
+    QVERIFY(pageView->toolTip().contains(key));
+    QVERIFY(textView->toolTip().contains(key));
+
+    // Tab leaves the text box for the switch, and types nothing.
+    QPlainTextEdit *text1 = form3->text1();
+    text1->setFocus();
+    const QString shown = text1->toPlainText();
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTRY_VERIFY(pageView->hasFocus());
+    QCOMPARE(text1->toPlainText(), shown);
+    // The caption is drawn whole in the button the bar leaves it.
+    const QFontMetrics metrics(pageView->font());
+    QVERIFY(metrics.height() <= pageView->height());
+    QVERIFY(metrics.horizontalAdvance(pageView->text()) <= pageView->width());
+    QTest::keyClick(pageView, Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY(text1->hasFocus());
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTRY_VERIFY(pageView->hasFocus());
+    QTest::keyClick(pageView, Qt::Key_Space);
+    QCOMPARE(form3->view(), Form3::View::Page);
+    QTRY_VERIFY(form3->page1()->hasFocus());
+
+    // In the page, Tab goes through its links and on to テキスト.
+    for (int i = 0; i < 10 && !textView->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(textView->hasFocus());
+    QVERIFY(QFontMetrics(textView->font()).height() <= textView->height());
+
+    // The key switches from wherever the focus is in the window.
+    QTest::keyClick(textView, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form3->view(), Form3::View::Text);
+    QTRY_VERIFY(text1->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form3->view(), Form3::View::Page);
+    QTRY_VERIFY(form3->page1()->isVisible());
+}
+
+void TestForm3::shouldShowARichReadmeAsTheSiteDoes()
+{
+    QVERIFY(wizard_->show());
+    // Every address the page names from elsewhere is on this server.
+#ifdef TSUZURI_TEST_SERVER
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+#else
+    const quint16 port = 9;
+#endif
+    QPointer<Form3> form3;
+    showRichPage(port, form3);
+    if (QTest::currentTestFailed())
+        return;
+    QTextBrowser *page1 = form3->page1();
+    const QTextDocument *document = page1->document();
+    const QString text = page1->toPlainText();
+
+    // Nothing the site strips swallows what follows it or shows itself.
+    for (const QString &shown : {u"Everything after the link line is shown"_s,
+                                 u"The last line of the page."_s, u"Handlers dropped, text kept."_s,
+                                 u"畳まれた本文です。"_s, u"遠くのバッジ"_s, u"遠くの絵"_s})
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    for (const QString &hidden : {u"SCRIPTTEXT"_s, u"IFRAMETEXT"_s, u"display"_s, u"[!"_s})
+        QVERIFY2(!text.contains(hidden), qPrintable(hidden + u" in "_s + text));
+    // Alerts titled, task boxes drawn, the footnote at the foot.
+    for (const QString &title : {u"Note"_s, u"Tip"_s, u"Important"_s, u"Warning"_s, u"Caution"_s})
+        QVERIFY(text.contains(title + u'\n'));
+    QVERIFY(text.contains(u"☑ 済んだこと"_s));
+    QVERIFY(text.contains(u"☐ まだのこと"_s));
+    QVERIFY(text.indexOf(u"The last line of the page."_s) < text.indexOf(u"脚注の本文です。"_s));
+
+    // The page is selected and copied by the keyboard too.
+    page1->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(page1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page1, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"The last line of the page."_s));
+    QVERIFY(page1->isReadOnly());
+
+    // Strikethrough, and inline code in a fixed face on a tinted ground.
+    QVERIFY(fragmentCursor(form3, u"古い"_s).charFormat().fontStrikeOut());
+    const QTextCharFormat code = fragmentCursor(form3, u"printf()"_s).charFormat();
+    QVERIFY(QFontInfo(code.font()).fixedPitch());
+    QCOMPARE(code.background().color(), QColor(u"#eff1f3"_s));
+    // The code block on its ground, in the fixed face.
+    const QTextCursor block = fragmentCursor(form3, u"make install"_s);
+    QVERIFY(QFontInfo(block.charFormat().font()).fixedPitch());
+    QTextTable *ground = block.currentTable();
+    QVERIFY(ground);
+    QCOMPARE(ground->format().background().color(), QColor(u"#f6f8fa"_s));
+    // The table: ruled, its header shaded, its alignment kept.
+    QTextTable *table = fragmentCursor(form3, u"テスト"_s).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 3);
+    QVERIFY(table->format().border() > 0);
+    QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(u"#f6f8fa"_s));
+    QCOMPARE(table->cellAt(1, 0).format().background().style(), Qt::NoBrush);
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().blockFormat().alignment() &
+                 (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter),
+             Qt::AlignRight);
+    QCOMPARE(table->cellAt(1, 2).firstCursorPosition().blockFormat().alignment() &
+                 (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter),
+             Qt::AlignHCenter);
+    // Latin text in a sans face.
+    const QString face = QFontInfo(page1->font()).family();
+    QVERIFY2(page1->font().families().contains(face), qPrintable(face));
+    QVERIFY(!face.contains(u"Serif"_s) && !face.contains(u"Mincho"_s));
+
+    // The picture beside the read-me is drawn at its size; nothing from the
+    // server is asked for, nor would it be answered.
+    QStringList pictures;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                pictures << format.toImageFormat().name();
+                QVERIFY(document->documentLayout()->blockBoundingRect(b).height() >= 48);
+            }
+        }
+    }
+    QCOMPARE(pictures, QStringList{u"logo.png"_s});
+    const QVariant logo = page1->loadResource(QTextDocument::ImageResource, QUrl(u"logo.png"_s));
+    QVERIFY(logo.isValid());
+    const QString remote = u"http://127.0.0.1:%1/badge.png"_s.arg(port);
+    QVERIFY(!page1->loadResource(QTextDocument::ImageResource, QUrl(remote)).isValid());
+    QVERIFY(!page1
+                 ->loadResource(QTextDocument::StyleSheetResource,
+                                QUrl(u"http://127.0.0.1:%1/site.css"_s.arg(port)))
+                 .isValid());
+#ifdef TSUZURI_TEST_SERVER
+    QVERIFY(!server.waitForNewConnection(300));
+#endif
+}
+
+void TestForm3::shouldOpenOnlyWebAndMailLinks()
+{
+    QVERIFY(wizard_->show());
+    QPointer<Form3> form3;
+    showRichPage(9, form3);
+    if (QTest::currentTestFailed())
+        return;
+    UrlCatcher catcher;
+    const QStringList schemes = {u"http"_s, u"https"_s, u"mailto"_s, u"javascript"_s, u"file"_s};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    const auto unset = qScopeGuard([&schemes] {
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    });
+    QWidget *viewport = form3->page1()->viewport();
+
+    // Hovered, a link shows where it goes.
+    const QPoint site = pointAt(form3, u"サイト"_s);
+    QTest::mouseMove(viewport, site);
+    QTRY_COMPARE(QToolTip::text(), u"https://example.com/site"_s);
+
+    for (const QString &link : {u"サイト"_s, u"メール"_s, u"危険"_s, u"ファイル"_s})
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pointAt(form3, link));
+    // Even when a link of another kind reaches the page, it opens nothing.
+    emit form3->page1()->anchorClicked(QUrl(u"javascript:alert(1)"_s));
+    emit form3->page1()->anchorClicked(QUrl(u"file:///etc/passwd"_s));
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(u"https://example.com/site"_s),
+                                        QUrl(u"mailto:someone@example.com"_s)}));
+
+    // The footnote's mark takes the page to the footnote, and its back link
+    // back to the mark.
+    const QTextCursor note = fragmentCursor(form3, u"脚注の本文です。"_s);
+    QTextCursor mark;
+    const QTextDocument *document = form3->page1()->document();
+    for (QTextBlock b = document->begin(); b.isValid() && mark.isNull(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() == u"#fn-1") {
+                mark = QTextCursor(form3->page1()->document());
+                mark.setPosition(it.fragment().position());
+                break;
+            }
+        }
+    }
+    QVERIFY(!mark.isNull());
+    form3->page1()->setTextCursor(mark);
+    form3->page1()->ensureCursorVisible();
+    const QPoint markPoint = form3->page1()->cursorRect(mark).center() + QPoint(2, 0);
+    QVERIFY(!inView(form3, note));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, markPoint);
+    QTRY_VERIFY(inView(form3, note));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointAt(form3, u"\u21a9"_s));
+    QTRY_VERIFY(inView(form3, mark));
+    QCOMPARE(catcher.urls.size(), 2);
 }
 
 QTEST_MAIN(TestForm3)

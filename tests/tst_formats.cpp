@@ -535,7 +535,7 @@ void TestFormats::shouldKeepAZeroWidthNoBreakSpaceThatBeginsALine()
     text.replace(heading, heading + line + "\r\n");
     const QString txt = work_->path() + u"/Read Me.txt"_s;
     writeFile(txt, text);
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     QVERIFY(shiftJisTextFormat().readForUpdate(txt, content));
     QStringList lost;
     const QByteArray updated = content->update(s, &lost);

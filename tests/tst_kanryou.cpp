@@ -25,6 +25,7 @@
 #include <csignal>
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -116,7 +117,9 @@ struct Probe
     QList<MissingDestination> missing;
     UnmappableDecision answer = true;
     int ends = 0;
-    std::function<platform::FileResult(const settei &)> save;
+    /// The program folder whose template folder the template goes to; empty:
+    /// no template is written.
+    QString program;
     bool refuse = false;
     ExistingAnswer existingAnswer = ExistingAnswer::Replace;
     QList<ExistingReadme> existing;
@@ -164,9 +167,10 @@ struct Probe
             undecodable << lines;
             return writeUndecodable;
         };
-        h.saveTemplate = [this](const settei &s) {
+        h.templateFile = [this](const settei &s, platform::FileToWrite &file) {
             events << u"template"_s;
-            return save ? save(s) : platform::FileResult::success(QString());
+            return program.isEmpty() ? platform::FileResult::success(QString())
+                                     : templateToWrite(s, program, file);
         };
         h.endProgram = [this] {
             events << u"end"_s;
@@ -254,7 +258,7 @@ private slots:
     void shouldDoNothingForAnEmptyDestination_data();
     void shouldDoNothingForAnEmptyDestination();
     void shouldReplaceAnExistingReadme();
-    void shouldWriteTheTemplateAfterTheReadme();
+    void shouldWriteTheTemplateWithTheReadme();
     void shouldAskAboutUnmappableCharactersBeforeWriting_data();
     void shouldAskAboutUnmappableCharactersBeforeWriting();
     void shouldSayWhereEachUnmappableCharacterStands_data();
@@ -268,11 +272,13 @@ private slots:
     void shouldUpdateBothReadmesInOneGo_data();
     void shouldUpdateBothReadmesInOneGo();
     void shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten();
+    void shouldWriteNothingWhateverStepFails_data();
+    void shouldWriteNothingWhateverStepFails();
     void shouldRefuseANameThatCannotMakeAFile_data();
     void shouldRefuseANameThatCannotMakeAFile();
     void shouldReportAReadmeThatCannotBeWritten_data();
     void shouldReportAReadmeThatCannotBeWritten();
-    void shouldSayTheReadmeIsWrittenWhenTheTemplateFails();
+    void shouldWriteNothingWhenTheTemplateFails();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data();
     void shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit();
     void shouldAskBeforeReplacingAFile_data();
@@ -295,6 +301,8 @@ private slots:
     void shouldPlanWhatStandsAtThePathWithoutWriting_data();
     void shouldPlanWhatStandsAtThePathWithoutWriting();
     void shouldReadAReadmeOnceForAsLongAsItStaysAsItWas();
+    void shouldFindTheOtherSpellingAsTheFolderChanges();
+    void shouldReadTheReadmeAndItsCompanionOnce();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat_data();
     void shouldCarryTheOpenedReadmeIntoTheOtherFormat();
 
@@ -430,7 +438,7 @@ void TestKanryou::shouldDoNothingForAnEmptyDestination()
     s.Check1 = check1;
     const settei original = s;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, Status::EmptyDestination);
@@ -454,7 +462,7 @@ void TestKanryou::shouldReplaceAnExistingReadme()
              QStringList({u"docs"_s, u"docs/Read Me.txt"_s}));
 }
 
-void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
+void TestKanryou::shouldWriteTheTemplateWithTheReadme()
 {
     settei s = examples::readme();
     s.hozonsaki = u"D:\\docs"_s;
@@ -462,18 +470,24 @@ void TestKanryou::shouldWriteTheTemplateAfterTheReadme()
     s.Check1 = true;
     const QString readme = u"D:\\docs\\Read Me.txt"_s;
     Probe probe;
-    QByteArray readmeWhenSaving;
-    probe.save = [&](const settei &r) {
-        readmeWhenSaving = examples::readAll(readme);
-        return tmpsaku(r, program_->path());
+    probe.program = program_->path();
+    // The template is asked for once everything else is settled, and
+    // written along with the read-me.
+    QByteArray readmeWhenAsked = "not asked";
+    FinishHooks hooks = probe.hooks();
+    const auto templateFile = hooks.templateFile;
+    hooks.templateFile = [&](const settei &r, platform::FileToWrite &file) {
+        readmeWhenAsked = examples::readAll(readme);
+        return templateFile(r, file);
     };
 
-    const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
+    const FinishResult result = kanryou(s, platform::PathRules::windows(), hooks);
     QCOMPARE(result.status, Status::Ended);
     QCOMPARE(probe.events, QStringList({u"compose"_s, u"template"_s, u"end"_s}));
     QCOMPARE(probe.ends, 1);
-    // The read-me was complete before the template was started.
-    QCOMPARE(readmeWhenSaving, readmeBytes(s));
+    QCOMPARE(readmeWhenAsked, QByteArray());
+    QCOMPARE(examples::readAll(readme), readmeBytes(s));
+    QCOMPARE(result.writtenTemplate, templatePath(program_->path(), u"SampleApp"_s));
 
     settei read;
     QVERIFY(tmpyomi(u"SampleApp"_s, program_->path(), read));
@@ -524,7 +538,7 @@ void TestKanryou::shouldAskAboutUnmappableCharactersBeforeWriting()
     SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.answer = answer;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, status);
@@ -619,7 +633,7 @@ void TestKanryou::shouldSayWhereEachUnmappableCharacterStands()
     s.hozonsaki = hozonsaki;
     s.Check1 = check1;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
     QCOMPARE(result.status, Status::Ended);
@@ -721,7 +735,9 @@ void TestKanryou::shouldReportADestinationThatCannotBeCreated()
     QCOMPARE(result.failure.path, s.hozonsaki);
     QVERIFY2(result.failure.reason.contains(tooLong), qPrintable(result.failure.reason));
     QVERIFY(result.writtenReadme.isEmpty());
-    QCOMPARE(examples::entriesUnder(work_->path()), QStringList{u"new"_s});
+    // The folder it did make is taken away again: a failed Finish leaves
+    // no new folder.
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
 }
 
 void TestKanryou::shouldSayADriveThatIsNotThereIsMissing()
@@ -771,7 +787,7 @@ void TestKanryou::shouldRefuseATemplateTitleBeforeWritingAnything()
         SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     Probe probe;
     probe.refuse = true;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(s.hozonsaki, u"D:\\"_s);
@@ -910,6 +926,97 @@ void TestKanryou::shouldWriteNeitherReadmeWhenTheOtherCannotBeWritten()
     QCOMPARE(examples::readAll(text), textBefore);
 }
 
+void TestKanryou::shouldWriteNothingWhateverStepFails_data()
+{
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QString>("step"); // "staging", "replacing", or "changed" after planning
+    QTest::addColumn<int>("number");   // the file it fails at: the read-me, then the other
+    QTest::addColumn<Status>("status");
+
+    for (const QString &files : {u"read-me"_s, u"both read-mes"_s, u"read-me and template"_s}) {
+        const int count = files == u"read-me"_s ? 1 : 2;
+        for (const QString &step : {u"staging"_s, u"replacing"_s}) {
+            for (int n = 1; n <= count; ++n) {
+                const bool templateFails = files == u"read-me and template"_s && n == 2;
+                QTest::addRow("%s, %s file %d", qPrintable(files), qPrintable(step), n)
+                    << files << step << n
+                    << (templateFails ? Status::TemplateFailed : Status::ReadmeFailed);
+            }
+        }
+        // Saved by an editor while the question was open. A template is
+        // replaced whoever changed it, so there the read-me is the one.
+        QTest::addRow("%s, changed after planning", qPrintable(files))
+            << files << u"changed"_s << (files == u"both read-mes"_s ? 2 : 1)
+            << Status::ReadmeFailed;
+    }
+}
+
+// Whatever step fails, for any set of files: every file holds the bytes it
+// held before (a file another program saved keeps that program's), no
+// staged or kept-aside file is left, and the program goes on.
+void TestKanryou::shouldWriteNothingWhateverStepFails()
+{
+    QFETCH(QString, files);
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    QFETCH(Status, status);
+    const settei old = examples::readme();
+    QStringList paths{writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s)};
+    if (files == u"both read-mes"_s)
+        paths << writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    QVERIFY(QDir().mkdir(platform::templateFolder(program_->path())));
+    if (files == u"read-me and template"_s) {
+        paths << templatePath(program_->path(), old.title);
+        writeFile(paths.last(), "\"old template\"\r\n");
+    }
+    const QString failing = paths.at(number - 1);
+    QHash<QString, QByteArray> before;
+    for (const QString &path : std::as_const(paths))
+        before.insert(path, examples::readAll(path));
+    const QStringList work = examples::entriesUnder(work_->path());
+    const QStringList program = examples::entriesUnder(program_->path());
+
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    s.ver = u"2.00"_s;
+    s.Check1 = files == u"read-me and template"_s;
+    Probe probe;
+    probe.program = program_->path();
+    probe.existingAnswer =
+        files == u"both read-mes"_s ? ExistingAnswer::UpdateBoth : ExistingAnswer::Update;
+    FinishHooks hooks = probe.hooks();
+    const QByteArray edited = "saved by an editor\r\n";
+    if (step == u"changed"_s) {
+        before[failing] = edited;
+        const auto ask = hooks.askExisting;
+        hooks.askExisting = [&, ask](const ExistingReadme &e) {
+            writeFile(failing, edited);
+            return ask(e);
+        };
+    } else {
+        const platform::WriteStep at =
+            step == u"staging"_s ? platform::WriteStep::Staging : platform::WriteStep::Replacing;
+        platform::setWriteProbeForTests([=](platform::WriteStep was, int n, const QString &) {
+            return was == at && n == number ? std::optional(platform::FileFailure::DiskFull)
+                                            : std::nullopt;
+        });
+    }
+    const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), hooks);
+    platform::setWriteProbeForTests({});
+
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.failure.path, failing);
+    QCOMPARE(result.failure.kind, step == u"changed"_s ? platform::FileFailure::ChangedMeanwhile
+                                                       : platform::FileFailure::DiskFull);
+    QVERIFY(result.writtenReadme.isEmpty());
+    QCOMPARE(probe.ends, 0);
+    for (const QString &path : std::as_const(paths))
+        QCOMPARE(examples::readAll(path), before.value(path));
+    QCOMPARE(examples::entriesUnder(work_->path()), work);
+    QCOMPARE(examples::entriesUnder(program_->path()), program);
+}
+
 void TestKanryou::shouldRefuseANameThatCannotMakeAFile_data()
 {
     QTest::addColumn<QString>("rules");
@@ -1044,7 +1151,7 @@ void TestKanryou::shouldRefuseANameThatCannotMakeAFile()
     s.Check1 = check1;
     Probe probe;
     probe.create = true;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
     const FinishPlan plan = planFinish(s, rulesNamed(rules));
     QCOMPARE(finishNameRefusal(plan, rulesNamed(rules)).reason, reason);
 
@@ -1089,6 +1196,7 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     s.hozonsaki = hozonsaki;
     s.Check1 = true;
     Probe probe;
+    probe.program = program_->path();
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
 
     QCOMPARE(result.status, Status::ReadmeFailed);
@@ -1096,7 +1204,9 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
     QVERIFY(!result.failure.ok);
     QVERIFY(!result.failure.reason.isEmpty());
     QVERIFY(result.writtenReadme.isEmpty());
-    QCOMPARE(probe.events, QStringList{u"compose"_s}); // no template, no end
+    // The template was to go with it: neither is written, and no end.
+    QCOMPARE(probe.events, (QStringList{u"compose"_s, u"template"_s}));
+    QCOMPARE(examples::entriesUnder(program_->path()), QStringList());
     QCOMPARE(examples::entriesUnder(work_->path()), entries);
     if (blocker.endsWith(u'/'))
         QCOMPARE(examples::readAll(blocker + u"keep.txt"_s), QByteArray("kept"));
@@ -1104,7 +1214,7 @@ void TestKanryou::shouldReportAReadmeThatCannotBeWritten()
         QCOMPARE(examples::readAll(blocker), QByteArray("old contents\r\n"));
 }
 
-void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
+void TestKanryou::shouldWriteNothingWhenTheTemplateFails()
 {
     // A file where the template folder belongs.
     writeFile(platform::templateFolder(program_->path()), "not a folder");
@@ -1113,17 +1223,18 @@ void TestKanryou::shouldSayTheReadmeIsWrittenWhenTheTemplateFails()
     SKIP_REAL_PATH_ON_WINDOWS(s.hozonsaki);
     s.Check1 = true;
     Probe probe;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::windows(), probe.hooks());
     QCOMPARE(result.status, Status::TemplateFailed);
-    QCOMPARE(result.writtenReadme, u"C:\\Read Me.txt"_s);
-    QCOMPARE(examples::readAll(result.writtenReadme), readmeBytes(s));
+    QVERIFY(result.writtenReadme.isEmpty());
+    QVERIFY(!QFile::exists(u"C:\\Read Me.txt"_s));
     QCOMPARE(result.failure.path, templatePath(program_->path(), u"SampleApp"_s));
     QVERIFY(!result.failure.reason.isEmpty());
     QCOMPARE(probe.ends, 0);
     QCOMPARE(examples::readAll(platform::templateFolder(program_->path())),
              QByteArray("not a folder"));
+    QCOMPARE(examples::entriesUnder(work_->path()), QStringList());
 }
 
 void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit_data()
@@ -1172,11 +1283,13 @@ void TestKanryou::shouldLeaveNoCutFileWhenTheFileSizeLimitIsHit()
     // often the program was ended through its exit code.
     const QString program = program_->path();
     FinishHooks hooks;
-    hooks.saveTemplate = [&](const settei &r) { return tmpsaku(r, program); };
+    hooks.templateFile = [&](const settei &r, platform::FileToWrite &file) {
+        return templateToWrite(r, program, file);
+    };
     const int code = finishUnderFileSizeLimit(limit, s, platform::PathRules::windows(), hooks);
     QVERIFY(code >= 0);
-    QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s),
-             templateTooLarge ? readmeBytes(s) : oldReadme);
+    // All or none: a template that cannot be written keeps the read-me too.
+    QCOMPARE(examples::readAll(u"C:\\Read Me.txt"_s), oldReadme);
     QCOMPARE(examples::readAll(templateFile), oldTemplate);
     const Status expected = templateTooLarge ? Status::TemplateFailed : Status::ReadmeFailed;
     QCOMPARE(Status(code / 10), expected);
@@ -1221,7 +1334,7 @@ void TestKanryou::shouldAskBeforeReplacingAFile()
     s.Check1 = true;
     Probe probe;
     probe.existingAnswer = answer;
-    probe.save = [this](const settei &r) { return tmpsaku(r, program_->path()); };
+    probe.program = program_->path();
 
     const FinishResult result = kanryou(s, platform::PathRules::posix(u"/"_s), probe.hooks());
 
@@ -1576,8 +1689,9 @@ void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme_data()
     QTest::newRow("written afresh after it went away") << true;
 }
 
-// A Finish that wrote the opened read-me and then failed on the template:
-// the next Finish finds the file as it left it, not replaced by another.
+// A Finish that wrote the opened read-me while the window stays (its end
+// hook ends nothing): the next Finish finds the file as it left it, not
+// replaced by another.
 void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
 {
     QFETCH(bool, gone);
@@ -1589,14 +1703,10 @@ void TestKanryou::shouldTakeItsOwnWriteForTheOpenedReadme()
     if (gone)
         QVERIFY(QFile::remove(path));
     s.ver = u"1.01"_s;
-    s.Check1 = true;
 
     Probe probe;
     probe.existingAnswer = ExistingAnswer::Update;
-    probe.save = [](const settei &) {
-        return platform::FileResult::failure(u"x.tmp"_s, u"disk full"_s);
-    };
-    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::TemplateFailed);
+    QCOMPARE(kanryou(s, rules, probe.hooks()).status, Status::Ended);
     QCOMPARE(probe.gone.size(), gone ? 1 : 0);
     QCOMPARE(s.opened.path, path);
     QCOMPARE(s.opened.fingerprint, readmeFingerprint(examples::readAll(path)));
@@ -1813,7 +1923,7 @@ void TestKanryou::shouldWriteInTheFormatTheAnswerChooses()
     if (existing) {
         // The author's lines, carried over from code page 932.
         QVERIFY(text.contains(u"　ソースはありません。\r\n"_s));
-        std::unique_ptr<ReadmeContent> content;
+        std::shared_ptr<const ReadmeContent> content;
         QVERIFY(utf8TextFormat().readForUpdate(path, content));
         QCOMPARE(content->fileFormat(), format);
     } else {
@@ -1964,6 +2074,91 @@ void TestKanryou::shouldReadAReadmeOnceForAsLongAsItStaysAsItWas()
     QVERIFY(again.update().text.contains(u"SampleZZZ"_s));
 }
 
+// The destination's names are listed once per state of the folder: a read-me
+// added, renamed or removed under another case is found at the next plan,
+// even when the folder's modification time is put back as it was.
+void TestKanryou::shouldFindTheOtherSpellingAsTheFolderChanges()
+{
+#ifdef Q_OS_WIN
+    QSKIP("names ignore case here: the file is found under the name asked for");
+#else
+    writeFile(u"probe.txt"_s, "x");
+    if (QFileInfo::exists(work_->filePath(u"PROBE.TXT"_s)))
+        QSKIP("names ignore case here: the file is found under the name asked for");
+    QVERIFY(QFile::remove(work_->filePath(u"probe.txt"_s)));
+    writeFile(u"other.txt"_s, "x");
+    const QByteArray folder = QFile::encodeName(work_->path());
+    const time_t hourAgo = time(nullptr) - 3600;
+    const auto putBack = [&] {
+        const struct timeval times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+        return utimes(folder.constData(), times) == 0;
+    };
+    QVERIFY(putBack());
+    settei s = examples::readme();
+    s.hozonsaki = work_->path() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const auto planned = [&] { return planFinish(s, rules, &readings); };
+    const QString asked = work_->filePath(u"Read Me.txt"_s);
+    const auto expect = [&](const QString &name) {
+        const FinishPlan plan = planned();
+        QCOMPARE(plan.path(), name.isEmpty() ? asked : work_->filePath(name));
+        QCOMPARE(int(plan.standing()), int(name.isEmpty() ? FinishPlan::Standing::Nothing
+                                                          : FinishPlan::Standing::Readme));
+        QCOMPARE(plan.existing().askedFor, name.isEmpty() ? QString() : asked);
+    };
+    // Once both of the folder's stamps have settled, its listing is kept.
+    QTest::qWait((ReadmeReadings::settledSeconds + 1) * 1000);
+    expect({});
+    expect({});
+
+    const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
+    writeFile(u"READ ME.TXT"_s, filled);
+    expect(u"READ ME.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"READ ME.TXT"_s), work_->filePath(u"read me.TXT"_s)));
+    QVERIFY(putBack());
+    expect(u"read me.TXT"_s);
+    QVERIFY(QFile::rename(work_->filePath(u"read me.TXT"_s), work_->filePath(u"Read me.txt"_s)));
+    expect(u"Read me.txt"_s);
+    expect(u"Read me.txt"_s);
+    QVERIFY(QFile::remove(work_->filePath(u"Read me.txt"_s)));
+    QVERIFY(putBack());
+    expect({});
+#endif
+}
+
+// The read-me at the destination and the project's read-me of the other
+// format, planned at every pause of the preview and again by Finish, are
+// each read and parsed once: the companion's opening and its plan take one
+// reading.
+void TestKanryou::shouldReadTheReadmeAndItsCompanionOnce()
+{
+    const settei old = examples::readme();
+    const QString text = writeReadmeAs(old, u"Shift_JIS (.txt)"_s, u"Read Me.txt"_s);
+    const QString markdown = writeReadmeAs(old, u"Markdown (.md)"_s, u"README.md"_s);
+    QVERIFY(examples::makeOld(text));
+    QVERIFY(examples::makeOld(markdown));
+    settei s = old;
+    s.Combo7 = u"Read Me"_s;
+    s.hozonsaki = QDir::currentPath() + u'/';
+    const platform::PathRules rules = platform::PathRules::posix(u"/"_s);
+    ReadmeReadings readings;
+    const quint64 reads = platform::wholeFileReads();
+    const quint64 parses = readmeParses();
+    for (const QString &ver : {u"2.00"_s, u"2.01"_s, u"2.02"_s}) {
+        s.ver = ver;
+        const FinishPlan plan = planFinish(s, rules, &readings);
+        QCOMPARE(plan.path(), text);
+        QVERIFY(plan.update().text.contains(ver));
+        const std::optional<FinishPlan> companion = companionPlan(plan, rules, &readings);
+        QVERIFY(companion);
+        QCOMPARE(companion->path(), markdown);
+        QVERIFY(companion->update().text.contains(ver));
+    }
+    QCOMPARE(platform::wholeFileReads() - reads, quint64(2));
+    QCOMPARE(readmeParses() - parses, quint64(2));
+}
+
 void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
 {
     QTest::addColumn<QString>("opened"); // the file opened into the settings
@@ -2095,7 +2290,7 @@ void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat()
     QString missing;
     QVERIFY2(inOrder(wanted, got, &missing), qPrintable(missing + u"\n"_s + got.join(u'\n')));
     // The file written reads back in its format, with the old file's headings.
-    std::unique_ptr<ReadmeContent> content;
+    std::shared_ptr<const ReadmeContent> content;
     QVERIFY(readmeFormat(format).readForUpdate(path, content));
     settei back;
     QVERIFY(openReadmeByExtension(path, rules, back));

@@ -101,6 +101,8 @@ private slots:
     void turnsTheOldLinesIntoTheNew_data();
     void turnsTheOldLinesIntoTheNew();
     void splitsAtEveryLineEnd();
+    void keepsTheBytesOfEachLine_data();
+    void keepsTheBytesOfEachLine();
 };
 
 void TestLineDiff::printsTheHunksOfAChange()
@@ -163,6 +165,43 @@ void TestLineDiff::splitsAtEveryLineEnd()
     QCOMPARE(diffLines(u"a\r\nb\nc\rd"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
     QCOMPARE(diffLines(u"a\r\n\r\n"_s), (QStringList{u"a"_s, QString()}));
     QCOMPARE(diffLines(QString()), QStringList());
+}
+
+void TestLineDiff::keepsTheBytesOfEachLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("diff");
+    QTest::newRow("the same bytes")
+        << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << QByteArray();
+    // The CR is part of the line; only the changed line shows.
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\r\nB\r\nc\r\n")
+                           << QByteArray("--- f\n+++ f\n@@ -1,3 +1,3 @@\n a\r\n-b\r\n+B\r\n c\r\n");
+    // Line ends alone change a line.
+    QTest::newRow("CR LF to LF") << QByteArray("a\r\nb\n") << QByteArray("a\nb\n")
+                                 << QByteArray("--- f\n+++ f\n@@ -1,2 +1,2 @@\n-a\r\n+a\n b\n");
+    QTest::newRow("a line end added at the end")
+        << QByteArray("a\nb") << QByteArray("a\nb\n")
+        << QByteArray("--- f\n+++ f\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n+b\n");
+    QTest::newRow("neither side ends in one")
+        << QByteArray("a\nb") << QByteArray("a\nc")
+        << QByteArray("--- f\n+++ f\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n"
+                      "+c\n\\ No newline at end of file\n");
+    QTest::newRow("into an empty file") << QByteArray() << QByteArray("x")
+                                        << QByteArray("--- f\n+++ f\n@@ -0,0 +1 @@\n+x\n"
+                                                      "\\ No newline at end of file\n");
+}
+
+void TestLineDiff::keepsTheBytesOfEachLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, diff);
+    QCOMPARE(unifiedByteDiff(before, after, "f", "f"), diff);
+    // A name with a space ends in a tab, so that patch reads it whole.
+    if (!diff.isEmpty())
+        QVERIFY(unifiedByteDiff(before, after, "Read Me.txt", "Read Me.txt")
+                    .startsWith("--- Read Me.txt\t\n+++ Read Me.txt\t\n@@ "));
 }
 
 QTEST_APPLESS_MAIN(TestLineDiff)

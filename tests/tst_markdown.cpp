@@ -782,6 +782,16 @@ void TestMarkdown::shouldNotUpdateAFileEndingInAnOpenBlock()
         QVERIFY(parseMarkdownReadme(bytes, doc));
         QCOMPARE(doc.openBlockLine, 19);
         QCOMPARE(doc.sections.size(), 2);
+        // It opens, cannot be updated, and still hands back its content, so
+        // that its author's lines can be carried into a text read-me.
+        const ParsedReadme parsed = markdownFormat().parse(u"README.md"_s, bytes);
+        QVERIFY(parsed.opened);
+        QVERIFY(!parsed.updatable);
+        QVERIFY(parsed.updatable.reason.contains(u"19行目"_s));
+        QVERIFY(parsed.content);
+        const CarriedText carried = parsed.content->carried();
+        QCOMPARE(carried.sections.size(), 2);
+        QVERIFY(carried.sections.last().lines.contains(u"## 中"_s));
     }
     MarkdownReadme closed;
     QVERIFY(parseMarkdownReadme(examples::fixture(u"readme-example.md"_s) + "```\n```", closed));

@@ -1,8 +1,9 @@
 // What depends on the system the program runs on: the path rules Finish and
-// the start values use, and the program folder. Run on Linux and, in the
+// the start values use, the program folder and the writer. Run on Linux and, in the
 // Windows build, under wine, each checking its own system's answer.
 #include "document/kanryou.h"
 #include "fixtures.h"
+#include "platform/filewriter.h"
 #include "platform/pathrules.h"
 #include "platform/programfolder.h"
 #include "platform/savefile.h"
@@ -20,6 +21,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -39,6 +42,31 @@ QString programFileOfTheSystem()
 #endif
 }
 
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Makes the writer fail at one step, and forgets it at the end of the test.
+struct FailingStep
+{
+    FailingStep(platform::WriteStep step, int number, platform::FileFailure kind)
+    {
+        platform::setWriteProbeForTests([=](platform::WriteStep at, int n, const QString &) {
+            return at == step && n == number ? std::optional(kind) : std::nullopt;
+        });
+    }
+    explicit FailingStep(platform::WriteProbe probe)
+    {
+        platform::setWriteProbeForTests(std::move(probe));
+    }
+    ~FailingStep() { platform::setWriteProbeForTests({}); }
+    FailingStep(const FailingStep &) = delete;
+    FailingStep &operator=(const FailingStep &) = delete;
+};
+
 } // namespace
 
 class TestPlatform : public QObject
@@ -52,6 +80,13 @@ private slots:
     void shouldFindTheProgramFolderFromTheProgramFile();
     void shouldNameTheCommonReasonsInJapanese_data();
     void shouldNameTheCommonReasonsInJapanese();
+    // Before the tests that give up overriding file permissions.
+    void shouldWriteAllOrNoneWhateverStepFails_data();
+    void shouldWriteAllOrNoneWhateverStepFails();
+    void shouldKeepTheOwnerGroupAndMode_data();
+    void shouldKeepTheOwnerGroupAndMode();
+    void shouldRefuseAFileWithOtherHardLinks();
+    void shouldWriteTheFileASymbolicLinkLeadsTo();
     void shouldTellWhyARealWriteFailed_data();
     void shouldTellWhyARealWriteFailed();
 };
@@ -187,6 +222,211 @@ void TestPlatform::shouldNameTheCommonReasonsInJapanese()
         if (k != int(kind))
             others.insert(platform::fileFailureReason(platform::FileFailure(k), system));
     QVERIFY(!others.contains(reason));
+}
+
+void TestPlatform::shouldWriteAllOrNoneWhateverStepFails_data()
+{
+    using platform::FileFailure;
+    using platform::WriteStep;
+    QTest::addColumn<int>("files");    // a.txt, b.md, then c.txt, which is new
+    QTest::addColumn<QString>("step"); // "staging", "replacing" or "changed"
+    QTest::addColumn<int>("number");   // the file the step fails at, from 1
+    QTest::addColumn<FileFailure>("kind");
+
+    QTest::newRow("one file, staging") << 1 << u"staging"_s << 1 << FileFailure::DiskFull;
+    QTest::newRow("one file, replacing") << 1 << u"replacing"_s << 1 << FileFailure::InUse;
+    QTest::newRow("one file, changed since read")
+        << 1 << u"changed"_s << 1 << FileFailure::ChangedMeanwhile;
+    QTest::newRow("two files, staging the second")
+        << 2 << u"staging"_s << 2 << FileFailure::DiskFull;
+    QTest::newRow("two files, replacing the first")
+        << 2 << u"replacing"_s << 1 << FileFailure::NoPermission;
+    QTest::newRow("two files, replacing the second")
+        << 2 << u"replacing"_s << 2 << FileFailure::InUse;
+    QTest::newRow("two files, the second changed since read")
+        << 2 << u"changed"_s << 2 << FileFailure::ChangedMeanwhile;
+    QTest::newRow("three files, replacing the new one")
+        << 3 << u"replacing"_s << 3 << FileFailure::DiskFull;
+    QTest::newRow("three files, the new one made meanwhile")
+        << 3 << u"changed"_s << 3 << FileFailure::ChangedMeanwhile;
+}
+
+// Whichever step fails, every target holds what it held before and nothing
+// staged or kept aside is left; the failure names the file it failed at.
+void TestPlatform::shouldWriteAllOrNoneWhateverStepFails()
+{
+    QFETCH(int, files);
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    QFETCH(platform::FileFailure, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList names = QStringList{u"a.txt"_s, u"b.md"_s, u"c.txt"_s}.mid(0, files);
+    QList<platform::FileToWrite> writes;
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        if (name == u"c.txt"_s) {
+            writes.append({path, "new c\n", platform::FileExpectation::absent()});
+            continue;
+        }
+        const QByteArray old = "old " + name.toUtf8() + "\r\n";
+        writeBytes(path, old);
+        writes.append(
+            {path, "new " + name.toUtf8() + "\n", platform::FileExpectation::holding(old)});
+    }
+    const QString failing = writes.at(number - 1).path;
+    // Another program saves the file after it was read, before the writer
+    // looks at it.
+    const QByteArray edited = "saved by an editor\n";
+    std::optional<FailingStep> fault;
+    if (step == u"changed"_s)
+        fault.emplace([&](platform::WriteStep at, int n, const QString &) {
+            if (at == platform::WriteStep::Staging && n == 1)
+                writeBytes(failing, edited);
+            return std::optional<platform::FileFailure>();
+        });
+    else
+        fault.emplace(step == u"staging"_s ? platform::WriteStep::Staging
+                                           : platform::WriteStep::Replacing,
+                      number, kind);
+    QHash<QString, QByteArray> before;
+    const QStringList entries = examples::entriesUnder(dir.path());
+
+    // The bytes looked at are those when the write starts: the editor's
+    // save comes in between.
+    for (const platform::FileToWrite &write : std::as_const(writes))
+        before.insert(write.path, examples::readAll(write.path));
+    const platform::FileResult result = platform::writeFiles(writes);
+    fault.reset();
+
+    QVERIFY(!result.ok);
+    QCOMPARE(result.path, failing);
+    QCOMPARE(result.kind, kind);
+    QVERIFY(!result.reason.isEmpty());
+    for (const platform::FileToWrite &write : std::as_const(writes)) {
+        const QByteArray expected =
+            write.path == failing && step == u"changed"_s ? edited : before.value(write.path);
+        QCOMPARE(examples::readAll(write.path), expected);
+    }
+    QStringList after = entries;
+    if (step == u"changed"_s && !after.contains(QFileInfo(failing).fileName())) {
+        after << QFileInfo(failing).fileName();
+        after.sort();
+    }
+    QCOMPARE(examples::entriesUnder(dir.path()), after);
+
+    // With the probe gone the same write goes through whole.
+    if (step != u"changed"_s) {
+        QVERIFY(platform::writeFiles(writes));
+        for (const platform::FileToWrite &write : std::as_const(writes))
+            QCOMPARE(examples::readAll(write.path), write.bytes);
+        QCOMPARE(examples::entriesUnder(dir.path()).size(), files);
+    }
+}
+
+void TestPlatform::shouldKeepTheOwnerGroupAndMode_data()
+{
+    QTest::addColumn<uint>("owner"); // 0: this process's own
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("own file, private") << 0u << 0600u;
+    QTest::newRow("own file, others may read") << 0u << 0644u;
+    QTest::newRow("another user's file, group may write") << 4321u << 0664u;
+}
+
+// Root updating another user's read-me (in a container, say) must not leave
+// it root's.
+void TestPlatform::shouldKeepTheOwnerGroupAndMode()
+{
+#ifdef Q_OS_WIN
+    QSKIP("owner, group and mode bits are POSIX");
+#else
+    QFETCH(uint, owner);
+    QFETCH(uint, mode);
+    if (owner != 0 && geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"Read Me.txt"_s);
+    writeBytes(path, "old\r\n");
+    const QByteArray native = QFile::encodeName(path);
+    if (owner != 0)
+        QCOMPARE(::chown(native.constData(), uid_t(owner), gid_t(owner)), 0);
+    QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+    struct stat was
+    {
+    };
+    QCOMPARE(::stat(native.constData(), &was), 0);
+
+    QVERIFY(
+        platform::writeFiles({{path, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
+    struct stat now
+    {
+    };
+    QCOMPARE(::stat(native.constData(), &now), 0);
+    QCOMPARE(examples::readAll(path), QByteArray("new\r\n"));
+    QVERIFY(now.st_ino != was.st_ino); // replaced, not written in place
+    QCOMPARE(uint(now.st_uid), uint(was.st_uid));
+    QCOMPARE(uint(now.st_gid), uint(was.st_gid));
+    QCOMPARE(uint(now.st_mode & 07777), mode);
+    QCOMPARE(examples::entriesUnder(dir.path()), QStringList{u"Read Me.txt"_s});
+#endif
+}
+
+// Replacing a file with other names would leave those with the old content;
+// it is refused, naming the links, and nothing is written.
+void TestPlatform::shouldRefuseAFileWithOtherHardLinks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"Read Me.txt"_s);
+    const QString other = dir.filePath(u"copy.txt"_s);
+    const QString fresh = dir.filePath(u"README.md"_s);
+    writeBytes(path, "old\r\n");
+#ifdef Q_OS_WIN
+    QVERIFY(CreateHardLinkW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(other).utf16()),
+                            reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                            nullptr));
+#else
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+#endif
+
+    const platform::FileResult result =
+        platform::writeFiles({{fresh, "# new\n", platform::FileExpectation::absent()},
+                              {path, "new\r\n", platform::FileExpectation::any()}});
+    QVERIFY(!result.ok);
+    QCOMPARE(result.path, path);
+    QCOMPARE(result.kind, platform::FileFailure::HardLinked);
+    QVERIFY2(result.reason.contains(u"ハードリンク"_s), qPrintable(result.reason));
+    QCOMPARE(examples::readAll(path), QByteArray("old\r\n"));
+    QCOMPARE(examples::readAll(other), QByteArray("old\r\n"));
+    QCOMPARE(examples::entriesUnder(dir.path()), (QStringList{u"Read Me.txt"_s, u"copy.txt"_s}));
+}
+
+// A symbolic link stays a link; the file it leads to, in another folder, is
+// replaced there.
+void TestPlatform::shouldWriteTheFileASymbolicLinkLeadsTo()
+{
+#ifdef Q_OS_WIN
+    QSKIP("making a symbolic link takes a privilege on Windows");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"real"_s));
+    QVERIFY(QDir(dir.path()).mkdir(u"project"_s));
+    const QString target = dir.filePath(u"real/Read Me.txt"_s);
+    const QString link = dir.filePath(u"project/Read Me.txt"_s);
+    writeBytes(target, "old\r\n");
+    QCOMPARE(::symlink("../real/Read Me.txt", QFile::encodeName(link).constData()), 0);
+
+    QVERIFY(
+        platform::writeFiles({{link, "new\r\n", platform::FileExpectation::holding("old\r\n")}}));
+    QVERIFY(QFileInfo(link).isSymbolicLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(examples::readAll(target), QByteArray("new\r\n"));
+    QCOMPARE(
+        examples::entriesUnder(dir.path()),
+        (QStringList{u"project"_s, u"project/Read Me.txt"_s, u"real"_s, u"real/Read Me.txt"_s}));
+#endif
 }
 
 void TestPlatform::shouldTellWhyARealWriteFailed_data()

@@ -394,7 +394,6 @@ void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
 
     // The paths as Finish builds them, with "/" (a template's always).
     const QString file = u"/home/you/p/tmp/F.tmp"_s;
-    const QString written = u"/home/you/W.txt"_s;
     const auto result = [](FinishResult::Status status, const QString &path = u"F"_s,
                            const QString &writtenReadme = u"W"_s) {
         FinishResult r;
@@ -404,14 +403,14 @@ void TestQuestions::shouldSayWhatFinishCouldNotDo_data()
         return r;
     };
     using Status = FinishResult::Status;
+    // Nothing is written when one file fails, the template included.
     QTest::newRow("read-me failed")
         << result(Status::ReadmeFailed, file)
-        << u"Read Meを書き込めませんでした。\n\nファイル: "_s + native(file) + u"\n理由: R"_s;
+        << u"Read Meを書き込めませんでした。どのファイルも書き込んでいません。\n\nファイル: "_s +
+               native(file) + u"\n理由: R"_s;
     QTest::newRow("template failed")
-        << result(Status::TemplateFailed, file, written)
-        << u"Read Me ("_s + native(written) +
-               u") は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
-               u"ファイル: "_s +
+        << result(Status::TemplateFailed, file, QString())
+        << u"テンプレートを書き込めないため、Read Meも書き込んでいません。\n\nファイル: "_s +
                native(file) + u"\n理由: R"_s;
     QTest::newRow("template refused")
         << result(Status::TemplateRefused)

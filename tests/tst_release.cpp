@@ -1,7 +1,9 @@
 // What a release brings to a read-me: the date in the file's own style, the
 // newest changelog entry of either form, and whether a history names a
 // version.
+#include "document/markdownreadme.h"
 #include "document/release.h"
+#include "document/textreadme.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -164,10 +166,10 @@ void TestRelease::keepsChangelogTextOutOfMarkdownHeadings()
                                u"1.03"_s,
                                QDate(2026, 12, 20),
                                {u"  ## 見出しではない"_s, u"  - 項目"_s}};
-    QCOMPARE(historyEntryLines(entry, u"2026/12/20"_s, true),
+    QCOMPARE(historyEntryLines(entry, u"2026/12/20"_s, markdownFormat()),
              (QStringList{u"### 1.03 (2026/12/20)"_s, QString(), u"\\## 見出しではない"_s,
                           u"- 項目"_s}));
-    QCOMPARE(historyEntryLines(entry, u"2026/12/20"_s, false),
+    QCOMPARE(historyEntryLines(entry, u"2026/12/20"_s, shiftJisTextFormat()),
              (QStringList{u"Ver 1.03（2026/12/20）"_s, u"　## 見出しではない"_s, u"　- 項目"_s}));
 }
 

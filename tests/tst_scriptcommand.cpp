@@ -2,11 +2,14 @@
 // of the read-me fixtures: exit status, standard error and the bytes after,
 // the bytes compared with what Finish writes through 更新する for the same
 // settings.
+#include "app/scriptcommand.h"
 #include "document/gfm.h"
 #include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
+#include "platform/filewriter.h"
+#include "platform/savefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +38,7 @@ struct Run
     int status = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // standard output as written
 };
 
 QByteArray readBytes(const QString &path)
@@ -114,7 +119,8 @@ Run runProgram(const QStringList &arguments, const QString &folder,
     if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -213,6 +219,8 @@ private slots:
     void secondUpdateChangesNothing();
     void severalFilesWriteAllOrNone_data();
     void severalFilesWriteAllOrNone();
+    void severalFilesWriteAllOrNoneToTheLastStep_data();
+    void severalFilesWriteAllOrNoneToTheLastStep();
     void writesTodayInTheFilesStyle_data();
     void writesTodayInTheFilesStyle();
     void writesTheNewestChangelogEntryOnce_data();
@@ -228,6 +236,14 @@ private slots:
     void keepsTheFilesLineEnds();
     void takesAVersionWithoutItsV();
     void helpDescribesTheCommands();
+    void dropsTheLineEndOfAValue_data();
+    void dropsTheLineEndOfAValue();
+    void diffAppliesWithPatchAndGit_data();
+    void diffAppliesWithPatchAndGit();
+    void namesPathsAsGiven();
+    void documentsNameEveryOptionAndField();
+    void readsEachFileOnce_data();
+    void readsEachFileOnce();
 };
 
 void TestScriptCommand::updatesAsFinishDoes_data()
@@ -307,8 +323,9 @@ void TestScriptCommand::updatesAsFinishDoes()
 
     const Run run = runProgram(QStringList{u"update"_s, source} + options, dir.path());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, u"更新しました: %1\n"_s.arg(QDir::toNativeSeparators(path)));
+    // What was done, on standard error, the file named as given.
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"更新しました: %1\n"_s.arg(source));
     QCOMPARE(readBytes(path), expected);
 }
 
@@ -333,7 +350,9 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << false;
     QTest::newRow("a read-only file")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--version"_s, u"2"_s} << 2
-        << u"Read Meを書き込めませんでした: ファイルが読み取り専用になっています。"_s << true;
+        << u"^tsuzuri update: readme-filled.txt: Read Meを書き込めませんでした: "
+           u"ファイルが読み取り専用になっています。"_s
+        << true;
     QTest::newRow("a field that is not there")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--set"_s, u"色=赤"_s} << 3
         << u"^tsuzuri update: 欄「色」はありません"_s << false;
@@ -358,6 +377,39 @@ void TestScriptCommand::refusesWithItsStatus_data()
     QTest::newRow("a missing changelog")
         << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--history-from"_s, u"NEWS"_s} << 2
         << u"NEWS: 変更履歴を読み込めませんでした: ファイルが見つかりません"_s << false;
+    // Options named as typed.
+    QTest::newRow("an unknown option, as typed")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--bogus"_s, u"x"_s} << 2
+        << u"^tsuzuri update: オプション「--bogus」はありません\n"_s << false;
+    QTest::newRow("an unknown option behind one dash")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"-bogus=1"_s} << 2
+        << u"^tsuzuri update: オプション「-bogus」はありません\n"_s << false;
+    QTest::newRow("an option without its value")
+        << QString() << QStringList{u"update"_s, u"none.txt"_s, u"--add-section"_s} << 2
+        << u"^tsuzuri update: オプション「--add-section」には値が要ります\n"_s << false;
+    QTest::newRow("a switch given a value")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--lossy=yes"_s} << 2
+        << u"^tsuzuri update: オプション「--lossy」は値を取りません\n"_s << false;
+    // A value that no line of a read-me can hold: nothing written.
+    const QString oneLine = u"^tsuzuri update: --%1 の値に改行か制御文字があります"_s;
+    QTest::newRow("a line break inside --version")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--version"_s, u"1.02\n1.03"_s} << 2
+        << oneLine.arg(u"version"_s) << false;
+    QTest::newRow("a line break inside --set")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--set"_s, u"tested=a\nb"_s} << 2
+        << oneLine.arg(u"set"_s) << false;
+    QTest::newRow("a CR inside --set, before its line end")
+        << u"readme-utf8.txt"_s << QStringList{u"update"_s, u"--set"_s, u"kind=a\rb\r\n"_s} << 2
+        << oneLine.arg(u"set"_s) << false;
+    QTest::newRow("a tab in --date")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--date"_s, u"2026-12-20\t"_s} << 2
+        << oneLine.arg(u"date"_s) << false;
+    QTest::newRow("a line separator in --add-section")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--add-section"_s, u"a\u2028b"_s} << 2
+        << oneLine.arg(u"add-section"_s) << false;
+    QTest::newRow("an escape in --version")
+        << u"readme-filled.md"_s << QStringList{u"update"_s, u"--version"_s, u"1.0\x1b[31m"_s} << 2
+        << oneLine.arg(u"version"_s) << false;
     QTest::newRow("dry-run in check")
         << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--dry-run"_s} << 2 << u"--dry-run"_s
         << false;
@@ -455,6 +507,15 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     QVERIFY2(run.out.contains(u"\n-"_s + old + u'\n'), qPrintable(run.out));
     QVERIFY2(run.out.contains(u"\n+"_s + QString(old).replace(u"1.00"_s, u"1.03"_s) + u'\n'),
              qPrintable(run.out));
+    // Standard output holds the diff alone; what was done is on standard
+    // error.
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts))
+        QVERIFY2(QRegularExpression(u"^(--- |\\+\\+\\+ |@@ |[ +\\-\\\\])"_s).match(line).hasMatch(),
+                 qPrintable(line));
+    const QString told = command == u"check"_s       ? u"更新が要ります: "_s
+                         : command == u"--dry-run"_s ? u"書き込みません（--dry-run）: "_s
+                                                     : u"更新しました: "_s;
+    QCOMPARE(run.err, told + name + u'\n');
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // The same with the change already made: nothing to show, status 0.
@@ -462,7 +523,8 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     QCOMPARE(done.status, 0);
     const Run again = runProgram(arguments, dir.path());
     QCOMPARE(again.status, 0);
-    QCOMPARE(again.out, u"変更はありません: %1\n"_s.arg(name));
+    QCOMPARE(again.out, QString());
+    QCOMPARE(again.err, u"変更はありません: %1\n"_s.arg(name));
 }
 
 void TestScriptCommand::secondUpdateChangesNothing()
@@ -479,15 +541,15 @@ void TestScriptCommand::secondUpdateChangesNothing()
         u"ダウンロード"_s};
     const Run first = runProgram(arguments, dir.path());
     QCOMPARE(first.status, 0);
-    QCOMPARE(first.out.count(u"更新しました: "_s), 2);
+    QCOMPARE(first.err.count(u"更新しました: "_s), 2);
     const QByteArray text = readBytes(dir.filePath(u"readme-filled.txt"_s));
     const QByteArray markdown = readBytes(dir.filePath(u"readme-filled.md"_s));
     setOldTimes(dir.filePath(u"readme-filled.txt"_s));
 
     const Run second = runProgram(arguments, dir.path());
     QCOMPARE(second.status, 0);
-    QCOMPARE(second.err, QString());
-    QCOMPARE(second.out,
+    QCOMPARE(second.out, QString());
+    QCOMPARE(second.err,
              u"変更はありません: readme-filled.txt\n変更はありません: readme-filled.md\n"_s);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.txt"_s)), text);
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.md"_s)), markdown);
@@ -538,6 +600,85 @@ void TestScriptCommand::severalFilesWriteAllOrNone()
         QCOMPARE(readBytes(dir.filePath(source)), before.value(source));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
     QFile::setPermissions(dir.filePath(failing), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep_data()
+{
+    QTest::addColumn<QString>("step"); // "staging", "replacing", or "changed" after planning
+    QTest::addColumn<int>("number");   // the file it fails at: a.txt, then b.md
+    QTest::newRow("staging a.txt fails") << u"staging"_s << 1;
+    QTest::newRow("replacing b.md fails, a.txt already replaced") << u"replacing"_s << 2;
+    QTest::newRow("b.md saved by an editor after planning") << u"changed"_s << 2;
+}
+
+// Run inside this process, so that the writer can be made to fail at one
+// step: whichever it is, both files keep their bytes.
+void TestScriptCommand::severalFilesWriteAllOrNoneToTheLastStep()
+{
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture(u"readme-filled.txt"_s), dir.filePath(u"a.txt"_s)));
+    QVERIFY(QFile::copy(fixture(u"readme-filled.md"_s), dir.filePath(u"b.md"_s)));
+    const QStringList names{u"a.txt"_s, u"b.md"_s};
+    const QString failing = names.at(number - 1);
+    QHash<QString, QByteArray> before;
+    for (const QString &name : names) {
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        before.insert(name, readBytes(dir.filePath(name)));
+    }
+    const QByteArray edited = "saved by an editor\n";
+    if (step == u"changed"_s) {
+        before[failing] = edited;
+        const QString path = dir.filePath(failing);
+        platform::setWriteProbeForTests([=](platform::WriteStep at, int n, const QString &) {
+            if (at == platform::WriteStep::Staging && n == 1)
+                writeBytes(path, edited);
+            return std::optional<platform::FileFailure>();
+        });
+    } else {
+        const platform::WriteStep at =
+            step == u"staging"_s ? platform::WriteStep::Staging : platform::WriteStep::Replacing;
+        platform::setWriteProbeForTests([=](platform::WriteStep was, int n, const QString &) {
+            return was == at && n == number ? std::optional(platform::FileFailure::DiskFull)
+                                            : std::nullopt;
+        });
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QString out, err;
+    ScriptOutput output;
+    output.out = [&](const QString &text) { out += text; };
+    output.err = [&](const QString &text) { err += text; };
+    const QStringList update{u"tsuzuri"_s, u"update"_s,    u"a.txt"_s,
+                             u"b.md"_s,    u"--version"_s, u"1.03"_s};
+    const int status = runScriptCommand(update, output);
+    platform::setWriteProbeForTests({});
+    QVERIFY(QDir::setCurrent(current));
+
+    QCOMPARE(status, int(ScriptUsage));
+    QVERIFY2(err.contains(failing + u": Read Meを書き込めませんでした"_s), qPrintable(err));
+    if (step == u"changed"_s)
+        QVERIFY2(err.contains(u"ほかのプログラム"_s), qPrintable(err));
+    QVERIFY2(err.endsWith(u"どのファイルも書き込んでいません。\n"_s), qPrintable(err));
+    QVERIFY2(!err.contains(u"更新しました"_s), qPrintable(err));
+    for (const QString &name : names)
+        QCOMPARE(readBytes(dir.filePath(name)), before.value(name));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+
+    if (step == u"changed"_s)
+        return;
+    // Nothing else stopped it: the same command, unhindered, writes both.
+    out.clear();
+    err.clear();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const int again = runScriptCommand(update, output);
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(again, int(ScriptDone));
+    QCOMPARE(err, u"更新しました: a.txt\n更新しました: b.md\n"_s);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    for (const QString &name : names)
+        QVERIFY(readBytes(dir.filePath(name)) != before.value(name));
 }
 
 void TestScriptCommand::writesTodayInTheFilesStyle_data()
@@ -736,7 +877,7 @@ void TestScriptCommand::givenValuesOutrankTheEntry()
                                   u"--history-from"_s, u"ChangeLog"_s},
                                  dir.path());
     QCOMPARE(check.status, 0);
-    QCOMPARE(check.out, u"変更はありません: readme-filled.txt\n"_s);
+    QCOMPARE(check.err, u"変更はありません: readme-filled.txt\n"_s);
 }
 
 void TestScriptCommand::addsTheHistoryAfterABlockOnlyAnEmptyLineEnds_data()
@@ -897,6 +1038,17 @@ void TestScriptCommand::helpDescribesTheCommands()
                                       u"--history-from"_s, u"--history-section"_s, u"--dry-run"_s,
                                       u"--diff"_s, u"--lossy"_s, u"SOURCE_DATE_EPOCH"_s})
             QVERIFY2(run.out.contains(option), qPrintable(option));
+        // The option table and the field table, each row once in --help.
+        for (const QString &option : scriptOptionNames())
+            QVERIFY2(run.out.contains(u"\n  "_s + option) || run.out.contains(u", "_s + option),
+                     qPrintable(option));
+        for (const SetteiField &field : setteiFields()) {
+            if (field.key.isEmpty())
+                continue;
+            const QRegularExpression row(u"\n +"_s + field.headerLabel.trimmed() + u" +"_s +
+                                         field.key + u"\n"_s);
+            QVERIFY2(row.match(run.out).hasMatch(), qPrintable(field.key));
+        }
         for (int status = 0; status <= 4; ++status)
             QVERIFY(run.out.contains(u"\n  %1  "_s.arg(status)));
     }
@@ -905,6 +1057,265 @@ void TestScriptCommand::helpDescribesTheCommands()
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains(u"tsuzuri update"_s));
     QVERIFY(run.out.contains(u"tsuzuri check"_s));
+}
+
+void TestScriptCommand::dropsTheLineEndOfAValue_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("given"); // with the line end
+    QTest::addColumn<QStringList>("clean"); // the same without
+
+    // `--version "$(cat VERSION)"` of a VERSION saved with CR LF.
+    QTest::newRow("--version, CR")
+        << u"readme-filled.txt"_s << QStringList{u"--version"_s, u"1.02\r"_s}
+        << QStringList{u"--version"_s, u"1.02"_s};
+    QTest::newRow("--version, CR LF, Markdown")
+        << u"readme-filled.md"_s << QStringList{u"--version"_s, u"1.02\r\n"_s}
+        << QStringList{u"--version"_s, u"1.02"_s};
+    QTest::newRow("--set, LF") << u"readme-utf8.txt"_s
+                               << QStringList{u"--set"_s, u"tested=Linux\n"_s}
+                               << QStringList{u"--set"_s, u"tested=Linux"_s};
+    QTest::newRow("--date, CR LF")
+        << u"readme-filled.md"_s << QStringList{u"--date"_s, u"2026-12-20\r\n"_s}
+        << QStringList{u"--date"_s, u"2026-12-20"_s};
+    QTest::newRow("--add-section, CR")
+        << u"readme-filled.txt"_s << QStringList{u"--add-section"_s, u"ダウンロード\r"_s}
+        << QStringList{u"--add-section"_s, u"ダウンロード"_s};
+}
+
+void TestScriptCommand::dropsTheLineEndOfAValue()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, clean);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"clean"_s));
+    for (const QString &path : {dir.filePath(source), dir.filePath(u"clean/"_s + source)}) {
+        QVERIFY(QFile::copy(fixture(source), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const Run run = runProgram(QStringList{u"update"_s, source} + given, dir.path());
+    QCOMPARE(run.status, 0);
+    const Run expected =
+        runProgram(QStringList{u"update"_s, source} + clean, dir.filePath(u"clean"_s));
+    QCOMPARE(expected.status, 0);
+    const QByteArray written = readBytes(dir.filePath(source));
+    QCOMPARE(written, readBytes(dir.filePath(u"clean/"_s + source)));
+    QVERIFY(written != readBytes(fixture(source)));
+    // The file stays one that update and check read.
+    const Run check = runProgram(QStringList{u"check"_s, source} + given, dir.path());
+    QCOMPARE(check.status, 0);
+}
+
+void TestScriptCommand::diffAppliesWithPatchAndGit_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("command"); // --dry-run, --diff or check
+
+    const QByteArray markdown = readBytes(fixture(u"readme-filled.md"_s));
+    QByteArray crlf = markdown;
+    crlf.replace("\n", "\r\n");
+    QByteArray unended = markdown;
+    while (unended.endsWith('\n'))
+        unended.chop(1);
+    QByteArray unendedCrlf = crlf;
+    unendedCrlf.chop(2);
+    const QByteArray utf8 = readBytes(fixture(u"readme-utf8.txt"_s));
+    const QByteArray bom = readBytes(fixture(u"readme-utf8bom.txt"_s));
+    QVERIFY(!markdown.isEmpty() && !utf8.isEmpty() && !bom.isEmpty());
+    QTest::newRow("Markdown") << u"readme-filled.md"_s << u"README.md"_s << markdown
+                              << u"--dry-run"_s;
+    QTest::newRow("Markdown with CR LF")
+        << u"readme-filled.md"_s << u"README.md"_s << crlf << u"--dry-run"_s;
+    QTest::newRow("Markdown without its last line end")
+        << u"readme-filled.md"_s << u"README.md"_s << unended << u"check"_s;
+    QTest::newRow("CR LF Markdown without its last line end")
+        << u"readme-filled.md"_s << u"README.md"_s << unendedCrlf << u"--diff"_s;
+    QTest::newRow("UTF-8 text, a name with a space")
+        << u"readme-utf8.txt"_s << u"Read Me.txt"_s << utf8 << u"--dry-run"_s;
+    QTest::newRow("UTF-8 text with its mark")
+        << u"readme-utf8bom.txt"_s << u"readme.txt"_s << bom << u"check"_s;
+    QTest::newRow("UTF-8 text without its last line end")
+        << u"readme-utf8.txt"_s << u"readme.txt"_s << utf8.left(utf8.lastIndexOf("\r\n"))
+        << u"--diff"_s;
+}
+
+// The diff of a UTF-8 file is its bytes': Debian's patch and git apply take
+// the old file to exactly the bytes update writes.
+void TestScriptCommand::diffAppliesWithPatchAndGit()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, command);
+
+    const QString patch = QStandardPaths::findExecutable(u"patch"_s);
+    const QString git = QStandardPaths::findExecutable(u"git"_s);
+    QVERIFY2(!patch.isEmpty() && !git.isEmpty(),
+             "patch and git are needed: bash scripts/setup.sh test installs them");
+    QTemporaryDir dir;
+    const QStringList folders = {u"diffed"_s, u"updated"_s, u"patched"_s, u"applied"_s};
+    for (const QString &folder : folders) {
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        QVERIFY(writeBytes(dir.filePath(folder + u'/' + name), bytes));
+    }
+    // A heading none of the files has, so that every diff reaches the last
+    // line: an update keeps a file's ending, and only a diff that touches
+    // a last line without its line end marks it.
+    const QStringList options = {u"--version"_s, u"1.03"_s, u"--add-section"_s, u"サポート"_s};
+    const QStringList arguments = command == u"check"_s
+                                      ? QStringList{u"check"_s, name} + options
+                                      : QStringList{u"update"_s, command, name} + options;
+    const Run diffed = runProgram(arguments, dir.filePath(u"diffed"_s));
+    QCOMPARE(diffed.status, command == u"check"_s ? 1 : 0);
+    // A name with a space is followed by a tab, as git writes it, so that
+    // patch takes the whole name.
+    const QByteArray header = name.toUtf8() + (name.contains(u' ') ? "\t" : "") + '\n';
+    QVERIFY2(diffed.outBytes.startsWith("--- " + header + "+++ " + header),
+             diffed.outBytes.constData());
+    QCOMPARE(diffed.outBytes.contains("\\ No newline at end of file"), !bytes.endsWith('\n'));
+    QVERIFY(!diffed.err.isEmpty());
+    QVERIFY(!diffed.out.contains(u"更新が要ります"_s) && !diffed.out.contains(u"書き込みません"_s));
+
+    const Run updated =
+        runProgram({u"update"_s, name, options.at(0), options.at(1), options.at(2), options.at(3)},
+                   dir.filePath(u"updated"_s));
+    QCOMPARE(updated.status, 0);
+    const QByteArray expected = readBytes(dir.filePath(u"updated/"_s + name));
+    QVERIFY(expected != bytes);
+    if (command == u"--diff"_s)
+        QCOMPARE(readBytes(dir.filePath(u"diffed/"_s + name)), expected);
+
+    const auto runWithInput = [&](const QString &program, const QStringList &args,
+                                  const QString &folder) {
+        QProcess process;
+        process.setWorkingDirectory(dir.filePath(folder));
+        process.start(program, args);
+        process.write(diffed.outBytes);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return QByteArray("timed out");
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return process.readAllStandardError() + process.readAllStandardOutput();
+        return QByteArray();
+    };
+    const QByteArray patchError = runWithInput(patch, {u"-p0"_s}, u"patched"_s);
+    QVERIFY2(patchError.isEmpty(), patchError.constData());
+    QCOMPARE(readBytes(dir.filePath(u"patched/"_s + name)), expected);
+    const QByteArray gitError = runWithInput(git, {u"apply"_s}, u"applied"_s);
+    QVERIFY2(gitError.isEmpty(), gitError.constData());
+    QCOMPARE(readBytes(dir.filePath(u"applied/"_s + name)), expected);
+    // Nothing left beside the file (no .orig, no .rej).
+    for (const QString &folder : {u"patched"_s, u"applied"_s})
+        QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{name});
+}
+
+void TestScriptCommand::namesPathsAsGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"docs"_s));
+    for (const QString &source : {u"readme-filled.txt"_s, u"readme-filled.md"_s}) {
+        const QString path = dir.filePath(u"docs/"_s + source);
+        QVERIFY(QFile::copy(fixture(source), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const Run run = runProgram({u"update"_s, u"docs/readme-filled.txt"_s,
+                                u"./docs/../docs/readme-filled.md"_s, u"--version"_s, u"1.03"_s},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, u"更新しました: docs/readme-filled.txt\n"
+                      u"更新しました: ./docs/../docs/readme-filled.md\n"_s);
+    const Run again = runProgram(
+        {u"check"_s, u"docs/readme-filled.txt"_s, u"--version"_s, u"1.03"_s}, dir.path());
+    QCOMPARE(again.err, u"変更はありません: docs/readme-filled.txt\n"_s);
+}
+
+// The option table and the field table, against what the documents say:
+// each option and each field's key named in both manual pages and the
+// README, the keys where --set is described.
+void TestScriptCommand::documentsNameEveryOptionAndField()
+{
+    const QStringList documents = {u"README.md"_s, u"packaging/tsuzuri.1.in"_s,
+                                   u"packaging/ja/tsuzuri.1.in"_s};
+    const QStringList options = scriptOptionNames();
+    QVERIFY(options.contains(u"--version"_s) && options.contains(u"--lossy"_s));
+    QStringList keys;
+    for (const SetteiField &field : setteiFields()) {
+        if (!field.key.isEmpty())
+            keys << field.key;
+    }
+    QCOMPARE(keys.size(), 10);
+    for (const QString &document : documents) {
+        QString text =
+            QString::fromUtf8(readBytes(QStringLiteral(TSUZURI_SOURCE_DIR "/") + document));
+        QVERIFY2(!text.isEmpty(), qPrintable(document));
+        // roff writes a hyphen as "\-".
+        text.replace(u"\\-"_s, u"-"_s);
+        for (const QString &option : options) {
+            const QRegularExpression named(QRegularExpression::escape(option) + u"(?![-a-z])"_s);
+            QVERIFY2(named.match(text).hasMatch(), qPrintable(document + u": "_s + option));
+        }
+        // Where --set is described: from it to the next option.
+        const qsizetype at = text.indexOf(u"--set"_s);
+        QVERIFY(at >= 0);
+        const qsizetype end = text.indexOf(u"--add-section"_s, at);
+        const QString set = text.mid(at, end - at);
+        for (const QString &key : std::as_const(keys)) {
+            const QRegularExpression word(u"(?<![A-Za-z])"_s + key + u"(?![A-Za-z])"_s);
+            QVERIFY2(word.match(set).hasMatch(), qPrintable(document + u": "_s + key));
+        }
+    }
+}
+
+void TestScriptCommand::readsEachFileOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("files");
+    for (const QString &command : {u"update"_s, u"check"_s}) {
+        const auto row = [&](const char *name, const QStringList &files) {
+            QTest::addRow("%s, %s", qPrintable(command), name) << command << files;
+        };
+        row("code page 932", {u"readme-filled.txt"_s});
+        row("UTF-8", {u"readme-utf8.txt"_s});
+        row("UTF-16", {u"readme-utf16le.txt"_s});
+        row("Markdown", {u"readme-filled.md"_s});
+        row("two files", {u"readme-filled.txt"_s, u"readme-filled.md"_s});
+    }
+}
+
+// The opening into the record, the plan and the diff take one reading of
+// each file: its content is read once and parsed once.
+void TestScriptCommand::readsEachFileOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    QStringList arguments = {u"tsuzuri"_s, command, u"--version"_s, u"1.03"_s};
+    for (const QString &source : std::as_const(files)) {
+        QVERIFY(QFile::copy(fixture(source), dir.filePath(source)));
+        QFile::setPermissions(dir.filePath(source), QFile::ReadOwner | QFile::WriteOwner);
+        arguments << dir.filePath(source);
+    }
+    QString out;
+    QString err;
+    const ScriptOutput output{[&](const QString &text) { out += text; },
+                              [&](const QString &text) { err += text; }};
+    const quint64 reads = platform::wholeFileReads();
+    const quint64 parses = readmeParses();
+    const int status = runScriptCommand(arguments, output);
+    QCOMPARE(platform::wholeFileReads() - reads, quint64(files.size()));
+    QCOMPARE(readmeParses() - parses, quint64(files.size()));
+    // Only what was done is told: no failure, which names the command.
+    QVERIFY2(!err.contains(u"tsuzuri "_s), qPrintable(err));
+    QCOMPARE(status, command == u"update"_s ? 0 : 1);
+    for (const QString &source : std::as_const(files)) {
+        const QString text = linesOf(readBytes(dir.filePath(source))).join(u'\n');
+        QCOMPARE(text.contains(u"1.03"_s), command == u"update"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommand)

@@ -1,6 +1,10 @@
 #include "document/settei.h"
+#include "document/textlayout.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -19,6 +23,9 @@ private slots:
     void shouldHoldExactChoiceLists();
     void shouldSpellDecoratedChoicesWithExactCodePoints();
     void shouldHoldTheEightDefaultHeadings();
+    void shouldDifferInEachField_data();
+    void shouldDifferInEachField();
+    void shouldTakeTheHeaderFromTheFieldTable();
 };
 
 void TestSettei::shouldStartWithTheStartupValues()
@@ -147,6 +154,75 @@ void TestSettei::shouldHoldTheEightDefaultHeadings()
     QCOMPARE(install.size(), qsizetype(std::size(codes)));
     for (qsizetype i = 0; i < install.size(); ++i)
         QCOMPARE(install[i].unicode(), codes[i]);
+}
+
+using Change = std::function<void(settei &)>;
+Q_DECLARE_METATYPE(Change)
+
+void TestSettei::shouldDifferInEachField_data()
+{
+    QTest::addColumn<Change>("change");
+    // Every field of the table, changed alone, and the opened read-me: a
+    // change that the comparison missed would go without the question
+    // whether to discard it.
+    for (const SetteiField &field : setteiFields()) {
+        Change change;
+        if (field.text)
+            change = [member = field.text](settei &s) { s.*member += u"x"_s; };
+        else if (field.list)
+            change = [member = field.list](settei &s) { (s.*member).append(u"x"_s); };
+        else if (field.flag)
+            change = [member = field.flag](settei &s) { s.*member = !(s.*member); };
+        QVERIFY2(change, qPrintable(field.name));
+        QTest::newRow(qPrintable(field.name)) << change;
+    }
+    QTest::newRow("opened.path") << Change([](settei &s) { s.opened.path = u"/a/Read Me.txt"_s; });
+    QTest::newRow("opened.fingerprint")
+        << Change([](settei &s) { s.opened.fingerprint = QByteArray(32, '\1'); });
+    QTest::newRow("opened.values") << Change([](settei &s) { s.opened.values = {u"v"_s}; });
+}
+
+void TestSettei::shouldDifferInEachField()
+{
+    QFETCH(Change, change);
+    const settei s = startupSettei(platform::PathRules::windows());
+    settei changed = s;
+    QVERIFY(changed == s);
+    change(changed);
+    QVERIFY(!(changed == s));
+    QVERIFY(changed != s);
+    QVERIFY(s != changed);
+}
+
+void TestSettei::shouldTakeTheHeaderFromTheFieldTable()
+{
+    // Each fact has its row, label and key; the rows fill the header.
+    QSet<int> rows;
+    QSet<QString> keys;
+    int facts = 0;
+    for (const SetteiField &field : setteiFields()) {
+        QCOMPARE(field.headerRow > 0, !field.headerLabel.isEmpty());
+        QCOMPARE(field.headerRow > 0, !field.key.isEmpty());
+        if (field.headerRow == 0)
+            continue;
+        ++facts;
+        QVERIFY(field.text && field.inReadme);
+        rows.insert(field.headerRow);
+        keys.insert(field.key);
+    }
+    QCOMPARE(facts, headerRowCount);
+    QCOMPARE(rows.size(), headerRowCount);
+    QCOMPARE(keys.size(), headerRowCount);
+    // The header's rows are those fields, in their rows' order.
+    for (const SetteiField &field : setteiFields()) {
+        if (field.headerRow == 0)
+            continue;
+        const HeaderRow &row = headerRows().at(size_t(field.headerRow - 1));
+        QCOMPARE(row.label, field.headerLabel);
+        QVERIFY(row.field == field.text);
+    }
+    QCOMPARE(headerRows().front().label, u"  ソフト名  "_s);
+    QVERIFY(headerRows().front().field == &settei::title);
 }
 
 QTEST_APPLESS_MAIN(TestSettei)

@@ -27,6 +27,13 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp LIBS tsuzuri_test_windows)
+# Where Qt has its network module (not in the Windows build), a local server
+# sees that the page view asks nothing of the network.
+find_package(Qt6 QUIET COMPONENTS Network)
+if(TARGET tst_form3 AND TARGET Qt6::Network)
+    target_link_libraries(tst_form3 PRIVATE Qt6::Network)
+    target_compile_definitions(tst_form3 PRIVATE TSUZURI_TEST_SERVER)
+endif()
 # Enter on the focused button and Tab in every window, the lists' focus mark.
 tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp LIBS tsuzuri_test_windows)
 # The texts of every question and message, without a window.
@@ -51,6 +58,8 @@ endif()
 # Not a test: renders the pages and the preview for docs/ (scripts/screenshots).
 add_executable(tsuzuri_screenshots screenshots.cpp)
 target_link_libraries(tsuzuri_screenshots PRIVATE tsuzuri_ui)
+# The page view's picture shows the test fixture readme-rich.md.
+target_compile_definitions(tsuzuri_screenshots PRIVATE TSUZURI_TEST_DATA="${TSUZURI_TEST_DATA}")
 tsuzuri_precompile(tsuzuri_screenshots REUSE_FROM tsuzuri_ui)
 # The preview that follows the wizard's changes.
 tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp LIBS tsuzuri_test_windows)
@@ -58,7 +67,8 @@ tsuzuri_add_test(tst_livepreview SOURCES tst_livepreview.cpp LIBS tsuzuri_test_w
 tsuzuri_add_test(tst_form1_format SOURCES tst_form1_format.cpp
     LIBS tsuzuri_test_windows)
 # Where the preview opens beside the wizard, on a screen of 1920 x 1080
-# offscreen, as built and at twice the scale.
+# offscreen, as built and at twice the scale, and on 1280 x 800 at 1.5
+# (853 x 533 logical, where the wizard makes the room).
 tsuzuri_add_test(tst_previewplace SOURCES tst_previewplace.cpp
     LIBS tsuzuri_test_windows)
 if(WIN32)
@@ -73,19 +83,26 @@ if(NOT TSUZURI_WINDOWS_TESTS)
     set_tests_properties(tst_previewplace_2x PROPERTIES
         ENVIRONMENT "${tsuzuri_screen_1080};QT_SCALE_FACTOR=2;${TSUZURI_TEST_ENV}"
         TIMEOUT 300)
+    add_test(NAME tst_previewplace_150 COMMAND tst_previewplace)
+    set_tests_properties(tst_previewplace_150 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${TSUZURI_TEST_DATA}/offscreen-1280x800.json;QT_SCALE_FACTOR=1.5;${TSUZURI_TEST_ENV}"
+        TIMEOUT 300)
 endif()
 if(TSUZURI_WINDOWS_TESTS)
     # Under wine with the real windows platform on an X server, in a wine
     # virtual desktop, where wine frames and places the windows: at 100 %
-    # and at 150 % of the system's dots per inch (previewplace_wine.sh).
-    # Each brings its own X server and wine prefix; labelled slow.
-    foreach(run "wine;96;1" "wine_150;144;1.5")
+    # and at 150 % of the system's dots per inch on 1920 x 1080, and at
+    # 150 % on 1280 x 800, 853 x 533 logical (previewplace_wine.sh). Each
+    # brings its own X server and wine prefix; labelled slow.
+    foreach(run "wine;96;1;1920x1080" "wine_150;144;1.5;1920x1080" "wine_150_1280x800;144;1.5;1280x800")
         list(GET run 0 suffix)
         list(GET run 1 dpi)
         list(GET run 2 scale)
+        list(GET run 3 desktop)
         add_test(NAME tst_previewplace_${suffix}
             COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/previewplace_wine.sh
-                    $<TARGET_FILE:tst_previewplace> ${CMAKE_BINARY_DIR}/previewplace-${dpi} ${dpi} ${scale})
+                    $<TARGET_FILE:tst_previewplace> ${CMAKE_BINARY_DIR}/previewplace-${suffix}
+                    ${dpi} ${scale} ${desktop})
         set_tests_properties(tst_previewplace_${suffix} PROPERTIES
             ENVIRONMENT "${TSUZURI_WINE_ENV}"
             LABELS slow
@@ -93,15 +110,20 @@ if(TSUZURI_WINDOWS_TESTS)
     endforeach()
 endif()
 if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
-    # The same on a real X server (xcb under Xvfb), where the window system
-    # places and frames the windows; labelled slow.
-    # A screen of 1920 x 1080, as offscreen.
-    add_test(NAME tst_previewplace_x11
-        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1920x1080x24
-                $<TARGET_FILE:tst_previewplace>)
-    set_tests_properties(tst_previewplace_x11 PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
-        SKIP_RETURN_CODE 77
-        LABELS slow
-        TIMEOUT 180)
+    # The same on a real X server (xcb under Xvfb) with a window manager,
+    # which places and frames the windows (previewplace_x11.sh); labelled
+    # slow. A screen of 1920 x 1080, as offscreen, and 1280 x 800 at 1.5.
+    foreach(run "x11;1920x1080x24;1" "x11_150;1280x800x24;1.5")
+        list(GET run 0 suffix)
+        list(GET run 1 screen)
+        list(GET run 2 scale)
+        add_test(NAME tst_previewplace_${suffix}
+            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/previewplace_x11.sh ${screen}
+                    $<TARGET_FILE:tst_previewplace>)
+        set_tests_properties(tst_previewplace_${suffix} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+            SKIP_RETURN_CODE 77
+            LABELS slow
+            TIMEOUT 180)
+    endforeach()
 endif()

@@ -55,7 +55,7 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     connect(escape, &QShortcut::activated, this, &Form1::command3Click);
 
     if (options_.buildPagesLater)
-        pagesAfterPaint_ = true;
+        iconAfterPaint_ = true;
     else
         ensurePages();
 }
@@ -64,13 +64,7 @@ void Form1::ensurePages()
 {
     if (pagesBuilt())
         return;
-    pagesAfterPaint_ = false;
-
-    // The program's icon, for all its windows: the frames take it in the
-    // moment after the first page shows, which decoding its sizes would
-    // otherwise hold back.
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(programIcon());
+    giveIcon();
 
     // Built in page order after the first page and the buttons. Only one
     // page shows at a time, so Tab still goes from 次へ into the page that
@@ -115,14 +109,24 @@ void Form1::watchPage(QWidget *picture)
         edit->installEventFilter(this);
 }
 
+void Form1::giveIcon()
+{
+    iconAfterPaint_ = false;
+    // The program's icon, for all its windows: the frames take it in the
+    // moment after the first page shows, which decoding its sizes would
+    // otherwise hold back.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(programIcon());
+}
+
 bool Form1::event(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && pagesAfterPaint_) {
-        pagesAfterPaint_ = false;
+    if (event->type() == QEvent::Paint && iconAfterPaint_) {
+        iconAfterPaint_ = false;
         // Queued: this paint reaches the screen first.
         QTimer::singleShot(0, this, [this] {
             if (!platform::endRequested())
-                ensurePages();
+                giveIcon();
         });
     }
     return QWidget::event(event);
@@ -250,7 +254,9 @@ platform::FileResult Form1::loadReadme(const QString &path)
 {
     ensurePages();
     settei s = gather();
-    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s);
+    // Read through the window's readings: the preview and Finish take the
+    // same reading while the file stays as it was.
+    const platform::FileResult result = openReadmeByExtension(path, options_.rules, s, &readings_);
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
@@ -395,20 +401,10 @@ void Form1::placePreview()
 {
     placedPreview_ = form3_;
     form3_->installEventFilter(this);
-    QRect client;
-    if (previewKept_) {
-        client = *previewKept_;
-    } else {
-        // Where the system cannot tell the preview's frame before it is
-        // shown, the wizard's is the same system's.
-        const QMargins wizardFrame = systemFrameMargins(this, QMargins());
-        const QMargins frame = systemFrameMargins(form3_, wizardFrame);
-        const QRect outer =
-            placeBeside(geometry().marginsAdded(wizardFrame), form3_->size().grownBy(frame),
-                        screen()->availableGeometry(), QSize(240, 160).grownBy(frame));
-        client = outer.marginsRemoved(frame);
-    }
-    form3_->setGeometry(client);
+    if (previewKept_)
+        form3_->setGeometry(*previewKept_);
+    else
+        placeWindowBeside(form3_, this, QSize(240, 160));
     previewPlacedAt_ = form3_->geometry();
 }
 
@@ -535,12 +531,9 @@ bool Form1::finish()
     hooks.confirmUndecodable = [this](const QString &from, const QList<ReadmeLine> &lines) {
         return askUndecodable(this, from, lines);
     };
-    QString savedTemplate;
-    hooks.saveTemplate = [folder = options_.programFolder, &savedTemplate](const settei &record) {
-        platform::FileResult saved = tmpsaku(record, folder);
-        if (saved)
-            savedTemplate = saved.path;
-        return saved;
+    hooks.templateFile = [folder = options_.programFolder](const settei &record,
+                                                           platform::FileToWrite &file) {
+        return templateToWrite(record, folder, file);
     };
     // The program ends once the user has been told what was written.
     hooks.endProgram = [] {};
@@ -553,7 +546,7 @@ bool Form1::finish()
     if (platform::endRequested())
         return false;
     if (result.status == FinishResult::Status::Ended) {
-        const FinishedReport report{result.writtenReadme, result.updated, savedTemplate,
+        const FinishedReport report{result.writtenReadme, result.updated, result.writtenTemplate,
                                     result.writtenCompanion};
         if (options_.finished)
             options_.finished(this, report);

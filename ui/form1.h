@@ -38,11 +38,13 @@ struct Form1Options
     /// Says what 完了 wrote, before the program ends. Empty: showFinished(),
     /// a modal box; tests that do not look at the box record it here instead.
     std::function<void(QWidget *parent, const FinishedReport &)> finished;
-    /// Builds pages 2 to 5 once the first page has been painted (or when
-    /// something needs them first) instead of in the constructor, so that
-    /// the window appears as quickly as a bare one. The program starts so;
-    /// a test that looks at the controls of a window it never showed builds
-    /// them at once.
+    /// Builds pages 2 to 5 when something first needs them (次へ, プレビュー,
+    /// a template or read-me loaded, a drop) instead of in the constructor,
+    /// so that the window appears as quickly as a bare one and a start that
+    /// ends on the first page (a look, a mistaken start) never pays for the
+    /// other pages' controls; the window icon follows the first paint. The
+    /// program starts so; a test that looks at the controls of a window it
+    /// never showed builds them at once.
     bool buildPagesLater = false;
 
     /// The program's own folder and the rules of this system.
@@ -110,7 +112,7 @@ public:
     /// Builds pages 2 to 5, the section editor and what watches them now,
     /// when they are not yet built (Form1Options::buildPagesLater); every
     /// action that needs them calls it first. Gives the application its
-    /// window icon then, unless it has one.
+    /// window icon then, unless it has one already.
     void ensurePages();
     bool pagesBuilt() const { return editor_ != nullptr; }
 
@@ -140,6 +142,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Decodes the window icon into the application, unless it has one.
+    void giveIcon();
     void buildWindow();
     void buildFirstPage();
     void buildButtons();
@@ -165,7 +169,9 @@ private:
     bool leave();
     bool previewShowing() const;
     /// Puts a preview that is about to be shown for the first time beside
-    /// the wizard (placeBeside()), or where the user last left one.
+    /// the wizard (placeWindowBeside(), which moves the wizard toward the
+    /// screen's edge where no side has room), or where the user last left
+    /// one.
     void placePreview();
     // The one way into the preview: @p plan shown, created hidden when
     // there is none, the live preview's wait cancelled, composed().
@@ -191,16 +197,17 @@ private:
     /// and page 4's change of format comes back to its name. The one copy.
     OpenedReadme opened_;
 
-    /// The read-mes at the destination as last read: the preview and Finish
-    /// read a file once while it stays as it was.
+    /// The read-mes as last read, and the destination's names as last
+    /// listed: opening, the preview and Finish read and parse a file once
+    /// while it stays as it was, and list a folder once while it stays.
     ReadmeReadings readings_;
 
     /// The settings as the wizard started, or as the template or read-me
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
 
-    /// Set while pages 2 to 5 wait for the first paint.
-    bool pagesAfterPaint_ = false;
+    /// Set while the window icon waits for the first paint.
+    bool iconAfterPaint_ = false;
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;

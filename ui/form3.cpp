@@ -1,17 +1,21 @@
 #include "ui/form3.h"
 
 #include "document/finishplan.h"
+#include "document/pagehtml.h"
 #include "document/readmeformat.h"
 #include "ui/windowsupport.h"
 
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -38,47 +42,61 @@ const QString baseTitle = u"Read Me ぷれびゅう"_s;
 // program runs.
 Form3::View chosenView = Form3::View::Text;
 
-// The page with every picture that would be fetched from the network
-// shown as its alternative text: the preview never goes out to the network.
-// The author's own <img> tags count too, their attributes in any order.
-QString withoutRemotePictures(const QString &html)
+// Page1's browser: it loads nothing but the pictures beside the read-me.
+// The page it is given names no other (sitePageHtml()); this is the second
+// lock, for a style sheet or a picture from anywhere else is never asked of
+// the network or the disk.
+class PageBrowser : public QTextBrowser
 {
-    static const QRegularExpression picture(u"<img\\b[^>]*>"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression source(uR"re(\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression alternative(uR"re(\balt\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s,
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression remote(uR"re(^\s*(?:[A-Za-z][A-Za-z0-9+.\-]*:|//))re"_s);
-    const auto value = [](const QRegularExpressionMatch &m) {
-        return m.hasMatch() ? (m.captured(1).isNull() ? m.captured(2) : m.captured(1)) : QString();
-    };
-    QString out;
-    qsizetype from = 0;
-    auto it = picture.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString tag = m.captured();
-        if (!remote.match(value(source.match(tag))).hasMatch())
-            continue;
-        out += QStringView(html).mid(from, m.capturedStart() - from);
-        out += value(alternative.match(tag)); // already escaped, as the tag holds it
-        from = m.capturedEnd();
-    }
-    out += QStringView(html).mid(from);
-    return out;
-}
+public:
+    using QTextBrowser::QTextBrowser;
 
-QToolButton *cornerButton(QWidget *parent, const QString &name, const QString &caption,
-                          const QString &tip)
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type != QTextDocument::ImageResource || !name.scheme().isEmpty() ||
+            !name.host().isEmpty())
+            return {};
+        return QTextBrowser::loadResource(type, name);
+    }
+};
+
+// The switch between the views: a caption beside the horizontal scroll bar,
+// in a face small enough that the bar's height never clips it at any scale.
+QToolButton *viewSwitch(QAbstractScrollArea *area, const QString &name, const QString &caption,
+                        const QString &tip, const QKeySequence &shortcut)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new QToolButton(area);
     button->setObjectName(name);
     button->setText(caption);
-    button->setToolTip(tip);
+    button->setToolTip(u"%1（%2）"_s.arg(tip, shortcut.toString(QKeySequence::NativeText)));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
+    const int height = area->horizontalScrollBar()->sizeHint().height();
+    QFont font = uiFont();
+    for (int pixels = height; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= height - 2)
+            break;
+    }
+    button->setFont(font);
+    button->setMaximumHeight(height);
+    area->addScrollBarWidget(button, Qt::AlignRight);
     return button;
+}
+
+// The page's own face: a sans face for Latin text on every system (the
+// message font Qt starts from draws it serif under wine), the Gothic faces
+// for Japanese.
+QFont pageFont()
+{
+    QFont font;
+    font.setFamilies({u"Segoe UI"_s, u"Noto Sans"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s,
+                      u"Arial"_s, u"Tahoma"_s, u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+                      u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s,
+                      u"Noto Sans CJK JP"_s});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(11);
+    return font;
 }
 
 int toPixels(double twips)
@@ -95,6 +113,12 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
     setAttribute(Qt::WA_DeleteOnClose);
 
     text1_->setObjectName(u"Text1"_s);
+    // What the preview shows is what 完了 writes, so nothing is typed here;
+    // its text is still selected and copied, by the keyboard too, and Tab
+    // goes on to the next control.
+    text1_->setReadOnly(true);
+    text1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text1_->setTabChangesFocus(true);
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,23 +134,38 @@ Form3::Form3(QWidget *parent) : QWidget(parent), text1_(new QPlainTextEdit(this)
     text1_->setFont(font);
     text1_->move(0, 0);
 
-    page1_ = new QTextBrowser(this);
+    page1_ = new PageBrowser(this);
     page1_->setObjectName(u"Page1"_s);
-    // Links show where they go; following one is the reader's job, not
-    // the preview's.
+    page1_->setFont(pageFont());
+    page1_->document()->setDefaultStyleSheet(sitePageStyleSheet());
+    page1_->setTabChangesFocus(true);
+    // A link shows where it goes as it is hovered; a click opens only what
+    // the user's browser or mail program is for (followLink()).
     page1_->setOpenLinks(false);
     page1_->setOpenExternalLinks(false);
+    connect(page1_, &QTextBrowser::anchorClicked, this, &Form3::followLink);
+    connect(page1_, qOverload<const QUrl &>(&QTextBrowser::highlighted), this,
+            [this](const QUrl &link) {
+                if (link.isEmpty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(QCursor::pos(), link.toString(), page1_);
+            });
     page1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page1_->move(0, 0);
     page1_->hide();
 
-    pageView_ = cornerButton(this, u"PageView"_s, u"頁"_s, u"サイトでの見え方で表示します"_s);
-    text1_->setCornerWidget(pageView_);
-    textView_ = cornerButton(this, u"TextView"_s, u"文"_s, u"テキストのまま表示します"_s);
-    page1_->setCornerWidget(textView_);
+    pageView_ = viewSwitch(text1_, u"PageView"_s, u"ページ"_s, u"サイトでの見え方で表示します"_s,
+                           switchKey());
+    textView_ = viewSwitch(page1_, u"TextView"_s, u"テキスト"_s, u"テキストのまま表示します"_s,
+                           switchKey());
     connect(pageView_, &QToolButton::clicked, this, [this] { setView(View::Page); });
     connect(textView_, &QToolButton::clicked, this, [this] { setView(View::Text); });
+    auto *toggle = new QShortcut(switchKey(), this);
+    toggle->setObjectName(u"ViewSwitchKey"_s);
+    connect(toggle, &QShortcut::activated, this,
+            [this] { setView(view_ == View::Page ? View::Text : View::Page); });
     view_ = chosenView;
 
     resize(486, 324);
@@ -171,7 +210,7 @@ void Form3::showView(Placement placement)
             const int top = placement == Placement::FromTop ? 0 : vertical->value();
             const int left = placement == Placement::FromTop ? 0 : horizontal->value();
             page1_->setSearchPaths(folder_.isEmpty() ? QStringList() : QStringList{folder_});
-            page1_->setHtml(withoutRemotePictures(html));
+            page1_->setHtml(html);
             html_ = html;
             vertical->setValue(top);
             horizontal->setValue(left);
@@ -183,6 +222,22 @@ void Form3::showView(Placement placement)
     // The keyboard stays in the view that shows.
     if (page != wasPage && isActiveWindow())
         (page ? static_cast<QWidget *>(page1_) : text1_)->setFocus();
+}
+
+QKeySequence Form3::switchKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+}
+
+void Form3::followLink(const QUrl &link)
+{
+    // A place on the page: a footnote, its back link, a heading.
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        page1_->scrollToAnchor(link.fragment(QUrl::FullyDecoded));
+        return;
+    }
+    if (opensOutside(link))
+        QDesktopServices::openUrl(link);
 }
 
 QString Form3::title(const FinishPlan &plan)

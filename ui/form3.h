@@ -2,7 +2,9 @@
 
 #include "ui/livepreview.h"
 
+#include <QKeySequence>
 #include <QSize>
+#include <QUrl>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -14,16 +16,17 @@ namespace tsuzuri {
 class FinishPlan;
 class ReadmeFormat;
 
-/// Read Me ぷれびゅう: shows the composed read-me in the editable text box
-/// Text1, which always fills the window. Text typed here is never written:
-/// Finish writes what it planned. Escape closes it as its close box does.
-/// Deletes itself when closed.
+/// Read Me ぷれびゅう: shows the composed read-me in the text box Text1,
+/// which always fills the window. It takes no typing, for Finish writes
+/// what it planned; its text can be selected and copied. Escape closes it
+/// as its close box does. Deletes itself when closed.
 ///
 /// A second view, Page1, shows a Markdown read-me as the code hosting site
-/// renders it; the button in the corner between Text1's scroll bars
-/// (PageView, and TextView in Page1's corner to go back) chooses it, and
-/// the choice holds for every preview while the program runs. A text
-/// read-me is shown as text in either view.
+/// renders it (sitePageHtml()); the button ページ beside Text1's horizontal
+/// scroll bar (PageView, and テキスト beside Page1's, TextView, to go back)
+/// and the key switchKey() choose it, and the choice holds for every
+/// preview while the program runs. A text read-me is shown as text in
+/// either view.
 class Form3 : public QWidget
 {
     Q_OBJECT
@@ -65,12 +68,20 @@ public:
     /// zero.
     static QSize text1Size(const QSize &client);
 
+    /// The key that switches between the views, which the buttons' tips
+    /// name.
+    static QKeySequence switchKey();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitText1();
+    // A click on a link of the page: a place on the page is scrolled to;
+    // http, https and mailto go to the user's browser or mail program;
+    // anything else does nothing.
+    void followLink(const QUrl &link);
     // Shows the view chosen, rendering the page when it is the one shown.
     void showView(Placement placement);
 

@@ -360,12 +360,11 @@ QString finishFailureText(const FinishResult &result)
     const platform::FileResult &f = result.failure;
     switch (result.status) {
     case FinishResult::Status::ReadmeFailed:
-        return u"Read Meを書き込めませんでした。\n\nファイル: %1\n理由: %2"_s.arg(
-            QDir::toNativeSeparators(f.path), f.reason);
+        return u"Read Meを書き込めませんでした。どのファイルも書き込んでいません。\n\n"
+               u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(f.path), f.reason);
     case FinishResult::Status::TemplateFailed:
-        return u"Read Me (%1) は書き込みましたが、テンプレートを書き込めませんでした。\n\n"
-               u"ファイル: %2\n理由: %3"_s.arg(QDir::toNativeSeparators(result.writtenReadme),
-                                               QDir::toNativeSeparators(f.path), f.reason);
+        return u"テンプレートを書き込めないため、Read Meも書き込んでいません。\n\n"
+               u"ファイル: %1\n理由: %2"_s.arg(QDir::toNativeSeparators(f.path), f.reason);
     case FinishResult::Status::TemplateRefused:
         return u"このタイトルではテンプレートを保存できません。何も書き込んでいません。\n\n"
                u"ファイル: %1\n理由: %2"_s.arg(f.path, f.reason);
@@ -377,6 +376,7 @@ QString finishFailureText(const FinishResult &result)
     case FinishResult::Status::EmptyDestination:
     case FinishResult::Status::GoneBack:
     case FinishResult::Status::Ended:
+    case FinishResult::Status::Written:
         break;
     }
     return {};

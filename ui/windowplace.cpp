@@ -1,10 +1,12 @@
 #include "ui/windowplace.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <dwmapi.h>
@@ -30,53 +32,117 @@ QRect clampedInto(QRect r, const QRect &area)
     return r;
 }
 
+enum class Side { Right, Left, Below };
+constexpr Side sides[] = {Side::Right, Side::Left, Side::Below};
+
+// The room on @p side of @p beside, as high (or wide) as the area.
+QRect roomOn(Side side, const QRect &beside, const QRect &available, int gap)
+{
+    switch (side) {
+    case Side::Right:
+        return QRect(QPoint(beside.right() + 1 + gap, available.top()), available.bottomRight());
+    case Side::Left:
+        return QRect(available.topLeft(), QPoint(beside.left() - 1 - gap, available.bottom()));
+    case Side::Below:
+        break;
+    }
+    return QRect(QPoint(available.left(), beside.bottom() + 1 + gap), available.bottomRight());
+}
+
+// A window of @p size on @p side of @p beside, inside @p room: level with
+// its top edge (its left edge below it), as far as the room allows.
+QRect placedOn(Side side, const QRect &beside, const QSize &size, const QRect &room)
+{
+    QPoint start(room.left(), beside.top());
+    if (side == Side::Left)
+        start.setX(room.right() + 1 - size.width());
+    else if (side == Side::Below)
+        start = QPoint(beside.left(), room.top());
+    return clampedInto(QRect(start, size), room);
+}
+
+qint64 areaOf(const QSize &size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+bool takes(const QSize &size, const QSize &readable)
+{
+    return size.width() >= readable.width() && size.height() >= readable.height();
+}
+
 } // namespace
 
-QRect placeBeside(const QRect &beside, const QSize &size, const QRect &available,
-                  const QSize &smallest, int gap)
+BesidePlacement placeBeside(const QRect &beside, const QSize &size, const QRect &available,
+                            const QSize &readable, int gap)
 {
-    // The room on each side, as wide (or high) as the area.
-    const QRect right(QPoint(beside.right() + 1 + gap, available.top()), available.bottomRight());
-    const QRect left(available.topLeft(), QPoint(beside.left() - 1 - gap, available.bottom()));
-    const QRect below(QPoint(available.left(), beside.bottom() + 1 + gap), available.bottomRight());
-
-    struct Side
-    {
-        QRect room;
-        QPoint start; // where the window's top left goes when it fits
-    };
-    const Side sides[] = {
-        {right, QPoint(right.left(), beside.top())},
-        {left, QPoint(left.right() + 1 - size.width(), beside.top())},
-        {below, QPoint(beside.left(), below.top())},
-    };
-    for (const Side &side : sides) {
-        if (side.room.width() >= size.width() && side.room.height() >= size.height())
-            return clampedInto(QRect(side.start, size), side.room);
+    for (const Side side : sides) {
+        const QRect room = roomOn(side, beside, available, gap);
+        if (takes(room.size(), size))
+            return {placedOn(side, beside, size, room), beside};
     }
 
-    // Made smaller, on the side with the most room that takes the smallest.
-    const Side *best = nullptr;
-    qint64 bestArea = 0;
-    for (const Side &side : sides) {
-        const int w = std::min(size.width(), side.room.width());
-        const int h = std::min(size.height(), side.room.height());
-        if (w < smallest.width() || h < smallest.height())
-            continue;
-        if (qint64(w) * h > bestArea) {
-            bestArea = qint64(w) * h;
-            best = &side;
+    // Made smaller, on the side with the most room that takes it readable.
+    std::optional<Side> best;
+    QSize bestSize;
+    for (const Side side : sides) {
+        const QSize fitted = size.boundedTo(roomOn(side, beside, available, gap).size());
+        if (takes(fitted, readable) && areaOf(fitted) > areaOf(bestSize)) {
+            best = side;
+            bestSize = fitted;
+        }
+    }
+    if (best)
+        return {placedOn(*best, beside, bestSize, roomOn(*best, beside, available, gap)), beside};
+
+    // Room made: the window it goes beside moved toward the area's edge, on
+    // the side that leaves the most room.
+    const QRect inArea = clampedInto(beside, available);
+    for (const Side side : sides) {
+        QRect atEdge = inArea;
+        if (side == Side::Right)
+            atEdge.moveLeft(available.left());
+        else if (side == Side::Left)
+            atEdge.moveRight(available.right());
+        else
+            atEdge.moveTop(available.top());
+        const QSize fitted = size.boundedTo(roomOn(side, atEdge, available, gap).size());
+        if (takes(fitted, readable) && areaOf(fitted) > areaOf(bestSize)) {
+            best = side;
+            bestSize = fitted;
         }
     }
     if (best) {
-        const QSize fitted(std::min(size.width(), best->room.width()),
-                           std::min(size.height(), best->room.height()));
-        QPoint start = best->start;
-        if (best == &sides[1])
-            start.setX(best->room.right() + 1 - fitted.width());
-        return clampedInto(QRect(start, fitted), best->room);
+        // No farther than the room for the window needs.
+        QRect moved = inArea;
+        if (*best == Side::Right)
+            moved.moveRight(std::min(inArea.right(), available.right() - gap - bestSize.width()));
+        else if (*best == Side::Left)
+            moved.moveLeft(std::max(inArea.left(), available.left() + gap + bestSize.width()));
+        else
+            moved.moveBottom(
+                std::min(inArea.bottom(), available.bottom() - gap - bestSize.height()));
+        return {placedOn(*best, moved, bestSize, roomOn(*best, moved, available, gap)), moved};
     }
-    return clampedInto(QRect(sides[0].start, size.boundedTo(available.size())), available);
+    const QRect right = roomOn(Side::Right, beside, available, gap);
+    return {clampedInto(QRect(QPoint(right.left(), beside.top()), size.boundedTo(available.size())),
+                        available),
+            beside};
+}
+
+void placeWindowBeside(QWidget *window, QWidget *beside, const QSize &readable)
+{
+    // Where the system cannot tell the window's frame before it is shown,
+    // that of the window beside it is the same system's.
+    const QMargins besideFrame = systemFrameMargins(beside, QMargins());
+    const QMargins frame = systemFrameMargins(window, besideFrame);
+    const QRect outer = beside->geometry().marginsAdded(besideFrame);
+    const BesidePlacement placed =
+        placeBeside(outer, window->size().grownBy(frame), beside->screen()->availableGeometry(),
+                    readable.grownBy(frame));
+    if (placed.beside != outer)
+        beside->move(beside->pos() + (placed.beside.topLeft() - outer.topLeft()));
+    window->setGeometry(placed.window.marginsRemoved(frame));
 }
 
 QMargins systemFrameMargins(QWidget *window, const QMargins &fallback)

@@ -11,16 +11,35 @@ class QWidget;
 
 namespace tsuzuri {
 
-/// The frame, of outer size @p size, for a window that goes beside the
+/// Two windows' frames side by side: the one placed, and the one it was
+/// placed beside, moved where that made the room.
+struct BesidePlacement
+{
+    QRect window;
+    QRect beside;
+};
+
+/// The frames for a window of outer size @p size that goes beside the
 /// window whose frame is @p beside, inside @p available (the screen's area
 /// without its task bars), @p gap pixels from it: right of it, else left of
 /// it, else below it, where the whole window has room. Where no side has
 /// room for all of it, the side with the most room that still takes
-/// @p smallest, the window made smaller to fit there. Where not even that
-/// fits, right of it as far as the area allows, no larger than the area:
-/// overlapping, but on the screen.
-QRect placeBeside(const QRect &beside, const QSize &size, const QRect &available,
-                  const QSize &smallest, int gap = 8);
+/// @p readable, the window made smaller to fit there. Where no side takes
+/// even that, @p beside moves toward the area's edge (left, right or up,
+/// whichever leaves the window the most room, no farther than that room
+/// needs), and the window goes into the room made, smaller where it must
+/// be: neither covers the other. Only where not even that leaves
+/// @p readable (an area hardly larger than @p beside), right of it as far
+/// as the area allows, no larger than the area: overlapping, but on the
+/// screen.
+BesidePlacement placeBeside(const QRect &beside, const QSize &size, const QRect &available,
+                            const QSize &readable, int gap = 8);
+
+/// Opens @p window, not shown yet, beside the shown top-level @p beside
+/// with placeBeside(), the frames as the system draws them: @p window's
+/// client area at least @p readable where the screen has room for it, and
+/// @p beside moved where that made the room.
+void placeWindowBeside(QWidget *window, QWidget *beside, const QSize &readable);
 
 /// The margins that the system's frame adds around the client area of the
 /// top-level @p window, as the user sees them, in device-independent pixels.

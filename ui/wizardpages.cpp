@@ -16,7 +16,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,50 @@ public:
     }
 };
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// Each text of the wizard is one line of the read-me, which a line break
+// would end early (the rest read back as a line of its own, or the file
+// refused). A text pasted with line breaks becomes one line: each run of
+// them inside it a space, those at its ends dropped. Everything else stays
+// as typed.
+class OneLineValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), isLineBreak))
+            return Acceptable;
+        QString line;
+        int newPos = 0;
+        bool pending = false; // a run of line breaks after some text
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (i == pos)
+                newPos = int(line.size());
+            const QChar c = input.at(i);
+            if (isLineBreak(c)) {
+                pending = !line.isEmpty();
+                continue;
+            }
+            if (pending)
+                line += u' ';
+            pending = false;
+            line += c;
+        }
+        if (pos >= input.size())
+            newPos = int(line.size());
+        input = line;
+        pos = std::min(newPos, int(line.size()));
+        return Acceptable;
+    }
+};
+
 // The label over the control of @p field, with the field's caption: the
 // questions name the field by the same words (setteiFields()).
 QLabel *fieldLabel(QWidget *page, const QString &name, const QString &field, int x, int y, int w,
@@ -78,12 +124,18 @@ QWidget *WizardPage::buildField(QWidget *page, const QString &name, int x, int y
     Q_ASSERT(field);
     QWidget *control = nullptr;
     switch (field->control) {
-    case SetteiField::Control::TextBox:
-        control = textBox(page, name, x, y, w, h);
+    case SetteiField::Control::TextBox: {
+        QLineEdit *box = textBox(page, name, x, y, w, h);
+        box->setValidator(new OneLineValidator(box));
+        control = box;
         break;
-    case SetteiField::Control::EditableChoice:
-        control = comboBox(page, name, x, y, w, h);
+    }
+    case SetteiField::Control::EditableChoice: {
+        QComboBox *combo = comboBox(page, name, x, y, w, h);
+        combo->setValidator(new OneLineValidator(combo));
+        control = combo;
         break;
+    }
     case SetteiField::Control::FixedChoice: {
         auto *combo = place(new QComboBox(page), name, x, y, w, h);
         fitComboToEntries(combo);
@@ -330,14 +382,13 @@ OtherSettingsPage::OtherSettingsPage(QWidget *page, const OpenedReadme &opened) 
         previousFormat_ = format_;
         format_ = now;
     });
-    // A Markdown read-me has no brackets and no ruling line: the two
-    // choices change nothing in it while it is chosen (templates still
-    // keep them).
+    // A format without brackets and ruling (Markdown) leaves the two
+    // choices without effect while it is chosen (templates still keep them).
     QObject::connect(combo8_, &QComboBox::currentTextChanged, combo8_,
                      [combo5, combo6](const QString &combo8) {
-                         const bool markdown = readmeFormat(combo8).extension() == u".md"_s;
-                         combo5->setEnabled(!markdown);
-                         combo6->setEnabled(!markdown);
+                         const bool drawn = readmeFormat(combo8).drawsBracketsAndRuling();
+                         combo5->setEnabled(drawn);
+                         combo6->setEnabled(drawn);
                      });
     QObject::connect(combo8_, &QComboBox::activated, combo8_, [this] {
         // Choosing the shown entry again repeats the last change, which

@@ -7,6 +7,11 @@
 #   bash bench/startup/startup.sh [ROUNDS] [BUILD]    (defaults: 20, build)
 #   TSUZURI_BARE_TEXT=1 bash bench/startup/startup.sh   the bare window with
 #                      one line of Japanese text, which starts the fonts
+#   TSUZURI_MAPWATCH_LINGER_MS=1500 bash bench/startup/startup.sh   each
+#                      program runs on 1.5 s past its map and its window is
+#                      then closed as by its close box: the peak memory
+#                      covers the start up to the window closed, what the
+#                      program does after its first paint included
 #   bash bench/startup/startup.sh --instructions [BUILD]   each program once
 #                      under callgrind instead, which counts the instructions
 #                      it ran until mapwatch ended it at the map: the same
