@@ -114,7 +114,10 @@ QString fieldListHelp()
 const std::vector<ScriptOption> &scriptOptions()
 {
     static const std::vector<ScriptOption> options = {
-        {{u"version"_s}, u"版"_s, u"バージョンを「版」にします。"_s},
+        {{u"version"_s},
+         u"版"_s,
+         u"バージョンを「版」にします。最初の数字の前の\n"
+         u"「v」は版に含めません（v1.03 は 1.03）。"_s},
         {{u"date"_s},
          u"日付"_s,
          u"作成日時を「日付」にします。today は今日の日付\n"
@@ -147,6 +150,10 @@ const std::vector<ScriptOption> &scriptOptions()
          u"    その下の字下げした行（# で始まる行は注釈）\n"
          u"  Keep a Changelog:「## [1.03] - 2026-12-20」と\n"
          u"    その下のリスト（[Unreleased] は飛ばします）\n"
+         u"変更履歴は Read Me と同じに読みます（BOM の\n"
+         u"有無を含めた UTF-8、BOM のある UTF-16、UTF-8 で\n"
+         u"なければシフトJIS）。版の最初の数字の前の「v」は\n"
+         u"版に含めません。\n"
          u"書く形:\n"
          u"  .txt: 「Ver 1.03（2026/12/20）」の行と、字下げを\n"
          u"    全角空白一つにした各行（Keep a Changelog の\n"
@@ -391,7 +398,7 @@ int Command::parse(const QStringList &arguments, Options &options)
     if (!single(version, text) || !line(version, text))
         return ScriptUsage;
     if (parser.isSet(version))
-        options.version = text;
+        options.version = versionNumber(text);
     text.clear();
     if (!single(date, text) || !line(date, text))
         return ScriptUsage;
@@ -454,8 +461,12 @@ int Command::parse(const QStringList &arguments, Options &options)
             return ScriptUsage;
         }
         ChangelogEntry entry;
-        QString why;
-        if (!newestChangelogEntry(QString::fromUtf8(bytes), entry, why)) {
+        QString why, changelog;
+        if (!decodeChangelog(bytes, changelog, why)) {
+            fail(u"%1: 変更履歴の文字コードを読み取れません: %2"_s.arg(shown(text), why));
+            return ScriptUsage;
+        }
+        if (!newestChangelogEntry(changelog, entry, why)) {
             fail(u"%1: 変更履歴の一番新しい版を読み取れません: %2"_s.arg(shown(text), why));
             return ScriptUsage;
         }

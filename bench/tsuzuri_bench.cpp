@@ -361,7 +361,7 @@ void BM_OpenAndUpdate(benchmark::State &state)
     hooks.endProgram = [] {};
     for (auto _ : state) {
         tsuzuri::settei s = tsuzuri::startupSettei(rules);
-        if (!tsuzuri::openTextReadme(folder.path(), rules, s)) {
+        if (!tsuzuri::openTextReadme(folder.path(), QStringLiteral(".txt"), rules, s)) {
             state.SkipWithError("cannot open the read-me");
             return;
         }

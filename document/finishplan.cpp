@@ -188,7 +188,9 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
     // the result names the file as asked.
     platform::FileResult result = reading.read ? reading.parsed.updatable : reading.read;
     result.path = path;
-    if (!result)
+    // A file that opened but cannot be updated still gives its content, for
+    // carrying its author's lines into a read-me of another format.
+    if (!reading.read || !reading.parsed.content)
         return {result, nullptr};
     auto content = at.contents.constFind(format.name());
     if (content == at.contents.cend())
@@ -319,8 +321,11 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
             own = losslessFormatLike(*own);
         if (!own)
             return;
+        // A file read whole that cannot be updated (a Markdown file ending
+        // in a fence left open) still carries its author's lines as they
+        // stand: never a fresh read-me without them.
         const ReadmeReadings::Reading reading = readings->read(r.opened.path, *own);
-        if (reading.result && reading.content) {
+        if (reading.content) {
             plan.carriedFrom_ = r.opened.path;
             plan.carried_ = reading.content;
         }

@@ -176,7 +176,9 @@ public:
     std::shared_ptr<const ReadmeReading> reading(const QString &path, const ReadmeFormat &format);
 
     /// What an update into one format starts from: the content on success,
-    /// the reason otherwise.
+    /// the reason otherwise. A file that opened but cannot be updated gives
+    /// the reason and its content too, which only carrying its author's
+    /// lines into another format uses.
     struct Reading
     {
         platform::FileResult result;

@@ -3,6 +3,7 @@
 
 #include "document/gfm.h"
 #include "document/pagehtml.h"
+#include "document/readmelines.h"
 #include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -233,29 +235,6 @@ void putHeading(QString &out, const char *marks, const QString &text)
     out += u'\n';
 }
 
-// Splits at CR LF, a bare LF or a lone CR, as CommonMark counts lines. A
-// last line without a line end counts only when it holds something.
-std::vector<QByteArrayView> splitLines(QByteArrayView bytes)
-{
-    std::vector<QByteArrayView> lines;
-    const char *p = bytes.data();
-    const char *end = p + bytes.size();
-    const char *start = p;
-    while (p != end) {
-        if (*p == '\r' || *p == '\n') {
-            lines.emplace_back(start, p - start);
-            if (*p == '\r' && p + 1 != end && p[1] == '\n')
-                ++p;
-            start = ++p;
-        } else {
-            ++p;
-        }
-    }
-    if (start != end)
-        lines.emplace_back(start, end - start);
-    return lines;
-}
-
 bool isBlank(QByteArrayView line)
 {
     for (char c : line) {
@@ -264,6 +243,38 @@ bool isBlank(QByteArrayView line)
     }
     return true;
 }
+
+// The lines of a Markdown file, numbered from 1 as cmark-gfm numbers them:
+// every line number in reading a file is one of these, from the first step
+// to the message that names a line, and none is an index.
+class MarkdownLines
+{
+public:
+    // Split as CommonMark counts lines (splitLines()); LF where the file
+    // has no line end to follow.
+    explicit MarkdownLines(QByteArrayView bytes)
+        : split_(splitLines(bytes, CodeUnits::Bytes, LineEnd::Lf))
+    {
+    }
+
+    int count() const { return int(split_.size()); }
+    QByteArrayView at(int line) const { return split_.line(line); }
+    bool blank(int line) const { return isBlank(at(line)); }
+    // The lines from @p first to @p last, both included, as the file holds
+    // them; none when @p last is before @p first.
+    QList<QByteArray> between(int first, int last) const
+    {
+        QList<QByteArray> out;
+        for (int line = first; line <= last; ++line)
+            out.append(at(line).toByteArray());
+        return out;
+    }
+    LineEnd lineEnd() const { return split_.lineEnd; }
+    bool endsInLineEnd() const { return split_.endsInLineEnd; }
+
+private:
+    SplitLines split_;
+};
 
 // The text a reader shows for the inline content of @p node: markup and
 // HTML tags taken away, escapes and references resolved, a line break read
@@ -308,7 +319,7 @@ bool isHeading(cmark_node *node, int level)
 // which would take the author's next line into the heading,
 // so the heading's own lines are read from the source: an ATX heading is its
 // start line, a setext one ends at the first underline after it.
-int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines)
+int headingEndLine(cmark_node *heading, const MarkdownLines &lines)
 {
     const int start = cmark_node_get_start_line(heading);
     const auto indentOf = [](QByteArrayView line) {
@@ -319,7 +330,7 @@ int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines
     };
     // An ATX opening: one to six "#" and then a blank or the line's end
     // ("#foo" over "---" is a setext heading's text).
-    const QByteArrayView first = lines[size_t(start) - 1];
+    const QByteArrayView first = lines.at(start);
     qsizetype marks = indentOf(first);
     const qsizetype from = marks;
     while (marks < first.size() && first[marks] == '#')
@@ -329,8 +340,8 @@ int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines
         return start;
     // The text takes at least the start line, which may itself look like an
     // underline ("==" over "---").
-    for (int line = start + 1; line <= int(lines.size()); ++line) {
-        const QByteArrayView text = lines[size_t(line) - 1];
+    for (int line = start + 1; line <= lines.count(); ++line) {
+        const QByteArrayView text = lines.at(line);
         qsizetype i = indentOf(text);
         const char mark = i < text.size() ? text[i] : '\0';
         if (mark != '=' && mark != '-')
@@ -341,15 +352,6 @@ int headingEndLine(cmark_node *heading, const std::vector<QByteArrayView> &lines
             return line;
     }
     return start;
-}
-
-QList<QByteArray> linesBetween(const std::vector<QByteArrayView> &lines, int first, int last)
-{
-    // first and last count from 1, both included.
-    QList<QByteArray> out;
-    for (int line = first; line <= last; ++line)
-        out.append(lines[size_t(line) - 1].toByteArray());
-    return out;
 }
 
 // Which old section each List2 heading takes. Markdown holds every
@@ -393,7 +395,7 @@ constexpr char kProbe[] = "## \xE2\x80\x8B\n";
 // YAML front matter, which GitHub shows as a table and tools such as Jekyll
 // read: a first line "---", up to a line "---" or "...". Returns its last
 // line, from 1, or 0 when the file has none.
-int frontMatterEnd(const std::vector<QByteArrayView> &lines)
+int frontMatterEnd(const MarkdownLines &lines)
 {
     const auto is = [](QByteArrayView line, const char *marks) {
         qsizetype end = line.size();
@@ -401,11 +403,11 @@ int frontMatterEnd(const std::vector<QByteArrayView> &lines)
             --end;
         return line.first(end) == QByteArrayView(marks);
     };
-    if (lines.empty() || !is(lines.front(), "---"))
+    if (lines.count() == 0 || !is(lines.at(1), "---"))
         return 0;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (is(lines[i], "---") || is(lines[i], "..."))
-            return int(i) + 1;
+    for (int line = 2; line <= lines.count(); ++line) {
+        if (is(lines.at(line), "---") || is(lines.at(line), "..."))
+            return line;
     }
     return 0;
 }
@@ -471,8 +473,8 @@ std::vector<cmark_node *> topBlocks(cmark_node *root, int probeLine, bool &probe
 // lies in one of @p blocks: a line the tree does not show (a link reference
 // definition) would not be seen for what it is. The first line that does
 // not, or 0.
-int lineOutsideBlocks(const std::vector<cmark_node *> &blocks,
-                      const std::vector<QByteArrayView> &lines, int first, int last)
+int lineOutsideBlocks(const std::vector<cmark_node *> &blocks, const MarkdownLines &lines,
+                      int first, int last)
 {
     // The blocks come in the order of their lines, so one walk does.
     // cmark-gfm gives an HTML block that ends on its first line the end
@@ -482,7 +484,7 @@ int lineOutsideBlocks(const std::vector<cmark_node *> &blocks,
     };
     size_t block = 0;
     for (int line = first; line <= last; ++line) {
-        if (isBlank(lines[size_t(line) - 1]))
+        if (lines.blank(line))
             continue;
         while (block < blocks.size() && endOf(blocks[block]) < line)
             ++block;
@@ -531,86 +533,125 @@ QString composeMarkdown(const settei &s)
     return text;
 }
 
-bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayoutError *error)
-{
-    const auto fail = [error](int line, const QString &reason) {
-        if (error)
-            *error = {line, reason};
-        return false;
-    };
+namespace {
 
-    MarkdownReadme read;
+// Where a step of reading finds the layout stopping; none when it goes on.
+using Refusal = std::optional<ReadmeLayoutError>;
+
+Refusal refuse(int line, const QString &reason)
+{
+    return ReadmeLayoutError{line, reason};
+}
+
+// Takes a UTF-8 byte-order mark off @p bytes (@p bom says whether there was
+// one); a UTF-16 or UTF-32 one is refused.
+Refusal takeByteOrderMark(QByteArrayView &bytes, bool &bom)
+{
+    const ByteOrderMark mark = byteOrderMarkOf(bytes);
     // Notepad's "Unicode": every other byte of Japanese text would read as
     // something else.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return fail(1, u"UTF-16のファイルです（MarkdownはUTF-8で保存してください）"_s);
-    read.bom = bytes.startsWith(utf8Bom);
-    if (read.bom)
-        bytes = bytes.sliced(utf8Bom.size());
-    const std::vector<QByteArrayView> lines = splitLines(bytes);
-    if (lines.empty())
-        return fail(1, u"ファイルが空です"_s);
-    // Bytes that are not UTF-8 read as U+FFFD and would not come back.
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (utf8Exactly(lines[i]).toUtf8() != lines[i])
-            return fail(int(i) + 1, u"UTF-8ではない文字があります"_s);
-    }
-    const int lineCount = int(lines.size());
+    if (mark == ByteOrderMark::Utf16LE || mark == ByteOrderMark::Utf16BE)
+        return refuse(1, u"UTF-16のファイルです（MarkdownはUTF-8で保存してください）"_s);
+    if (mark == ByteOrderMark::Utf32)
+        return refuse(1, u"UTF-32のファイルです（MarkdownはUTF-8で保存してください）"_s);
+    bom = mark == ByteOrderMark::Utf8;
+    if (bom)
+        bytes = bytes.sliced(byteOrderMarkSize(mark));
+    return std::nullopt;
+}
 
-    QByteArray source = bytes.toByteArray();
-    if (!source.endsWith('\n') && !source.endsWith('\r'))
-        source += '\n';
-    const QByteArray text = source;
-    source += kProbe;
+// Refuses a file without lines, and the first line that is not UTF-8: its
+// bytes would read as U+FFFD and not come back.
+Refusal checkUtf8(QByteArrayView bytes, const MarkdownLines &lines)
+{
+    if (lines.count() == 0)
+        return refuse(1, u"ファイルが空です"_s);
+    if (isUtf8(bytes))
+        return std::nullopt;
+    // A character never spans a line end, so one line holds the fault.
+    for (int line = 1; line <= lines.count(); ++line) {
+        if (!isUtf8(lines.at(line)))
+            return refuse(line, u"UTF-8ではない文字があります"_s);
+    }
+    return std::nullopt;
+}
+
+// The top-level blocks of a file as the site reads it, and what a heading
+// written after its last line would become.
+struct MarkdownBlocks
+{
+    std::unique_ptr<GfmDocument> tree;
+    std::vector<cmark_node *> top; ///< the probe taken off
+    /// See MarkdownReadme::tailNeedsEmptyLine and openBlockLine.
+    bool tailNeedsEmptyLine = false;
+    int openBlockLine = 0;
+};
+
+// @p source (the file's text and the probe) with its image openers bounded
+// (kImageWork): made "x[" but in the lines whose text counts, the headings of
+// level 1 and 2 and the entries of the first list after a title; refused when
+// those lines hold too many themselves.
+Refusal boundImageOpeners(QByteArray &source, const MarkdownLines &lines)
+{
+    // Read once without images for the blocks, then again with the lines
+    // whose text counts as they are.
+    const GfmDocument blocksOnly(withoutImageOpeners(source, {}));
+    if (!blocksOnly.root())
+        return refuse(1, u"Markdownとして読めません"_s);
+    const int lineCount = lines.count();
+    std::vector<bool> kept(size_t(lineCount) + 2, false);
+    const auto keep = [&](cmark_node *node, int last) {
+        for (int line = cmark_node_get_start_line(node); line <= last && line <= lineCount; ++line)
+            kept[size_t(line)] = true;
+    };
+    bool titled = false, listed = false;
+    for (cmark_node *node = cmark_node_first_child(blocksOnly.root()); node;
+         node = cmark_node_next(node)) {
+        if (cmark_node_get_start_line(node) > lineCount)
+            break; // the probe
+        if (isHeading(node, 1) || isHeading(node, 2)) {
+            keep(node, headingEndLine(node, lines));
+            titled = titled || isHeading(node, 1);
+        } else if (cmark_node_get_type(node) == CMARK_NODE_LIST && titled && !listed) {
+            listed = true;
+            for (cmark_node *item = cmark_node_first_child(node); item;
+                 item = cmark_node_next(item))
+                keep(item, cmark_node_get_start_line(item));
+        }
+    }
+    // Those lines together stay within the bound.
+    qint64 openers = 0, closers = 0;
+    for (int line = 1; line <= lineCount; ++line) {
+        if (!kept[size_t(line)])
+            continue;
+        openers += lines.at(line).count("![");
+        closers += lines.at(line).count(']');
+        if (openers * closers > kImageWork)
+            return refuse(line, u"「![」と「]」が多すぎて読み切れません"_s);
+    }
+    source = withoutImageOpeners(source, kept);
+    return std::nullopt;
+}
+
+// Reads the blocks of @p bytes, a heading (the probe) written after the last
+// line telling whether the file ends in a block that would take one in.
+Refusal readBlocks(QByteArrayView bytes, const MarkdownLines &lines, MarkdownBlocks &blocks)
+{
+    QByteArray text = bytes.toByteArray();
+    if (!text.endsWith('\n') && !text.endsWith('\r'))
+        text += '\n';
+    QByteArray source = text + kProbe;
     const bool boundImages = imageWork(text) > kImageWork;
     if (boundImages) {
-        // Read once without images for the blocks, then again with the
-        // lines whose text counts as they are.
-        const GfmDocument blocksOnly(withoutImageOpeners(source, {}));
-        if (!blocksOnly.root())
-            return fail(1, u"Markdownとして読めません"_s);
-        std::vector<bool> kept(size_t(lineCount) + 2, false);
-        const auto keep = [&](cmark_node *node, int last) {
-            for (int line = cmark_node_get_start_line(node); line <= last && line <= lineCount;
-                 ++line)
-                kept[size_t(line)] = true;
-        };
-        // The text of the headings of level 1 and 2 and of the entries of
-        // the first list after a title counts.
-        bool titled = false, listed = false;
-        for (cmark_node *node = cmark_node_first_child(blocksOnly.root()); node;
-             node = cmark_node_next(node)) {
-            if (cmark_node_get_start_line(node) > lineCount)
-                break; // the probe
-            if (isHeading(node, 1) || isHeading(node, 2)) {
-                keep(node, headingEndLine(node, lines));
-                titled = titled || isHeading(node, 1);
-            } else if (cmark_node_get_type(node) == CMARK_NODE_LIST && titled && !listed) {
-                listed = true;
-                for (cmark_node *item = cmark_node_first_child(node); item;
-                     item = cmark_node_next(item))
-                    keep(item, cmark_node_get_start_line(item));
-            }
-        }
-        // Those lines together stay within the bound.
-        qint64 openers = 0, closers = 0;
-        for (int line = 1; line <= lineCount; ++line) {
-            if (!kept[size_t(line)])
-                continue;
-            openers += lines[size_t(line) - 1].count("![");
-            closers += lines[size_t(line) - 1].count(']');
-            if (openers * closers > kImageWork)
-                return fail(line, u"「![」と「]」が多すぎて読み切れません"_s);
-        }
-        source = withoutImageOpeners(source, kept);
+        if (Refusal refusal = boundImageOpeners(source, lines))
+            return refusal;
     }
-    const GfmDocument tree(source);
-    cmark_node *const root = tree.root();
-    if (!root)
-        return fail(1, u"Markdownとして読めません"_s);
+    blocks.tree = std::make_unique<GfmDocument>(source);
+    if (!blocks.tree->root())
+        return refuse(1, u"Markdownとして読めません"_s);
     bool probeRead = false;
-    std::vector<cmark_node *> blocks = topBlocks(root, lineCount + 1, probeRead);
-    if (!probeRead && !blocks.empty()) {
+    blocks.top = topBlocks(blocks.tree->root(), lines.count() + 1, probeRead);
+    if (!probeRead && !blocks.top.empty()) {
         // A block that only an empty line ends (an HTML block such as
         // "<details>" … "</details>", a table) takes in a heading written
         // right after it, but not one after an empty line; a code fence or
@@ -621,78 +662,121 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
         const GfmDocument again(spaced);
         bool spacedRead = false;
         if (again.root())
-            topBlocks(again.root(), lineCount + 2, spacedRead);
+            topBlocks(again.root(), lines.count() + 2, spacedRead);
         if (spacedRead)
-            read.tailNeedsEmptyLine = true;
+            blocks.tailNeedsEmptyLine = true;
         else
-            read.openBlockLine = cmark_node_get_start_line(blocks.back());
+            blocks.openBlockLine = cmark_node_get_start_line(blocks.top.back());
     }
+    return std::nullopt;
+}
 
-    // Before the title: YAML front matter and HTML blocks (a comment such as
-    // "<!-- markdownlint-disable -->"), kept as they stand.
+// Whether @p block shows nothing but HTML tags: an HTML block, or a paragraph
+// of tags alone such as the back-to-top anchor <a name="readme-top"></a>,
+// which starts no HTML block as its closing tag follows on the same line.
+bool onlyHtml(cmark_node *block)
+{
+    if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK)
+        return true;
+    if (cmark_node_get_type(block) != CMARK_NODE_PARAGRAPH)
+        return false;
+    bool tag = false;
+    for (cmark_node *child = cmark_node_first_child(block); child; child = cmark_node_next(child)) {
+        switch (cmark_node_get_type(child)) {
+        case CMARK_NODE_HTML_INLINE:
+            tag = true;
+            break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            break;
+        case CMARK_NODE_TEXT: {
+            const char *literal = cmark_node_get_literal(child);
+            if (literal && !isBlank(QByteArrayView(literal)))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return tag;
+}
+
+// Finds the title: line 1, or after YAML front matter and blocks of HTML
+// alone (a comment such as "<!-- markdownlint-disable -->", an anchor), which
+// are kept as they stand. @p title gets the title's block.
+Refusal findTitle(const std::vector<cmark_node *> &blocks, const MarkdownLines &lines,
+                  MarkdownReadme &read, size_t &title)
+{
     const QString noTitle = u"%1行目が「# ソフト名」の見出しではありません"_s;
     const int frontEnd = frontMatterEnd(lines);
     size_t at = 0;
     while (at < blocks.size() && cmark_node_get_start_line(blocks[at]) <= frontEnd)
         ++at;
     if (frontEnd == 0 && (blocks.empty() || cmark_node_get_start_line(blocks[0]) != 1))
-        return fail(1, noTitle.arg(1));
-    while (at < blocks.size() && cmark_node_get_type(blocks[at]) == CMARK_NODE_HTML_BLOCK)
+        return refuse(1, noTitle.arg(1));
+    while (at < blocks.size() && onlyHtml(blocks[at]))
         ++at;
     if (at == blocks.size() || !isHeading(blocks[at], 1)) {
-        const int line = at == blocks.size() ? std::min(lineCount, frontEnd + 1)
+        const int line = at == blocks.size() ? std::min(lines.count(), frontEnd + 1)
                                              : cmark_node_get_start_line(blocks[at]);
-        return fail(line, noTitle.arg(line));
+        return refuse(line, noTitle.arg(line));
     }
-    cmark_node *const title = blocks[at];
-    const int titleStart = cmark_node_get_start_line(title);
-    if (const int line = lineOutsideBlocks({blocks.begin(), blocks.begin() + at}, lines,
+    const int titleStart = cmark_node_get_start_line(blocks[at]);
+    if (const int line = lineOutsideBlocks({blocks.begin(), blocks.begin() + qsizetype(at)}, lines,
                                            frontEnd + 1, titleStart - 1))
-        return fail(line, u"ソフト名の前に別の行があります"_s);
-    read.beforeTitle = linesBetween(lines, 1, titleStart - 1);
-    read.values.append(shownText(title));
-    const int titleEnd = headingEndLine(title, lines);
-    read.valueLines.append(linesBetween(lines, titleStart, titleEnd).join('\n'));
+        return refuse(line, u"ソフト名の前に別の行があります"_s);
+    read.beforeTitle = lines.between(1, titleStart - 1);
+    read.values.append(shownText(blocks[at]));
+    read.valueLines.append(lines.between(titleStart, headingEndLine(blocks[at], lines)).join('\n'));
+    title = at;
+    return std::nullopt;
+}
 
-    // Between the title and the list: badges, a picture, a description;
-    // anything but a heading that would start a section or another list.
-    const QString noList = u"ソフト名の後に「- 作成者: …」のリストがありません"_s;
-    const size_t afterTitle = at + 1;
-    size_t listAt = afterTitle;
-    while (listAt < blocks.size() && cmark_node_get_type(blocks[listAt]) != CMARK_NODE_LIST) {
-        if (cmark_node_get_type(blocks[listAt]) == CMARK_NODE_HEADING &&
-            cmark_node_get_heading_level(blocks[listAt]) <= 2)
+// Finds the list of facts after the title at @p title: the blocks between
+// (badges, a picture, a description; anything but a heading that would
+// start a section, or another list), then the nine entries "- label: value",
+// one line each, only empty lines between them. @p list gets the list's
+// block, @p lastEntry the ninth entry's line.
+Refusal findFactList(const std::vector<cmark_node *> &blocks, const MarkdownLines &lines,
+                     size_t title, MarkdownReadme &read, size_t &list, int &lastEntry)
+{
+    const int titleEnd = headingEndLine(blocks[title], lines);
+    const size_t afterTitle = title + 1;
+    size_t at = afterTitle;
+    while (at < blocks.size() && cmark_node_get_type(blocks[at]) != CMARK_NODE_LIST) {
+        if (cmark_node_get_type(blocks[at]) == CMARK_NODE_HEADING &&
+            cmark_node_get_heading_level(blocks[at]) <= 2)
             break;
-        ++listAt;
+        ++at;
     }
-    if (listAt == blocks.size() || cmark_node_get_type(blocks[listAt]) != CMARK_NODE_LIST ||
-        cmark_node_get_list_type(blocks[listAt]) != CMARK_BULLET_LIST)
-        return fail(afterTitle < blocks.size() ? cmark_node_get_start_line(blocks[afterTitle])
-                                               : std::min(titleEnd + 1, lineCount),
-                    noList);
-    cmark_node *list = blocks[listAt];
-    const int listStart = cmark_node_get_start_line(list);
-    if (const int line = lineOutsideBlocks({blocks.begin() + afterTitle, blocks.begin() + listAt},
-                                           lines, titleEnd + 1, listStart - 1))
-        return fail(line, u"ソフト名とリストの間に別の行があります"_s);
-    read.beforeList = linesBetween(lines, titleEnd + 1, listStart - 1);
+    if (at == blocks.size() || cmark_node_get_type(blocks[at]) != CMARK_NODE_LIST ||
+        cmark_node_get_list_type(blocks[at]) != CMARK_BULLET_LIST)
+        return refuse(afterTitle < blocks.size() ? cmark_node_get_start_line(blocks[afterTitle])
+                                                 : std::min(titleEnd + 1, lines.count()),
+                      u"ソフト名の後に「- 作成者: …」のリストがありません"_s);
+    const int listStart = cmark_node_get_start_line(blocks[at]);
+    if (const int line = lineOutsideBlocks(
+            {blocks.begin() + qsizetype(afterTitle), blocks.begin() + qsizetype(at)}, lines,
+            titleEnd + 1, listStart - 1))
+        return refuse(line, u"ソフト名とリストの間に別の行があります"_s);
+    read.beforeList = lines.between(titleEnd + 1, listStart - 1);
 
     const QStringList &labels = markdownLabels();
-    cmark_node *item = cmark_node_first_child(list);
-    int ninthLine = 0;
+    cmark_node *item = cmark_node_first_child(blocks[at]);
     int next = listStart;
     for (qsizetype i = 0; i < labels.size(); ++i, item = cmark_node_next(item)) {
-        const QString label = labels[i];
+        const QString &label = labels[i];
         if (!item)
-            return fail(std::min(next, lineCount), u"「%1」の項目がありません"_s.arg(label));
+            return refuse(std::min(next, lines.count()), u"「%1」の項目がありません"_s.arg(label));
         const int line = cmark_node_get_start_line(item);
         // Only empty lines between entries (a loose list), kept as they are.
         for (int gap = next; gap < line; ++gap) {
-            if (!isBlank(lines[size_t(gap) - 1]))
-                return fail(gap, u"リストの項目の間に別の行があります"_s);
+            if (!lines.blank(gap))
+                return refuse(gap, u"リストの項目の間に別の行があります"_s);
         }
         if (i > 0)
-            read.entryGaps.append(linesBetween(lines, next, line - 1));
+            read.entryGaps.append(lines.between(next, line - 1));
         cmark_node *paragraph = cmark_node_first_child(item);
         // The entries are written again as "- label: value", one line each;
         // an entry of another shape would not stay what it is.
@@ -701,45 +785,102 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
                              cmark_node_get_start_line(paragraph) == line &&
                              cmark_node_get_end_line(paragraph) == line &&
                              cmark_node_get_start_column(paragraph) == 3 &&
-                             lines[size_t(line) - 1].startsWith("- ");
+                             lines.at(line).startsWith("- ");
         const QString shown = oneLine ? shownText(paragraph) : QString();
         const QString prefix = label + u':';
         if (!oneLine || !shown.startsWith(prefix))
-            return fail(line, u"「- %1: …」の1行ではありません"_s.arg(label));
+            return refuse(line, u"「- %1: …」の1行ではありません"_s.arg(label));
         QString value = shown.mid(prefix.size());
         if (value.startsWith(u' '))
             value.remove(0, 1);
         read.values.append(value);
-        read.valueLines.append(lines[size_t(line) - 1].toByteArray());
-        ninthLine = line;
+        read.valueLines.append(lines.at(line).toByteArray());
+        lastEntry = line;
         next = line + 1;
     }
+    list = at;
+    return std::nullopt;
+}
 
-    // Everything after the ninth entry up to the first section is the
-    // author's: further entries, then whatever stands before the first
-    // level-2 heading.
+// Finds the sections: each level-2 heading after the list at @p list with
+// the lines below it. Everything between the ninth entry (@p lastEntry) and
+// the first section is the author's: further entries, then whatever stands
+// before the first level-2 heading.
+void findSections(const std::vector<cmark_node *> &blocks, const MarkdownLines &lines, size_t list,
+                  int lastEntry, MarkdownReadme &read)
+{
     std::vector<cmark_node *> headings;
-    for (size_t i = listAt + 1; i < blocks.size(); ++i) {
+    for (size_t i = list + 1; i < blocks.size(); ++i) {
         if (isHeading(blocks[i], 2))
             headings.push_back(blocks[i]);
     }
     const int firstSection =
-        headings.empty() ? lineCount + 1 : cmark_node_get_start_line(headings.front());
-    read.afterList = linesBetween(lines, ninthLine + 1, firstSection - 1);
+        headings.empty() ? lines.count() + 1 : cmark_node_get_start_line(headings.front());
+    read.afterList = lines.between(lastEntry + 1, firstSection - 1);
     for (size_t i = 0; i < headings.size(); ++i) {
         const int headingStart = cmark_node_get_start_line(headings[i]);
         const int headingEnd = headingEndLine(headings[i], lines);
-        const int bodyTo =
-            i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1 : lineCount;
+        const int bodyEnd = i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1
+                                                    : lines.count();
         ReadmeSection section;
         section.heading = shownText(headings[i]);
-        section.body = linesBetween(lines, headingEnd + 1, bodyTo);
+        section.body = lines.between(headingEnd + 1, bodyEnd);
+        section.line = headingStart;
         read.sections.append(std::move(section));
-        read.headingLines.append(linesBetween(lines, headingStart, headingEnd).join('\n'));
+        read.headingLines.append(lines.between(headingStart, headingEnd).join('\n'));
     }
+}
+
+} // namespace
+
+bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayoutError *error)
+{
+    const auto refused = [error](const ReadmeLayoutError &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    MarkdownReadme read;
+    if (const Refusal refusal = takeByteOrderMark(bytes, read.bom))
+        return refused(*refusal);
+    const MarkdownLines lines(bytes);
+    if (const Refusal refusal = checkUtf8(bytes, lines))
+        return refused(*refusal);
+    read.lineEnd = lines.lineEnd();
+    read.endsInLineEnd = lines.endsInLineEnd();
+
+    MarkdownBlocks blocks;
+    if (const Refusal refusal = readBlocks(bytes, lines, blocks))
+        return refused(*refusal);
+    read.tailNeedsEmptyLine = blocks.tailNeedsEmptyLine;
+    read.openBlockLine = blocks.openBlockLine;
+
+    size_t title = 0, list = 0;
+    int lastEntry = 0;
+    if (const Refusal refusal = findTitle(blocks.top, lines, read, title))
+        return refused(*refusal);
+    if (const Refusal refusal = findFactList(blocks.top, lines, title, read, list, lastEntry))
+        return refused(*refusal);
+    findSections(blocks.top, lines, list, lastEntry, read);
     doc = std::move(read);
     return true;
 }
+
+namespace {
+
+// @p out, written with LF line ends, with the line ends of @p old's file and
+// its ending: every LF in it ends a line, as neither a line read nor a value
+// composed holds one.
+QByteArray withFileLineEnds(QByteArray out, const MarkdownReadme &old)
+{
+    if (!old.endsInLineEnd && out.endsWith('\n'))
+        out.chop(1);
+    if (old.lineEnd != LineEnd::Lf)
+        out.replace('\n', lineEndText(old.lineEnd).toLatin1());
+    return out;
+}
+
+} // namespace
 
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2)
 {
@@ -795,12 +936,16 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s,
         putLine(out, line);
 
     // Which of the file's pieces was written last: -1 the lines after the
-    // list, an old section's number, or -2 a new section.
+    // list, an old section's number, or -2 a new section. The file's own
+    // sections are the ones whose heading lines it holds; a section added to
+    // the document (putAtSectionTop()) is as new as a List2 heading no old
+    // section serves, and is written the same way.
     int last = -1;
-    const int tail = int(old.sections.size()) - 1;
+    const int tail = int(old.headingLines.size()) - 1;
     QString line;
     // Writes a heading: @p from's as the file holds it (its markup, a link,
-    // an anchor, a picture kept), or a new one for @p text when @p from < 0.
+    // an anchor, a picture kept), or a new one for @p text when @p from < 0
+    // or names a section the file does not hold.
     const auto heading = [&](const QString &text, int from) {
         const QByteArray held = from >= 0 ? old.headingLines.value(from) : QByteArray();
         const bool setext = held.contains('\n');
@@ -845,7 +990,7 @@ QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s,
             putLine(out, body);
         last = i;
     }
-    return out;
+    return withFileLineEnds(std::move(out), old);
 }
 
 namespace {
@@ -893,7 +1038,7 @@ public:
     CarriedText carried() const override
     {
         CarriedText carried;
-        carried.markdown = true;
+        carried.markup = markdownFormat().markup();
         // Everything of the author's before the first heading, in file
         // order, the title and the list of facts being the record's.
         for (const auto *lines : {&doc_.beforeTitle, &doc_.beforeList, &doc_.afterList}) {
@@ -925,6 +1070,7 @@ public:
     // The name code hosting sites show as a project's front page.
     QString preferredName() const override { return u"README"_s; }
     bool mayLoseCharacters() const override { return false; }
+    ReadmeMarkup markup() const override { return ReadmeMarkup::Markdown; }
     // A list of facts and "## " headings: no brackets, no ruling line.
     bool drawsBracketsAndRuling() const override { return false; }
     QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
@@ -938,7 +1084,7 @@ public:
         // the record: the Markdown update places them.
         MarkdownReadme doc;
         const auto lines = [&](const QStringList &from) {
-            return carried.markdown ? markdownAsWritten(from) : markdownOfText(from);
+            return carried.markup == markup() ? markdownAsWritten(from) : markdownOfText(from);
         };
         // The empty line that ends the list, as a fresh read-me has it.
         doc.afterList.append(QByteArray());
@@ -981,13 +1127,15 @@ protected:
         parsed.facts.headings = sectionHeadings(doc.sections);
         parsed.facts.fingerprint = readmeFingerprint(bytes);
         parsed.facts.combo8 = name();
-        if (doc.openBlockLine > 0) {
+        if (doc.openBlockLine > 0)
             parsed.updatable = platform::FileResult::failure(
                 path, u"%1行目からのコードブロックかHTMLがファイルの終わりまで閉じていないため、"
                       u"後ろに見出しを書けません"_s.arg(doc.openBlockLine));
-            return parsed;
-        }
-        parsed.updatable = parsed.opened;
+        else
+            parsed.updatable = parsed.opened;
+        // Read whole, the file gives its content even when it cannot take a
+        // heading after its end: its author's lines can still be carried
+        // into a text read-me, which has no block to close.
         parsed.content =
             std::make_shared<MarkdownContent>(std::move(doc), parsed.facts.fingerprint, path);
         return parsed;

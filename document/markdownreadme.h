@@ -5,6 +5,7 @@
 // program's own header is decided by cmark-gfm, the reader of the code hosting
 // site where a README.md is read, reading the file as the site does.
 
+#include "document/readmelines.h"
 #include "document/readmetypes.h"
 
 #include <QByteArray>
@@ -15,7 +16,8 @@
 
 namespace tsuzuri {
 
-/// "Markdown (.md)": UTF-8 without a byte-order mark, LF line ends.
+/// "Markdown (.md)": UTF-8 without a byte-order mark, LF line ends (an
+/// update keeps the file's own).
 const ReadmeFormat &markdownFormat();
 
 /// The Markdown text for @p s: "# " and the title, an empty line, the nine
@@ -44,6 +46,11 @@ const QStringList &markdownLabels();
 struct MarkdownReadme
 {
     bool bom = false; ///< the file began with a UTF-8 byte-order mark
+    /// The line end an update writes: the one most of the file's lines end
+    /// in; LF for a fresh read-me.
+    LineEnd lineEnd = LineEnd::Lf;
+    /// The file's last line ends in a line end, as an update's then does.
+    bool endsInLineEnd = true;
     /// The lines before the title, byte for byte: YAML front matter, HTML
     /// blocks such as "<!-- markdownlint-disable -->".
     QList<QByteArray> beforeTitle;
@@ -108,8 +115,10 @@ ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList 
 /// heading gets two empty lines), then the old sections List2 does not name
 /// that hold more than empty lines, in their old order. An empty line goes
 /// before a heading where, without it, the heading would be read as part of
-/// the block before. Lines end in LF; a byte-order mark stays when the file
-/// had one.
+/// the block before, whether the heading is a List2 entry or a section added
+/// to @p old (putAtSectionTop()). Lines end as most of the file's did (LF for
+/// a fresh read-me), the last one only if the file's last did; a byte-order
+/// mark stays when the file had one.
 QByteArray updateMarkdownReadme(const MarkdownReadme &old, const settei &s,
                                 const QStringList &opened = {});
 

@@ -154,9 +154,8 @@ ReadmeFormat::readForUpdate(const QString &path,
     if (platform::FileResult read = platform::readWholeFile(path, bytes); !read)
         return read;
     const ParsedReadme parsed = parse(path, bytes);
-    if (!parsed.updatable)
-        return parsed.updatable;
-    content = contentFor(parsed);
+    if (parsed.content)
+        content = contentFor(parsed);
     return parsed.updatable;
 }
 

@@ -103,6 +103,13 @@ inline QByteArray readmeFingerprint(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+/// What the lines of a format's files are written in, so that a format
+/// receiving another's lines knows whether they are its own markup.
+enum class ReadmeMarkup {
+    PlainText, ///< shown as they stand
+    Markdown,  ///< read as GitHub Flavored Markdown
+};
+
 /// The author's text of a read-me, to be carried into a fresh read-me of
 /// another format: the lines before the first heading and each section's
 /// lines, as text.
@@ -113,8 +120,8 @@ struct CarriedText
         QString heading;
         QStringList lines;
     };
-    /// The lines are Markdown as written, rather than plain text.
-    bool markdown = false;
+    /// What the lines are written in: the markup() of the format read.
+    ReadmeMarkup markup = ReadmeMarkup::PlainText;
     QStringList preamble;
     QList<Section> sections;
     /// The lines whose bytes did not decode (as ReadmeLine shows them): the
@@ -215,9 +222,12 @@ struct ParsedReadme
     platform::FileResult opened;
     ReadmeFacts facts;
     /// Whether the read-me can be updated: it may open and yet not take a
-    /// heading after its last section. A failure leaves content empty.
+    /// heading after its last section (a Markdown file ending in a code
+    /// fence or comment left open).
     platform::FileResult updatable;
-    /// The read-me as the file holds it, in its own encoding, for an update.
+    /// The read-me as the file holds it, in its own encoding, for an update;
+    /// there whenever it opened, even when it cannot be updated, so that its
+    /// author's text can still be carried into a read-me of another format.
     std::shared_ptr<const ReadmeContent> content;
 };
 
@@ -241,9 +251,13 @@ public:
     /// Whether a character typed can fail to reach the file (becoming "?"),
     /// so that Finish has to ask about characters.
     virtual bool mayLoseCharacters() const = 0;
-    /// Whether its files show the brackets of Combo5 and the ruling of
-    /// Combo6: while it is chosen, the wizard offers the two choices only
-    /// when they change something.
+    /// What the lines of its files are written in: what another format's
+    /// carried lines are taken as.
+    virtual ReadmeMarkup markup() const = 0;
+    /// Whether its files' header shows the brackets of Combo5 and the ruling
+    /// of Combo6: while it is chosen, the wizard offers the two choices only
+    /// when they change something. A matter of the header's layout, not of
+    /// what the lines are written in (markup()).
     virtual bool drawsBracketsAndRuling() const = 0;
     /// The lines the history section of a file of this format gets for the
     /// changelog @p entry, dated @p date in the file's own style (the update
@@ -285,8 +299,11 @@ public:
     /// nothing. Only for a parse whose content is there.
     virtual std::shared_ptr<const ReadmeContent> contentFor(const ParsedReadme &parsed) const;
     /// Reads the file at @p path for an update into this format: the file
-    /// read whole, parse(), contentFor(). On failure @p content is left
-    /// empty and the result gives the reason.
+    /// read whole, parse(), contentFor(). On failure the result gives the
+    /// reason, and @p content is left empty unless the file, though it
+    /// cannot be updated, was read whole, so that its author's text can
+    /// still be carried into a read-me of another format (a Markdown file
+    /// that ends inside a code fence left open).
     platform::FileResult readForUpdate(const QString &path,
                                        std::shared_ptr<const ReadmeContent> &content) const;
     /// Opens the file at @p path into @p record, all or nothing: the file read

@@ -1,6 +1,9 @@
 // A release's date and changelog entry for a read-me; see release.h.
 #include "document/release.h"
 
+#include "document/readmelines.h"
+#include "document/textlayout.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -78,7 +81,8 @@ bool readKeepAChangelog(const QStringList &lines, ChangelogEntry &entry, QString
                 break;
             body.append(line);
         }
-        entry = {ChangelogEntry::Form::KeepAChangelog, m.captured(1), date, withoutEmptyEnds(body)};
+        entry = {ChangelogEntry::Form::KeepAChangelog, versionNumber(m.captured(1)), date,
+                 withoutEmptyEnds(body)};
         return true;
     }
     why = u"「## [版] - YYYY-MM-DD」の見出しがありません"_s;
@@ -108,7 +112,8 @@ bool readChangeLog(const QStringList &lines, ChangelogEntry &entry, QString &why
                 break;
             body.append(next);
         }
-        entry = {ChangelogEntry::Form::ChangeLog, m.captured(1), date, withoutEmptyEnds(body)};
+        entry = {ChangelogEntry::Form::ChangeLog, versionNumber(m.captured(1)), date,
+                 withoutEmptyEnds(body)};
         return true;
     }
     why = u"版の行がありません"_s;
@@ -180,6 +185,62 @@ QDate parseDate(const QString &text)
     return {};
 }
 
+bool decodeChangelog(QByteArrayView bytes, QString &text, QString &why)
+{
+    const ByteOrderMark mark = byteOrderMarkOf(bytes);
+    ReadmeEncoding encoding = ReadmeEncoding::Cp932;
+    CodeUnits units = CodeUnits::Bytes;
+    switch (mark) {
+    case ByteOrderMark::Utf32:
+        why = u"1行目: UTF-32のファイルは読めません（UTF-8で保存してください）"_s;
+        return false;
+    case ByteOrderMark::Utf8:
+        encoding = ReadmeEncoding::Utf8WithBom;
+        break;
+    case ByteOrderMark::Utf16LE:
+        encoding = ReadmeEncoding::Utf16LE;
+        units = CodeUnits::Utf16LE;
+        break;
+    case ByteOrderMark::Utf16BE:
+        encoding = ReadmeEncoding::Utf16BE;
+        units = CodeUnits::Utf16BE;
+        break;
+    case ByteOrderMark::None:
+        encoding = isUtf8(bytes) ? ReadmeEncoding::Utf8 : ReadmeEncoding::Cp932;
+        break;
+    }
+    bytes = bytes.sliced(byteOrderMarkSize(mark));
+    const SplitLines split = splitLines(bytes, units);
+    if (units != CodeUnits::Bytes && bytes.size() % 2 != 0) {
+        why = u"%1行目: UTF-16のファイルが1バイト欠けて終わっています"_s.arg(split.size());
+        return false;
+    }
+    QStringList lines;
+    lines.reserve(split.size());
+    for (int line = 1; line <= split.size(); ++line) {
+        QString shown;
+        lines.append(readmeLineText(split.line(line), encoding, &shown));
+        if (!shown.isEmpty()) {
+            why = u"%1行目: シフトJIS、UTF-8、UTF-16のどれとしても読めないバイトがあります: %2"_s
+                      .arg(line)
+                      .arg(shown);
+            return false;
+        }
+    }
+    text = lines.join(u'\n');
+    if (split.endsInLineEnd && !lines.isEmpty())
+        text += u'\n';
+    return true;
+}
+
+QString versionNumber(const QString &version)
+{
+    if (version.size() >= 2 && (version.front() == u'v' || version.front() == u'V') &&
+        version.at(1) >= u'0' && version.at(1) <= u'9')
+        return version.mid(1);
+    return version;
+}
+
 bool newestChangelogEntry(const QString &text, ChangelogEntry &entry, QString &why)
 {
     QString unified = text;
@@ -237,18 +298,31 @@ QStringList markdownHistoryEntryLines(const ChangelogEntry &entry, const QString
     return out;
 }
 
-bool namesVersion(const QStringList &lines, const QString &version)
+bool namesVersion(const QStringList &lines, const QString &given)
 {
+    const QString version = versionNumber(given);
     if (version.isEmpty())
         return false;
+    // A word that names a version: "v" or "Ver" in any case, right before
+    // it, and no letter before that.
+    const auto marked = [](const QString &line, qsizetype at) {
+        for (const QStringView mark : {u"v", u"ver"}) {
+            const qsizetype from = at - mark.size();
+            if (from >= 0 &&
+                QStringView(line).sliced(from, mark.size()).compare(mark, Qt::CaseInsensitive) ==
+                    0 &&
+                (from == 0 || !line.at(from - 1).isLetter()))
+                return true;
+        }
+        return false;
+    };
     for (const QString &line : lines) {
         for (qsizetype at = line.indexOf(version); at >= 0; at = line.indexOf(version, at + 1)) {
             const qsizetype end = at + version.size();
             bool before = true;
             if (at > 0) {
                 const QChar c = line.at(at - 1);
-                const bool v = (c == u'v' || c == u'V') && (at == 1 || !line.at(at - 2).isLetter());
-                before = v || (!partOfVersion(c) && c != u'.');
+                before = marked(line, at) || (!partOfVersion(c) && c != u'.');
             }
             bool after = true;
             if (end < line.size()) {

@@ -7,6 +7,7 @@
 
 #include "document/readmetypes.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -58,11 +59,23 @@ struct ChangelogEntry
     QStringList lines;
 };
 
+/// The text of changelog bytes, decoded as a read-me's are: UTF-8 with or
+/// without its byte-order mark, UTF-16 behind its mark, code page 932 where
+/// they are not UTF-8; lines end in LF. False, with the reason in Japanese
+/// in @p why naming the line, for bytes that decode as none of them.
+bool decodeChangelog(QByteArrayView bytes, QString &text, QString &why);
+
+/// @p version without a "v" or "V" before its first digit ("v1.02" is
+/// 1.02), which a tag or a changelog may put there but which is no part of
+/// the version.
+QString versionNumber(const QString &version);
+
 /// Reads the newest entry of the changelog @p text. A text with a line
 /// starting "## " is in Keep a Changelog's form, whose newest entry is the
 /// first such heading with a version and a date ("## [Unreleased]" is
 /// passed over); anything else in the ChangeLog form, whose newest entry is
-/// its first line that is neither empty, a comment nor indented. False, with
+/// its first line that is neither empty, a comment nor indented. The entry's
+/// version is its versionNumber(). False, with
 /// the reason in Japanese in @p why (with the line), when there is none.
 bool newestChangelogEntry(const QString &text, ChangelogEntry &entry, QString &why);
 
@@ -85,7 +98,9 @@ QStringList markdownHistoryEntryLines(const ChangelogEntry &entry, const QString
 
 /// Whether @p lines name @p version as a word of its own: not inside a
 /// longer version or number ("1.0" is not in "1.0.1"), a "v" or "Ver"
-/// before it allowed.
+/// before it allowed, with or without a space ("Ver1.01"). A "v" before
+/// @p version's first digit is no part of it: "v1.0.1" is named by
+/// "Ver 1.0.1".
 bool namesVersion(const QStringList &lines, const QString &version);
 
 } // namespace tsuzuri

@@ -2,7 +2,9 @@
 // textlayout.h.
 #include "document/textlayout.h"
 
+#include "document/readmelines.h"
 #include "document/sectionmerge.h"
+#include "document/textbuffer.h"
 #include "platform/cp932.h"
 
 #include <QFileInfo>
@@ -20,73 +22,10 @@ namespace tsuzuri {
 
 namespace {
 
+using textbuffer::PaddedPiece;
+using textbuffer::TextBuffer;
+
 const QString crlf = u"\r\n"_s;
-
-// Copies Bytes bytes through a register: source and target never overlap,
-// and two such copies may overlap each other.
-template <size_t Bytes> Q_ALWAYS_INLINE void copyBlock(QChar *to, const QChar *from)
-{
-    char block[Bytes];
-    std::memcpy(block, from, Bytes);
-    std::memcpy(to, block, Bytes);
-}
-
-// The text is written through a pointer into a buffer sized beforehand. A
-// heading is three short pieces, and for pieces this short the bookkeeping
-// of QString::append or a call to memcpy costs several times the copy
-// itself: a 32,767-heading List2 would take over a hundred times as long as
-// copying the finished text once. A short piece goes as two blocks, one from
-// its start and one up to its end, which may overlap: every length from n to
-// 2n is one pair of moves, without a loop.
-Q_ALWAYS_INLINE QChar *put(QChar *to, QStringView piece)
-{
-    const QChar *from = piece.data();
-    const qsizetype n = piece.size();
-    if (n > 16) {
-        std::memcpy(to, from, size_t(n) * sizeof(QChar));
-    } else if (n >= 8) {
-        copyBlock<8 * sizeof(QChar)>(to, from);
-        copyBlock<8 * sizeof(QChar)>(to + n - 8, from + n - 8);
-    } else if (n >= 4) {
-        copyBlock<4 * sizeof(QChar)>(to, from);
-        copyBlock<4 * sizeof(QChar)>(to + n - 4, from + n - 4);
-    } else if (n >= 2) {
-        copyBlock<2 * sizeof(QChar)>(to, from);
-        copyBlock<2 * sizeof(QChar)>(to + n - 2, from + n - 2);
-    } else if (n == 1) {
-        *to = *from;
-    }
-    return to + n;
-}
-
-// A piece of our own that is written once per heading, kept padded to a
-// fixed width so that it goes out as one block. Writing it may touch up to
-// Width characters past its end, so the buffer keeps that much room spare.
-template <qsizetype Width> class PaddedPiece
-{
-public:
-    explicit PaddedPiece(QStringView piece) : piece_(piece), fits_(piece.size() <= Width)
-    {
-        if (fits_)
-            std::copy(piece.begin(), piece.end(), padded_);
-    }
-
-    QChar *writeTo(QChar *to) const
-    {
-        if (!fits_)
-            return put(to, piece_);
-        std::memcpy(to, padded_, sizeof padded_);
-        return to + piece_.size();
-    }
-
-private:
-    QStringView piece_;
-    bool fits_;
-    QChar padded_[Width] = {};
-};
-
-// Room after the text for the padding of the widest PaddedPiece.
-constexpr qsizetype kSpare = 8;
 
 // How many times the ruling line repeats Combo6.
 constexpr int kRulingCopies = 4;
@@ -99,19 +38,12 @@ constexpr qsizetype kHeadingLikeShown = 10;
 constexpr QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
 constexpr QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
 
-// Valid UTF-8 that holds at least one multi-byte sequence. Qt's check
-// makes no copy and costs the same as a table of sequence lengths did.
+// Valid UTF-8 that holds at least one multi-byte sequence.
 bool validUtf8WithMultiByte(QByteArrayView bytes)
 {
-    if (!bytes.isValidUtf8())
+    if (!isUtf8(bytes))
         return false;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-}
-
-bool isUtf32Bom(QByteArrayView bytes)
-{
-    return bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
-           bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
 }
 
 // The bytes' second line, up to its line end.
@@ -164,13 +96,11 @@ public:
         }
         if (encoding == ReadmeEncoding::Utf8WithBom)
             bom_ = utf8Bom.toByteArray();
-        crlf_ = encode(u"\r\n", nullptr);
         space_ = encode(u" ", nullptr);
         tab_ = encode(u"\t", nullptr);
     }
 
     const QByteArray &bom() const { return bom_; }
-    const QByteArray &crlf() const { return crlf_; }
     int unit() const { return unit_; }
 
     QString decode(QByteArrayView bytes, bool *clean = nullptr) const
@@ -214,34 +144,19 @@ public:
         return bytes;
     }
 
-    // Splits at CR LF, a bare LF or a lone CR, each one code unit. A last
-    // line without a line end counts only when it holds something; an odd
-    // byte at the end of UTF-16 stays in it (parseReadme refuses such a file).
-    std::vector<QByteArrayView> split(QByteArrayView bytes) const
+    // The lines of @p bytes (after the byte-order mark), each line end one
+    // code unit or a CR LF pair of them; an odd byte at the end of UTF-16
+    // stays in the last line (parseReadme refuses such a file).
+    SplitLines split(QByteArrayView bytes) const
     {
-        std::vector<QByteArrayView> lines;
-        const qsizetype units = bytes.size() / unit_;
-        const auto at = [&](qsizetype u) -> char16_t {
-            if (unit_ == 1)
-                return char16_t(uchar(bytes[u]));
-            const uchar a = uchar(bytes[2 * u]), b = uchar(bytes[2 * u + 1]);
-            return encoding_ == ReadmeEncoding::Utf16LE ? char16_t(a | b << 8)
-                                                        : char16_t(a << 8 | b);
-        };
-        qsizetype start = 0;
-        for (qsizetype u = 0; u < units; ++u) {
-            const char16_t c = at(u);
-            if (c != u'\r' && c != u'\n')
-                continue;
-            lines.push_back(bytes.sliced(start * unit_, (u - start) * unit_));
-            if (c == u'\r' && u + 1 < units && at(u + 1) == u'\n')
-                ++u;
-            start = u + 1;
-        }
-        if (start * unit_ != bytes.size())
-            lines.push_back(bytes.sliced(start * unit_));
-        return lines;
+        const CodeUnits units = encoding_ == ReadmeEncoding::Utf16LE   ? CodeUnits::Utf16LE
+                                : encoding_ == ReadmeEncoding::Utf16BE ? CodeUnits::Utf16BE
+                                                                       : CodeUnits::Bytes;
+        return splitLines(bytes, units, LineEnd::CrLf);
     }
+
+    // A line end of @p end in this encoding.
+    QByteArray lineEnd(LineEnd end) const { return encode(lineEndText(end), nullptr); }
 
     // @p line without the spaces and tabs at its end.
     QByteArrayView chopWhiteSpace(QByteArrayView line) const
@@ -355,7 +270,6 @@ private:
     mutable QStringDecoder decoder_;
     mutable QStringEncoder encoder_;
     QByteArray bom_;
-    QByteArray crlf_;
     QByteArray space_;
     QByteArray tab_;
     int unit_ = 1;
@@ -680,37 +594,29 @@ QString composeReadme(const settei &s)
     for (const QString &heading : s.List2)
         size += heading.size();
 
-    QString text(size + kSpare, Qt::Uninitialized);
-    QChar *to = put(text.data(), ruling);
-    for (const auto &row : rows) {
-        to = put(to, before);
-        to = put(to, row.label);
-        to = put(to, rowAfter);
-        to = put(to, s.*row.field);
-        to = put(to, crlf);
-    }
-    to = put(to, ruling);
+    TextBuffer text(size);
+    text.put(ruling);
+    for (const auto &row : rows)
+        text.put(before, row.label, rowAfter, s.*row.field, crlf);
+    text.put(ruling);
     const PaddedPiece<2> headingBefore(before);
     const PaddedPiece<8> headingEnd(headingAfter);
-    for (const QString &heading : s.List2) {
-        to = headingBefore.writeTo(to);
-        to = put(to, heading);
-        to = headingEnd.writeTo(to);
-    }
-    Q_ASSERT(to == text.constData() + size);
-    text.resize(size);
-    return text;
+    text.putEach(headingBefore, s.List2, headingEnd);
+    return text.take();
 }
 
 ReadmeEncoding detectReadmeEncoding(QByteArrayView bytes)
 {
-    if (bytes.startsWith(utf8Bom))
+    switch (byteOrderMarkOf(bytes)) {
+    case ByteOrderMark::Utf8:
         return ReadmeEncoding::Utf8WithBom;
-    if (!isUtf32Bom(bytes)) {
-        if (bytes.startsWith(kUtf16LEBom))
-            return ReadmeEncoding::Utf16LE;
-        if (bytes.startsWith(kUtf16BEBom))
-            return ReadmeEncoding::Utf16BE;
+    case ByteOrderMark::Utf16LE:
+        return ReadmeEncoding::Utf16LE;
+    case ByteOrderMark::Utf16BE:
+        return ReadmeEncoding::Utf16BE;
+    case ByteOrderMark::None:
+    case ByteOrderMark::Utf32:
+        break;
     }
     if (validUtf8WithMultiByte(bytes))
         return ReadmeEncoding::Utf8;
@@ -728,7 +634,7 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
             *error = {line, reason, encoding};
         return false;
     };
-    if (isUtf32Bom(bytes))
+    if (byteOrderMarkOf(bytes) == ByteOrderMark::Utf32)
         return fail(1, u"文字コードを読み取れません（UTF-32のファイルは読めません）"_s, true);
 
     ReadmeDocument read;
@@ -736,7 +642,9 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
     read.encoding = detectReadmeEncoding(bytes);
     const Codec codec(read.encoding);
     bytes = bytes.sliced(codec.bom().size());
-    const std::vector<QByteArrayView> lines = codec.split(bytes);
+    const SplitLines split = codec.split(bytes);
+    const std::vector<QByteArrayView> &lines = split.lines;
+    read.lineEnd = split.lineEnd;
     if (lines.empty())
         return fail(1, u"ファイルが空です"_s);
     // Half a code unit at the end could be written back only by shifting
@@ -813,8 +721,12 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 
     size_t end = lines.size();
     // The extra line end that Finish writes after the text.
-    if (end > headerLineCount && lines[end - 1].isEmpty())
+    read.ending =
+        split.endsInLineEnd ? ReadmeDocument::Ending::LineEnd : ReadmeDocument::Ending::None;
+    if (end > headerLineCount && lines[end - 1].isEmpty()) {
         --end;
+        read.ending = ReadmeDocument::Ending::EmptyLine;
+    }
     const HeadingForm form(codec, brackets);
     QString heading;
     QByteArray headingBytes;
@@ -871,7 +783,8 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
                         const QStringList &opened)
 {
     const Codec codec(old.encoding);
-    const QByteArray &crlf = codec.crlf();
+    // The file's own line end throughout, and its own ending.
+    const QByteArray crlf = codec.lineEnd(old.lineEnd);
     QByteArray out = codec.bom();
     const auto putLine = [&](QByteArrayView line) {
         out += line;
@@ -933,7 +846,16 @@ QByteArray updateReadme(const ReadmeDocument &old, const settei &s, QStringList 
         for (const QByteArray &line : section.body)
             putLine(line);
     }
-    out += crlf;
+    switch (old.ending) {
+    case ReadmeDocument::Ending::EmptyLine:
+        out += crlf;
+        break;
+    case ReadmeDocument::Ending::LineEnd:
+        break;
+    case ReadmeDocument::Ending::None:
+        out.chop(crlf.size());
+        break;
+    }
     return out;
 }
 
@@ -1000,11 +922,12 @@ void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules
     record.opened.values = file.values;
 }
 
-ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path, QByteArrayView bytes)
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path,
+                            const QString &extension, QByteArrayView bytes)
 {
     ReadmeFacts facts;
     facts.path = path;
-    facts.extension = u".txt"_s;
+    facts.extension = extension;
     facts.values = doc.values;
     facts.headings = sectionHeadings(doc.sections);
     facts.ruling = doc.ruling;
@@ -1014,8 +937,9 @@ ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path, QByt
     return facts;
 }
 
-platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
-                                    settei &record, ReadmeEncoding *encoding)
+platform::FileResult openTextReadme(const QString &path, const QString &extension,
+                                    const platform::PathRules &rules, settei &record,
+                                    ReadmeEncoding *encoding)
 {
     ReadmeDocument doc;
     QByteArray bytes;
@@ -1024,7 +948,7 @@ platform::FileResult openTextReadme(const QString &path, const platform::PathRul
         return read;
 
     settei s = record;
-    placeOpenedReadme(textReadmeFacts(doc, path, bytes), rules, s);
+    placeOpenedReadme(textReadmeFacts(doc, path, extension, bytes), rules, s);
     if (encoding)
         *encoding = doc.encoding;
     record = std::move(s);

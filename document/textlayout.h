@@ -5,6 +5,7 @@
 // back and updating it, in any of the encodings a read-me can be in; the two
 // read-me formats that write it are in textreadme.h.
 
+#include "document/readmelines.h"
 #include "document/readmetypes.h"
 #include "document/settei.h"
 #include "platform/pathrules.h"
@@ -107,6 +108,17 @@ struct SectionMergeMemo;
 struct ReadmeDocument
 {
     ReadmeEncoding encoding = ReadmeEncoding::Cp932;
+    /// The line end an update writes: the one most of the file's lines end
+    /// in; CR LF for a fresh read-me.
+    LineEnd lineEnd = LineEnd::CrLf;
+    /// How the file ends after its last line.
+    enum class Ending {
+        EmptyLine, ///< in one more line end, as Finish writes a read-me
+        LineEnd,   ///< in the last line's line end, nothing more
+        None,      ///< in the last line's text, without a line end
+    };
+    /// An update ends as the file did; a fresh read-me as Finish writes it.
+    Ending ending = Ending::EmptyLine;
     /// The Combo5 choice whose brackets the file uses; empty for none.
     QString combo5;
     /// The whole text of the ruling line.
@@ -149,9 +161,10 @@ struct ReadmeDocument
 /// followed by any number of spaces and tabs, none included (with no
 /// brackets: a line of two characters or more that begins and ends with a
 /// half-width space, the heading being what lies between). One empty line at the very end, the
-/// extra line end that Finish writes, belongs to no section. Bytes that do not decode are kept and
-/// listed in ReadmeDocument::undecodable where they stand in the ruling, a header row or a heading.
-/// Any byte sequence ends in a result.
+/// extra line end that Finish writes, belongs to no section; how the file ends and
+/// which line end most of its lines have are kept for the update. Bytes that do not decode are kept
+/// and listed in ReadmeDocument::undecodable where they stand in the ruling, a header row or a
+/// heading. Any byte sequence ends in a result.
 bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *error = nullptr);
 
 /// What updating @p old for the headings @p List2 does with the old sections
@@ -164,9 +177,10 @@ ReadmeMergePlan planReadmeUpdate(const ReadmeDocument &old, const QStringList &L
 /// the body the old file held under the same heading (an old section serves
 /// once, repeated headings in order; a new heading gets two empty lines); then
 /// the old sections List2 does not name that hold more than empty lines, in
-/// their old order; then one more CR LF. Headings are written in the brackets
-/// of @p s, body lines byte for byte, every line end as CR LF, in the encoding
-/// of @p old (with its byte-order mark). The ruling (rulingLine()), a header
+/// their old order; the file ending as @p old did (ReadmeDocument::ending).
+/// Headings are written in the brackets of @p s, body lines byte for byte,
+/// every line end as @p old's lineEnd, in the encoding of @p old (with its
+/// byte-order mark). The ruling (rulingLine()), a header
 /// value or a heading whose text is the one @p old read from the file is
 /// written with the file's own bytes, so that bytes that do not decode stay.
 /// A header value that @p s holds as @p opened lists it (the values of the
@@ -216,14 +230,15 @@ QString decodeReadmeLine(ReadmeEncoding encoding, QByteArrayView line);
 /// ruling line is one that Combo6 draws, combo6Of(); otherwise it stays), List2 (the
 /// headings in order), List1 (the default headings List2 does not hold),
 /// hozonsaki (the file's folder with the separator of @p rules), Combo7
-/// (the name without its extension) and opened (the exact name, the ruling
+/// (the name without @p extension, the opening format's) and opened (the exact name, the ruling
 /// and a fingerprint, so that Finish updates this file and keeps its
 /// ruling). The file is read as this layout whatever its name; that a read-me
 /// named *.txt is a text one is openReadmeByExtension()'s to decide
 /// (readmeformat.h). Check1 is never touched. The file's encoding is put in
 /// @p encoding when it is given.
-platform::FileResult openTextReadme(const QString &path, const platform::PathRules &rules,
-                                    settei &record, ReadmeEncoding *encoding = nullptr);
+platform::FileResult openTextReadme(const QString &path, const QString &extension,
+                                    const platform::PathRules &rules, settei &record,
+                                    ReadmeEncoding *encoding = nullptr);
 
 /// What opening a read-me fills in, from what its format found (@p file):
 /// Combo5 and Combo6 where the file gives them, the ten header values, List2
@@ -238,7 +253,9 @@ platform::FileResult openTextReadme(const QString &path, const platform::PathRul
 void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record);
 
 /// What opening the text read-me @p doc, parsed from @p bytes read from
-/// @p path, sets (all but Combo8, which the format of its encoding names).
-ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path, QByteArrayView bytes);
+/// @p path, sets for the opening format of @p extension (all but Combo8,
+/// which the format of its encoding names).
+ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path,
+                            const QString &extension, QByteArrayView bytes);
 
 } // namespace tsuzuri

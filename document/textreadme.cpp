@@ -3,13 +3,13 @@
 // encoding.
 #include "document/textreadme.h"
 
+#include "document/readmelines.h"
 #include "document/release.h"
 #include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "platform/cp932.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -18,13 +18,6 @@ using namespace Qt::StringLiterals;
 namespace tsuzuri {
 
 namespace {
-
-bool validUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
 
 // Whether @p bytes read as code page 932 with no byte left undecoded.
 bool cleanCp932(QByteArrayView bytes)
@@ -127,7 +120,7 @@ public:
         const bool utf8 =
             doc_.encoding == ReadmeEncoding::Utf8 || doc_.encoding == ReadmeEncoding::Utf8WithBom;
         const auto text = [&](const QByteArray &line, int number) {
-            if (utf8 && validUtf8(line))
+            if (utf8 && isUtf8(line))
                 return utf8Exactly(line);
             // A line pasted from a code page 932 file into a UTF-8 one is
             // read as it was written, as an update into code page 932 keeps it.
@@ -174,6 +167,7 @@ public:
     QString extension() const override { return u".txt"_s; }
     QString preferredName() const override { return u"Read Me"_s; }
     bool mayLoseCharacters() const override { return encoding_ == ReadmeEncoding::Cp932; }
+    ReadmeMarkup markup() const override { return ReadmeMarkup::PlainText; }
     bool drawsBracketsAndRuling() const override { return true; }
     QStringList historyEntryLines(const ChangelogEntry &entry, const QString &date) const override
     {
@@ -185,7 +179,8 @@ public:
     {
         // The carried lines as the sections of a file read back, updated
         // to the record: the text layout's own update places them. Plain
-        // text and Markdown alike are kept as written.
+        // text and any markup alike are kept as written: a plain text file
+        // has nothing to close or escape.
         ReadmeDocument doc;
         doc.encoding = ReadmeEncoding::Utf8;
         for (const QString &line : carried.preamble)
@@ -247,7 +242,7 @@ protected:
         parsed.updatable = parsed.opened;
         if (!parsed.opened)
             return parsed;
-        parsed.facts = textReadmeFacts(doc, path, bytes);
+        parsed.facts = textReadmeFacts(doc, path, extension(), bytes);
         // The encoding decides which of the two text formats the file is.
         const QString was = formatOf(doc.encoding);
         parsed.facts.combo8 = was;
@@ -299,7 +294,7 @@ private:
             if (fromUtf8) {
                 // A line pasted from a code page 932 file is not UTF-8 at
                 // all: it already holds the bytes this encoding writes.
-                if (!validUtf8(line) && cleanCp932(line))
+                if (!isUtf8(line) && cleanCp932(line))
                     return;
                 QStringList found;
                 line = platform::encodeCp932(utf8Exactly(line), &found);

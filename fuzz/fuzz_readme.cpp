@@ -51,21 +51,51 @@ std::vector<char16_t> unitsOf(const QByteArray &bytes, ReadmeEncoding encoding)
     return units;
 }
 
-// Every line end is CR LF, counted in code units.
-bool onlyCrLf(const QByteArray &bytes, ReadmeEncoding encoding)
+// The line end @p end in @p encoding's code units.
+std::vector<char16_t> unitsOf(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        break;
+    case LineEnd::Lf:
+        return {u'\n'};
+    case LineEnd::Cr:
+        return {u'\r'};
+    }
+    return {u'\r', u'\n'};
+}
+
+// Every line end is @p end, counted in code units.
+bool onlyLineEnd(const QByteArray &bytes, ReadmeEncoding encoding, LineEnd end)
 {
     const std::vector<char16_t> u = unitsOf(bytes, encoding);
+    const std::vector<char16_t> e = unitsOf(end);
     for (size_t i = 0; i < u.size(); ++i) {
-        if (u[i] == u'\n' && (i == 0 || u[i - 1] != u'\r'))
+        if (u[i] != u'\r' && u[i] != u'\n')
+            continue;
+        if (i + e.size() > u.size() || !std::equal(e.begin(), e.end(), u.begin() + qsizetype(i)))
             return false;
-        if (u[i] == u'\r' && (i + 1 == u.size() || u[i + 1] != u'\n'))
+        i += e.size() - 1;
+    }
+    return true;
+}
+
+// Whether @p bytes end in @p count line ends @p end (at least).
+bool endsInLineEnds(const QByteArray &bytes, ReadmeEncoding encoding, LineEnd end, size_t count)
+{
+    const std::vector<char16_t> u = unitsOf(bytes, encoding);
+    const std::vector<char16_t> e = unitsOf(end);
+    if (u.size() < count * e.size())
+        return false;
+    for (size_t k = 0; k < count; ++k) {
+        if (!std::equal(e.rbegin(), e.rend(), u.rbegin() + qsizetype(k * e.size())))
             return false;
     }
     return true;
 }
 
-// How often each line stands in @p bytes, split at CR LF in code units and
-// kept as the bytes of the encoding.
+// How often each line stands in @p bytes, split at CR LF, LF or a lone CR in
+// code units and kept as the bytes of the encoding.
 QHash<QByteArray, int> lineCounts(const QByteArray &bytes, ReadmeEncoding encoding)
 {
     QHash<QByteArray, int> counts;
@@ -74,10 +104,12 @@ QHash<QByteArray, int> lineCounts(const QByteArray &bytes, ReadmeEncoding encodi
     const qsizetype offset = isUtf16(encoding) ? 2 : 0;
     size_t start = 0;
     for (size_t i = 0; i < u.size(); ++i) {
-        if (u[i] == u'\r' && i + 1 < u.size() && u[i + 1] == u'\n') {
-            ++counts[bytes.mid(offset + qsizetype(start) * unit, qsizetype(i - start) * unit)];
-            start = ++i + 1;
-        }
+        if (u[i] != u'\r' && u[i] != u'\n')
+            continue;
+        ++counts[bytes.mid(offset + qsizetype(start) * unit, qsizetype(i - start) * unit)];
+        if (u[i] == u'\r' && i + 1 < u.size() && u[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
     ++counts[bytes.mid(offset + qsizetype(start) * unit)];
     return counts;
@@ -169,12 +201,29 @@ void checkTextLayout(QByteArrayView bytes)
     const ReadmeEncoding encoding = doc.encoding;
     FUZZ_CHECK(keepsEveryLine(doc, updated, encoding),
                "an update keeps every line the author wrote");
-    const std::vector<char16_t> units = unitsOf(updated, encoding);
-    FUZZ_CHECK(units.size() >= 4 && units[units.size() - 4] == u'\r' &&
-                   units[units.size() - 3] == u'\n' && units[units.size() - 2] == u'\r' &&
-                   units.back() == u'\n',
-               "an update ends as Finish ends a read-me");
-    FUZZ_CHECK(onlyCrLf(updated, encoding), "every line end is CR LF");
+    // The file's own line ends, and its own ending: one more line end, the
+    // last line's, or none (the update with a last line end, that one cut).
+    FUZZ_CHECK(onlyLineEnd(updated, encoding, doc.lineEnd),
+               "every line end is the one most of the file's lines had");
+    switch (doc.ending) {
+    case ReadmeDocument::Ending::EmptyLine:
+        FUZZ_CHECK(endsInLineEnds(updated, encoding, doc.lineEnd, 2),
+                   "an update ends as Finish ends a read-me when the file did");
+        break;
+    case ReadmeDocument::Ending::LineEnd:
+        FUZZ_CHECK(endsInLineEnds(updated, encoding, doc.lineEnd, 1),
+                   "an update ends in a line end when the file did");
+        break;
+    case ReadmeDocument::Ending::None: {
+        ReadmeDocument ended = doc;
+        ended.ending = ReadmeDocument::Ending::LineEnd;
+        const QByteArray withEnd = updateReadme(ended, s);
+        FUZZ_CHECK(withEnd.startsWith(updated) && withEnd.size() > updated.size() &&
+                       endsInLineEnds(withEnd, encoding, doc.lineEnd, 1),
+                   "an update of a file without a last line end lacks one too");
+        break;
+    }
+    }
 
     ReadmeDocument again;
     FUZZ_CHECK(parseReadme(updated, again), "an update reads back");
@@ -207,16 +256,10 @@ void checkTextLayout(QByteArrayView bytes)
     checkUtf8Text(doc, bytes);
 }
 
-// The lines of @p bytes split at LF, a CR before it dropped.
+// The lines of UTF-8 @p bytes split at CR LF, LF or a lone CR.
 QHash<QByteArray, int> countLines(const QByteArray &bytes)
 {
-    QHash<QByteArray, int> counts;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ++counts[line];
-    }
-    return counts;
+    return lineCounts(bytes, ReadmeEncoding::Utf8);
 }
 
 bool holdsAll(const QHash<QByteArray, int> &found, const QList<QByteArray> &lines)
@@ -458,7 +501,19 @@ void checkMarkdown(QByteArrayView bytes)
         author += section.body;
     FUZZ_CHECK(holdsAll(countLines(updated), author),
                "a Markdown update keeps every line the author wrote");
-    FUZZ_CHECK(!updated.contains('\r'), "a Markdown update ends its lines in LF");
+    QByteArray withoutEnds = updated;
+    withoutEnds.replace(lineEndText(doc.lineEnd).toLatin1(), "");
+    FUZZ_CHECK(!withoutEnds.contains('\r') && !withoutEnds.contains('\n'),
+               "a Markdown update ends its lines as most of the file's lines ended");
+    if (doc.endsInLineEnd) {
+        FUZZ_CHECK(updated.endsWith(lineEndText(doc.lineEnd).toLatin1()),
+                   "a Markdown update ends in a line end when the file did");
+    } else {
+        MarkdownReadme ended = doc;
+        ended.endsInLineEnd = true;
+        FUZZ_CHECK(updateMarkdownReadme(ended, s) == updated + lineEndText(doc.lineEnd).toLatin1(),
+                   "a Markdown update of a file without a last line end lacks one too");
+    }
 
     MarkdownReadme again;
     FUZZ_CHECK(parseMarkdownReadme(updated, again), "a Markdown update reads back");

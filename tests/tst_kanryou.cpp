@@ -2202,6 +2202,16 @@ void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat_data()
     QTest::newRow("Markdown to Shift_JIS, back")
         << u"README.md"_s << edited << sjis << u"Read Me.txt"_s
         << QList<QStringList>{{u"é"_s, u"☃"_s}} << QList<int>() << false;
+    // A Markdown file that cannot be updated, as a heading after its end
+    // would fall into the block left open: the text format has no block to
+    // close, and takes its lines as they stand.
+    const QByteArray fixture = examples::fixture(u"readme-edited.md"_s);
+    QTest::newRow("Markdown ending in an open fence to UTF-8 text")
+        << u"README.md"_s << fixture + "\n```sh\nmake\n## 見出しではない\n"
+        << utf8 << u"Read Me.txt"_s << QList<QStringList>() << QList<int>() << true;
+    QTest::newRow("Markdown ending in an open comment to Shift_JIS text")
+        << u"README.md"_s << fixture + "\n<!--\n書きかけのメモ\n"
+        << sjis << u"Read Me.txt"_s << QList<QStringList>() << QList<int>() << true;
 }
 
 void TestKanryou::shouldCarryTheOpenedReadmeIntoTheOtherFormat()

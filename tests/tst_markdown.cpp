@@ -2,6 +2,7 @@
 // with the site's extensions, rather than by our own reading of it.
 #include "document/gfm.h"
 #include "document/markdownreadme.h"
+#include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
@@ -128,6 +129,10 @@ private slots:
     void shouldNameUtf16InTheRefusal();
     void shouldReadALineOfImageOpenersInBoundedWork();
     void shouldNotUpdateAFileEndingInAnOpenBlock();
+    void shouldPutAnEmptyLineBeforeEveryAddedSection_data();
+    void shouldPutAnEmptyLineBeforeEveryAddedSection();
+    void shouldKeepTheFilesLineEnds_data();
+    void shouldKeepTheFilesLineEnds();
 };
 
 void TestMarkdown::shouldComposeTheWorkedExampleExactly()
@@ -616,6 +621,12 @@ void TestMarkdown::shouldKeepWhatEditorsLeave_data()
     QTest::newRow("a table on the last line") << example + "| 名前 | 値 |\n|---|---|\n| a | 1 |\n";
     QTest::newRow("YAML front matter") << "---\ntitle: SampleApp\nlayout: default\n---\n" + example;
     QTest::newRow("a comment on line 1") << "<!-- markdownlint-disable MD033 -->\n" + example;
+    QTest::newRow("a back-to-top anchor on line 1") << "<a name=\"readme-top\"></a>\n" + example;
+    QTest::newRow("an anchor, then an empty line")
+        << "<a id=\"top\"></a> <a name=\"readme-top\"></a>\n\n" + example;
+    QByteArray crlf = example;
+    QTest::newRow("CR LF line ends") << crlf.replace("\n", "\r\n");
+    QTest::newRow("no final line end") << example.chopped(1);
     QTest::newRow("both, then an empty line")
         << "---\ntitle: x\n...\n<!-- prettier-ignore -->\n\n" + example;
     QTest::newRow("badges under the title")
@@ -771,10 +782,100 @@ void TestMarkdown::shouldNotUpdateAFileEndingInAnOpenBlock()
         QVERIFY(parseMarkdownReadme(bytes, doc));
         QCOMPARE(doc.openBlockLine, 19);
         QCOMPARE(doc.sections.size(), 2);
+        // It opens, cannot be updated, and still hands back its content, so
+        // that its author's lines can be carried into a text read-me.
+        const ParsedReadme parsed = markdownFormat().parse(u"README.md"_s, bytes);
+        QVERIFY(parsed.opened);
+        QVERIFY(!parsed.updatable);
+        QVERIFY(parsed.updatable.reason.contains(u"19行目"_s));
+        QVERIFY(parsed.content);
+        const CarriedText carried = parsed.content->carried();
+        QCOMPARE(carried.sections.size(), 2);
+        QVERIFY(carried.sections.last().lines.contains(u"## 中"_s));
     }
     MarkdownReadme closed;
     QVERIFY(parseMarkdownReadme(examples::fixture(u"readme-example.md"_s) + "```\n```", closed));
     QCOMPARE(closed.openBlockLine, 0);
+}
+
+void TestMarkdown::shouldPutAnEmptyLineBeforeEveryAddedSection_data()
+{
+    // The file's last block is one that only an empty line ends; a heading
+    // written right after it would be read as part of it.
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("</details>") << QByteArray(
+        "<details>\n<summary>開く</summary>\n\n中身\n</details>");
+    QTest::newRow("</p>") << QByteArray("<p align=\"center\">\n  画面\n</p>");
+    QTest::newRow("</picture>") << QByteArray(
+        "<picture>\n  <source srcset=\"dark.png\">\n  <img src=\"a.png\">\n</picture>");
+    QTest::newRow("</div>") << QByteArray("<div align=\"center\">\n本文\n</div>");
+    QTest::newRow("<img>") << QByteArray("<img src=\"docs/screen.png\" width=\"300\">");
+}
+
+void TestMarkdown::shouldPutAnEmptyLineBeforeEveryAddedSection()
+{
+    QFETCH(QByteArray, tail);
+    const QByteArray bytes = examples::fixture(u"readme-example.md"_s) + tail + '\n';
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(bytes, doc));
+    QVERIFY(doc.tailNeedsEmptyLine);
+    settei s = examples::readme();
+    s.List2 << u"VerUp履歴"_s;
+    // A heading no old section serves (the wizard's 追加, --add-section),
+    // and a section added to the document with its lines (a history entry):
+    // both after an empty line, read as headings, and stable.
+    MarkdownReadme withEntry = doc;
+    putAtSectionTop(withEntry.sections, u"VerUp履歴"_s, "VerUp履歴", {"### 1.01 (2026/12/20)"});
+    for (const MarkdownReadme &from : {doc, withEntry}) {
+        const QByteArray updated = updateMarkdownReadme(from, s);
+        QVERIFY2(updated.contains(tail + "\n\n## VerUp履歴\n"), updated.constData());
+        QVERIFY(gfmHtml(updated).contains(u"<h2>VerUp履歴</h2>"_s));
+        MarkdownReadme again;
+        QVERIFY(parseMarkdownReadme(updated, again));
+        QCOMPARE(again.sections.last().heading, u"VerUp履歴"_s);
+        QCOMPARE(updateMarkdownReadme(again, s), updated);
+    }
+}
+
+void TestMarkdown::shouldKeepTheFilesLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("end");   // the line end most lines have
+    QTest::addColumn<QByteArray>("other"); // the one every third line has
+    QTest::addColumn<bool>("finalEnd");    // the last line has a line end
+    QTest::newRow("LF, as Finish writes") << QByteArray("\n") << QByteArray("\n") << true;
+    QTest::newRow("CR LF, a Windows checkout") << QByteArray("\r\n") << QByteArray("\r\n") << true;
+    QTest::newRow("mostly CR LF") << QByteArray("\r\n") << QByteArray("\n") << true;
+    QTest::newRow("mostly LF") << QByteArray("\n") << QByteArray("\r\n") << true;
+    QTest::newRow("no final line end") << QByteArray("\r\n") << QByteArray("\r\n") << false;
+}
+
+void TestMarkdown::shouldKeepTheFilesLineEnds()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(QByteArray, other);
+    QFETCH(bool, finalEnd);
+    // The worked example with the row's line ends, its last line text.
+    const auto file = [&](const QByteArray &version, const QByteArray &minority) {
+        QByteArray example = examples::fixture(u"readme-example.md"_s);
+        example.replace("- バージョン: 1.00", "- バージョン: " + version);
+        QList<QByteArray> lines = linesOf(example + "最後の行\n");
+        QByteArray bytes;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes += lines.at(i) + (i + 1 == lines.size() && !finalEnd ? QByteArray()
+                                    : i % 3 == 2                       ? minority
+                                                                       : end);
+        return bytes;
+    };
+    MarkdownReadme doc;
+    QVERIFY(parseMarkdownReadme(file("1.00", other), doc));
+    QCOMPARE(doc.sections.last().body.last(), "最後の行");
+    settei s = examples::readme();
+    s.ver = u"1.01"_s;
+    const QByteArray updated = updateMarkdownReadme(doc, s);
+    QCOMPARE(updated, file("1.01", end));
+    MarkdownReadme again;
+    QVERIFY(parseMarkdownReadme(updated, again));
+    QCOMPARE(updateMarkdownReadme(again, s), updated);
 }
 
 QTEST_MAIN(TestMarkdown)

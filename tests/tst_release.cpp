@@ -5,6 +5,7 @@
 #include "document/release.h"
 #include "document/textreadme.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,10 @@ private slots:
     void findsTheVersionAsAWord_data();
     void findsTheVersionAsAWord();
     void keepsChangelogTextOutOfMarkdownHeadings();
+    void decodesTheChangelogAsReadmesAre_data();
+    void decodesTheChangelogAsReadmesAre();
+    void refusesBytesThatDecodeAsNone_data();
+    void refusesBytesThatDecodeAsNone();
 };
 
 void TestRelease::writesTheDateInTheFilesStyle_data()
@@ -76,6 +81,15 @@ void TestRelease::readsTheNewestEntry_data()
         << u"## [1.2.0](https://example.jp/1.2.0) - 2026-12-20\n- 一つ\n\n"
            u"[1.2.0]: https://example.jp/1.2.0\n"_s
         << u"1.2.0"_s << QDate(2026, 12, 20) << QStringList{u"- 一つ"_s} << true;
+    // A "v" before the first digit is no part of the version.
+    QTest::newRow("Keep a Changelog, v1.02")
+        << u"## [v1.02] - 2026-12-20\n- 一つ\n"_s << u"1.02"_s << QDate(2026, 12, 20)
+        << QStringList{u"- 一つ"_s} << true;
+    QTest::newRow("ChangeLog, V1.01") << u"V1.01 2026-12-20\n  直した\n"_s << u"1.01"_s
+                                      << QDate(2026, 12, 20) << QStringList{u"  直した"_s} << false;
+    QTest::newRow("ChangeLog, a name that is no version")
+        << u"vista 2026-12-20\n  直した\n"_s << u"vista"_s << QDate(2026, 12, 20)
+        << QStringList{u"  直した"_s} << false;
 }
 
 void TestRelease::readsTheNewestEntry()
@@ -130,6 +144,12 @@ void TestRelease::findsTheVersionAsAWord_data()
     QTest::newRow("inside a word") << u"lev1.03"_s << u"1.03"_s << false;
     QTest::newRow("later in the line") << u"1.0.1 and 1.0 again"_s << u"1.0"_s << true;
     QTest::newRow("no version") << u"anything"_s << QString() << false;
+    // The same with and without a "v", and "Ver" joined to the number.
+    QTest::newRow("a v given, as written") << u"Ver 1.0.1（2026/12/20）"_s << u"v1.0.1"_s << true;
+    QTest::newRow("Ver joined") << u"Ver1.01（2026/12/20）"_s << u"1.01"_s << true;
+    QTest::newRow("VER joined, a v given") << u"VER1.01"_s << u"V1.01"_s << true;
+    QTest::newRow("ver inside a word") << u"Server1.01"_s << u"1.01"_s << false;
+    QTest::newRow("a v given, inside a longer one") << u"Ver 1.0.1"_s << u"v1.0"_s << false;
 }
 
 void TestRelease::findsTheVersionAsAWord()
@@ -151,6 +171,61 @@ void TestRelease::keepsChangelogTextOutOfMarkdownHeadings()
                           u"- 項目"_s}));
     QCOMPARE(historyEntryLines(entry, u"2026/12/20"_s, shiftJisTextFormat()),
              (QStringList{u"Ver 1.03（2026/12/20）"_s, u"　## 見出しではない"_s, u"　- 項目"_s}));
+}
+
+void TestRelease::decodesTheChangelogAsReadmesAre_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = u"1.03 2026-12-20\r\n  直した。①\r\n"_s;
+    const auto utf16 = [&](QStringConverter::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(text));
+    };
+    QTest::newRow("UTF-8") << text.toUtf8();
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    QTest::newRow("UTF-16 LE") << utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16 BE") << utf16(QStringConverter::Utf16BE);
+    // 直した。① in code page 932, which is not UTF-8.
+    QTest::newRow("code page 932")
+        << QByteArray("1.03 2026-12-20\r\n  \x92\xBC\x82\xB5\x82\xBD\x81\x42\x87\x40\r\n");
+}
+
+void TestRelease::decodesTheChangelogAsReadmesAre()
+{
+    QFETCH(QByteArray, bytes);
+    QString text, why;
+    QVERIFY2(decodeChangelog(bytes, text, why), qPrintable(why));
+    QCOMPARE(text, u"1.03 2026-12-20\n  直した。①\n"_s);
+    ChangelogEntry entry;
+    QVERIFY2(newestChangelogEntry(text, entry, why), qPrintable(why));
+    QCOMPARE(entry.lines, QStringList{u"  直した。①"_s});
+}
+
+void TestRelease::refusesBytesThatDecodeAsNone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    // 0x80 and 0xA0 start no character in code page 932, and the file is
+    // not UTF-8.
+    QTest::newRow("neither UTF-8 nor code page 932")
+        << QByteArray("1.03 2026-12-20\n  ok\n  \x80\xA0\n") << u"3行目"_s;
+    QTest::newRow("UTF-16 cut short") << QByteArray("\xFF\xFE"
+                                                    "1\0\n\0"
+                                                    "a",
+                                                    7)
+                                      << u"2行目"_s;
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0"
+                                          "1\0\0\0",
+                                          8)
+                            << u"UTF-32"_s;
+}
+
+void TestRelease::refusesBytesThatDecodeAsNone()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QString text, reason;
+    QVERIFY(!decodeChangelog(bytes, text, reason));
+    QVERIFY2(reason.contains(why), qPrintable(reason));
 }
 
 QTEST_APPLESS_MAIN(TestRelease)

@@ -3,6 +3,7 @@
 // the bytes compared with what Finish writes through 更新する for the same
 // settings.
 #include "app/scriptcommand.h"
+#include "document/gfm.h"
 #include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +227,14 @@ private slots:
     void writesTheNewestChangelogEntryOnce();
     void keepsTheSpacingUnderTheHeading();
     void givenValuesOutrankTheEntry();
+    void addsTheHistoryAfterABlockOnlyAnEmptyLineEnds_data();
+    void addsTheHistoryAfterABlockOnlyAnEmptyLineEnds();
+    void readsTheChangelogInItsOwnEncoding_data();
+    void readsTheChangelogInItsOwnEncoding();
+    void namesTheChangelogLineThatDoesNotDecode();
+    void keepsTheFilesLineEnds_data();
+    void keepsTheFilesLineEnds();
+    void takesAVersionWithoutItsV();
     void helpDescribesTheCommands();
     void dropsTheLineEndOfAValue_data();
     void dropsTheLineEndOfAValue();
@@ -835,10 +845,9 @@ void TestScriptCommand::keepsTheSpacingUnderTheHeading()
     QVERIFY(heading > 0 && older > heading + 1);
     const QStringList entry = {u"Ver 1.03（2026/12/24）"_s, u"　一覧の並べ替えを直しました。"_s,
                                u"　・保存先を覚えます"_s, QString()};
-    // An update ends the file with the one more line end Finish writes,
-    // which this hand-made file lacked.
-    const QStringList expected =
-        was.mid(heading, older - heading) + entry + was.mid(older) + QStringList{QString()};
+    // The file ends as it did: this hand-made one lacks the one more line
+    // end Finish writes, and an update does not add it.
+    const QStringList expected = was.mid(heading, older - heading) + entry + was.mid(older);
     const QStringList after = linesOf(readBytes(path));
     QCOMPARE(after.indexOf(was.at(heading)), heading);
     QCOMPARE(after.mid(heading), expected);
@@ -869,6 +878,153 @@ void TestScriptCommand::givenValuesOutrankTheEntry()
                                  dir.path());
     QCOMPARE(check.status, 0);
     QCOMPARE(check.err, u"変更はありません: readme-filled.txt\n"_s);
+}
+
+void TestScriptCommand::addsTheHistoryAfterABlockOnlyAnEmptyLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("</details>") << QByteArray(
+        "<details>\n<summary>開く</summary>\n\n中身\n</details>");
+    QTest::newRow("</p>") << QByteArray("<p align=\"center\">\n  画面\n</p>");
+    QTest::newRow("</picture>") << QByteArray(
+        "<picture>\n  <source srcset=\"dark.png\">\n  <img src=\"a.png\">\n</picture>");
+    QTest::newRow("</div>") << QByteArray("<div align=\"center\">\n本文\n</div>");
+    QTest::newRow("<img>") << QByteArray("<img src=\"docs/screen.png\" width=\"300\">");
+}
+
+void TestScriptCommand::addsTheHistoryAfterABlockOnlyAnEmptyLineEnds()
+{
+    QFETCH(QByteArray, tail);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"README.md"_s);
+    // After an empty line, so that the block stands alone, not in the
+    // paragraph before it.
+    QVERIFY(writeBytes(path, readBytes(fixture(u"readme-filled.md"_s)) + '\n' + tail + '\n'));
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), kChangeLog));
+    const QStringList update = {u"update"_s, u"README.md"_s, u"--history-from"_s, u"ChangeLog"_s};
+    const Run first = runProgram(update, dir.path());
+    QCOMPARE(first.status, 0);
+    const QByteArray once = readBytes(path);
+    // An empty line before the heading, as --add-section writes one.
+    QVERIFY2(once.contains(tail + "\n\n## VerUp履歴\n### 1.03 (2026/12/24)\n"), once.constData());
+    QVERIFY(gfmHtml(once).contains(u"<h2>VerUp履歴</h2>"_s));
+    QStringList check = update;
+    check[0] = u"check"_s;
+    QCOMPARE(runProgram(check, dir.path()).status, 0);
+    QCOMPARE(runProgram(update, dir.path()).status, 0);
+    QCOMPARE(readBytes(path), once);
+}
+
+void TestScriptCommand::readsTheChangelogInItsOwnEncoding_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("changelog");
+    const QString text = QString::fromUtf8(kChangeLog);
+    const auto utf16 = [&](QStringConverter::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(text));
+    };
+    QTest::newRow("code page 932, into code page 932")
+        << u"readme-filled.txt"_s << platform::encodeCp932(text);
+    QTest::newRow("code page 932, into Markdown")
+        << u"readme-filled.md"_s << platform::encodeCp932(text);
+    QTest::newRow("UTF-16 LE") << u"readme-filled.txt"_s << utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16 BE") << u"readme-filled.md"_s << utf16(QStringConverter::Utf16BE);
+    QTest::newRow("UTF-8 with its mark")
+        << u"readme-filled.txt"_s << "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+void TestScriptCommand::readsTheChangelogInItsOwnEncoding()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, changelog);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(source);
+    QVERIFY(writeBytes(path, readBytes(fixture(source))));
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), changelog));
+    const Run run =
+        runProgram({u"update"_s, source, u"--history-from"_s, u"ChangeLog"_s}, dir.path());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = linesOf(readBytes(path));
+    QVERIFY2(lines.contains(source.endsWith(u".md"_s) ? u"一覧の並べ替えを直しました。"_s
+                                                      : u"　一覧の並べ替えを直しました。"_s),
+             qPrintable(lines.join(u'\n')));
+}
+
+void TestScriptCommand::namesTheChangelogLineThatDoesNotDecode()
+{
+    // Neither UTF-8 nor code page 932 (0x80 and 0xA0 start no character).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"readme-filled.txt"_s);
+    const QByteArray before = readBytes(fixture(u"readme-filled.txt"_s));
+    QVERIFY(writeBytes(path, before));
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), "1.03 2026-12-24\n  ok\n  \x80\xA0\n"));
+    const Run run = runProgram(
+        {u"update"_s, u"readme-filled.txt"_s, u"--history-from"_s, u"ChangeLog"_s}, dir.path());
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(u"ChangeLog"_s) && run.err.contains(u"3行目"_s), qPrintable(run.err));
+    QCOMPARE(readBytes(path), before);
+}
+
+void TestScriptCommand::keepsTheFilesLineEnds_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("end"); // the line end the file has throughout
+    QTest::newRow("Markdown, CR LF (core.autocrlf)") << u"readme-filled.md"_s << QByteArray("\r\n");
+    QTest::newRow("UTF-8 text, LF") << u"readme-utf8.txt"_s << QByteArray("\n");
+    QTest::newRow("code page 932 text, LF") << u"readme-filled.txt"_s << QByteArray("\n");
+}
+
+void TestScriptCommand::keepsTheFilesLineEnds()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, end);
+    QByteArray bytes = readBytes(fixture(source));
+    bytes.replace("\r\n", "\n");
+    if (end != "\n")
+        bytes.replace("\n", end);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(source);
+    QVERIFY(writeBytes(path, bytes));
+    // At its version already: nothing to change, so a check step passes.
+    const Run check = runProgram({u"check"_s, source, u"--version"_s, u"1.00"_s}, dir.path());
+    QCOMPARE(check.status, 0);
+    const Run update = runProgram({u"update"_s, source, u"--version"_s, u"1.01"_s}, dir.path());
+    QCOMPARE(update.status, 0);
+    const QByteArray after = readBytes(path);
+    QVERIFY(after.contains("1.01" + end));
+    QByteArray rest = after;
+    rest.replace(end, "");
+    QVERIFY2(!rest.contains('\r') && !rest.contains('\n'), after.constData());
+    QCOMPARE(after.endsWith(end + end), bytes.endsWith(end + end));
+}
+
+void TestScriptCommand::takesAVersionWithoutItsV()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"readme-filled.txt"_s);
+    QVERIFY(writeBytes(path, readBytes(fixture(u"readme-filled.txt"_s))));
+    QVERIFY(writeBytes(dir.filePath(u"ChangeLog"_s), "v1.0.1 2026-12-20\n  直した\n"));
+    const QStringList update = {u"update"_s, u"readme-filled.txt"_s, u"--history-from"_s,
+                                u"ChangeLog"_s};
+    QCOMPARE(runProgram(update, dir.path()).status, 0);
+    QStringList lines = linesOf(readBytes(path));
+    QVERIFY(lines.contains(u" 【 バージョン 】 1.0.1"_s));
+    QCOMPARE(lines.count(u"Ver 1.0.1（2026/12/20）"_s), 1);
+
+    // An entry written by hand as "Ver1.0.1" names it: nothing is added.
+    QByteArray bytes = readBytes(path);
+    bytes.replace(platform::encodeCp932(u"Ver 1.0.1（"_s), platform::encodeCp932(u"Ver1.0.1（"_s));
+    QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(runProgram(update, dir.path()).status, 0);
+    QCOMPARE(readBytes(path), bytes);
+
+    // A tag given as the version.
+    QCOMPARE(
+        runProgram({u"update"_s, u"readme-filled.txt"_s, u"--version"_s, u"v1.02"_s}, dir.path())
+            .status,
+        0);
+    lines = linesOf(readBytes(path));
+    QVERIFY(lines.contains(u" 【 バージョン 】 1.02"_s));
 }
 
 void TestScriptCommand::helpDescribesTheCommands()
@@ -1006,7 +1162,10 @@ void TestScriptCommand::diffAppliesWithPatchAndGit()
         QVERIFY(QDir(dir.path()).mkpath(folder));
         QVERIFY(writeBytes(dir.filePath(folder + u'/' + name), bytes));
     }
-    const QStringList options = {u"--version"_s, u"1.03"_s, u"--add-section"_s, u"ダウンロード"_s};
+    // A heading none of the files has, so that every diff reaches the last
+    // line: an update keeps a file's ending, and only a diff that touches
+    // a last line without its line end marks it.
+    const QStringList options = {u"--version"_s, u"1.03"_s, u"--add-section"_s, u"サポート"_s};
     const QStringList arguments = command == u"check"_s
                                       ? QStringList{u"check"_s, name} + options
                                       : QStringList{u"update"_s, command, name} + options;

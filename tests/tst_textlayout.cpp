@@ -3,6 +3,7 @@
 // every line the author wrote, and each file goes back in its own encoding.
 
 #include "document/readmeformat.h"
+#include "document/textbuffer.h"
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
@@ -133,7 +134,10 @@ private slots:
     void shouldGiveAFreshFinishWhenUpdatingAnUntouchedSkeleton();
     void shouldWriteBackInTheFilesOwnEncoding_data();
     void shouldWriteBackInTheFilesOwnEncoding();
-    void shouldTurnEveryLineEndIntoCrLf();
+    void shouldComposeWholeWhateverTheBufferStartsAt_data();
+    void shouldComposeWholeWhateverTheBufferStartsAt();
+    void shouldKeepTheFilesLineEndsAndEnding_data();
+    void shouldKeepTheFilesLineEndsAndEnding();
     void shouldFindAHeadingThatCodePage932CannotHold();
     void shouldKeepCombo6WhenTheRulingIsNotFourCopies();
     void shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data();
@@ -348,7 +352,7 @@ void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom()
         opened.Combo6 = u"kept unless four copies"_s;
         opened.Check1 = true;
         const platform::FileResult result =
-            openTextReadme(path, platform::PathRules::posix(u"/elsewhere"_s), opened);
+            openTextReadme(path, u".txt"_s, platform::PathRules::posix(u"/elsewhere"_s), opened);
         QVERIFY2(result, qPrintable(result.reason));
 
         settei expected = record;
@@ -376,7 +380,7 @@ void TestTextLayout::shouldReadBackTheRecordItWasComposedFrom()
 
         // Windows rules write the folder with their own separator.
         settei onWindows = opened;
-        QVERIFY(openTextReadme(path, platform::PathRules::windows(), onWindows));
+        QVERIFY(openTextReadme(path, u".txt"_s, platform::PathRules::windows(), onWindows));
         QCOMPARE(onWindows.hozonsaki, QString(dir.path()).replace(u'/', u'\\') + u'\\');
     }
 }
@@ -687,21 +691,92 @@ void TestTextLayout::shouldWriteBackInTheFilesOwnEncoding()
     QCOMPARE(updated, inEncoding(encoding, expected + u"\r\n"_s));
 }
 
-void TestTextLayout::shouldTurnEveryLineEndIntoCrLf()
+void TestTextLayout::shouldComposeWholeWhateverTheBufferStartsAt_data()
 {
+    // The size composeReadme() works out beforehand is exact; a buffer that
+    // starts smaller, as a wrong size would leave it, still gives the whole
+    // text, each write checked before it is made.
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("none") << qsizetype(0);
+    QTest::newRow("one character") << qsizetype(1);
+    QTest::newRow("short of the headings") << qsizetype(40);
+    QTest::newRow("exact") << qsizetype(-1);
+}
+
+void TestTextLayout::shouldComposeWholeWhateverTheBufferStartsAt()
+{
+    QFETCH(qsizetype, size);
+    const QString before = u" 【"_s, after = u"】 \r\n\r\n\r\n"_s,
+                  row = u"長めの一行、十六文字を超える値です"_s;
+    QStringList headings;
+    for (int i = 0; i < 300; ++i)
+        headings << QString(u"見出し"_s).repeated(i % 7) + QString::number(i);
+    QString expected = row + u'|' + before;
+    for (const QString &heading : headings)
+        expected += before + heading + after;
+    textbuffer::TextBuffer text(size < 0 ? expected.size() : size);
+    const textbuffer::PaddedPiece<2> opening(before);
+    const textbuffer::PaddedPiece<8> closing(after);
+    text.put(row, QStringView(u"|"), opening);
+    text.putEach(opening, headings, closing);
+    QCOMPARE(text.take(), expected);
+}
+
+void TestTextLayout::shouldKeepTheFilesLineEndsAndEnding_data()
+{
+    QTest::addColumn<ReadmeEncoding>("encoding");
+    QTest::addColumn<QString>("end");   // the line end most lines have
+    QTest::addColumn<QString>("other"); // the line end every fourth line has
+    QTest::addColumn<QString>("tail");  // what follows the last line's text
+    const QString crlf = u"\r\n"_s, lf = u"\n"_s;
+    const auto cp932 = ReadmeEncoding::Cp932;
+    QTest::newRow("CR LF, as Finish writes") << cp932 << crlf << crlf << crlf + crlf;
+    QTest::newRow("LF, a Unix checkout") << ReadmeEncoding::Utf8 << lf << lf << lf + lf;
+    QTest::newRow("mostly LF") << cp932 << lf << crlf << lf + lf;
+    QTest::newRow("mostly CR LF") << ReadmeEncoding::Utf8WithBom << crlf << lf << crlf + crlf;
+    QTest::newRow("lone CR") << cp932 << u"\r"_s << lf << u"\r\r"_s;
+    QTest::newRow("no extra line end") << cp932 << crlf << crlf << crlf;
+    QTest::newRow("no final line end") << cp932 << lf << lf << QString();
+    QTest::newRow("UTF-16, LF") << ReadmeEncoding::Utf16LE << lf << lf << lf + lf;
+    QTest::newRow("UTF-16, no final line end")
+        << ReadmeEncoding::Utf16BE << crlf << lf << QString();
+}
+
+void TestTextLayout::shouldKeepTheFilesLineEndsAndEnding()
+{
+    QFETCH(ReadmeEncoding, encoding);
+    QFETCH(QString, end);
+    QFETCH(QString, other);
+    QFETCH(QString, tail);
+    // The read-me for @p s with a last line of text, its line ends those of
+    // the row (every fourth @p minority) and then @p last.
+    const auto file = [&](const settei &s, const QString &minority, const QString &last) {
+        QStringList lines = textLines(composeReadme(s));
+        while (lines.last().isEmpty())
+            lines.removeLast();
+        lines << u"　最後の行"_s;
+        QString text;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            text += lines.at(i) + (i % 4 == 3 ? minority : end);
+        return inEncoding(encoding, text + lines.last() + last);
+    };
     settei s = examples::readme();
-    QByteArray bytes = finishBytes(s);
-    bytes.replace(
-        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\n\r\n",
-        " \x81\x79\x82\xCD\x82\xB6\x82\xDF\x82\xC9\x81\x7A \r\nLF only\nCR only\rend\r\n");
-    QVERIFY(bytes.contains("LF only"));
-    bytes.replace("\r\n", "\n");
+    const QByteArray bytes = file(s, other, tail);
     ReadmeDocument old;
     QVERIFY(parseReadme(bytes, old));
-    QCOMPARE(old.sections.first().body, (QList<QByteArray>{"LF only", "CR only", "end", ""}));
+    QCOMPARE(decodeReadmeLine(encoding, old.sections.last().body.last()), u"　最後の行"_s);
+
+    // Every line end the majority's, the ending as it was.
+    s.ver = u"1.01"_s;
     const QByteArray updated = updateReadme(old, s);
-    QVERIFY(onlyCrLf(updated));
-    QVERIFY(updated.contains("\r\nLF only\r\nCR only\r\nend\r\n\r\n"));
+    QCOMPARE(updated, file(s, end, tail));
+    ReadmeDocument again;
+    QVERIFY(parseReadme(updated, again));
+    QCOMPARE(updateReadme(again, s), updated);
+
+    // A fresh read-me carrying nothing over gets CR LF and the extra line
+    // end Finish writes.
+    QCOMPARE(updateReadme(ReadmeDocument(), s), platform::encodeCp932(composeReadme(s)) + "\r\n");
 }
 
 void TestTextLayout::shouldFindAHeadingThatCodePage932CannotHold()
@@ -735,7 +810,7 @@ void TestTextLayout::shouldKeepCombo6WhenTheRulingIsNotFourCopies()
     f.close();
     settei s = startupSettei();
     s.Combo6 = u"mine"_s;
-    QVERIFY(openTextReadme(path, platform::PathRules::posix(u"/"_s), s));
+    QVERIFY(openTextReadme(path, u".txt"_s, platform::PathRules::posix(u"/"_s), s));
     QCOMPARE(s.Combo6, u"mine"_s);
     QCOMPARE(s.title, u"SampleApp"_s);
     QCOMPARE(s.Combo7, u"x"_s);
