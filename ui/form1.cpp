@@ -13,7 +13,9 @@
 #include "ui/windowplace.h"
 #include "ui/windowsupport.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -24,8 +26,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,13 +49,10 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     // gets a smaller size instead.
     fitCaptions(this);
 
+    pressOncePerHeldEnter(this);
+
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
     connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
-
-    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
-    // the wizard takes it first.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
 
     if (options_.buildPagesLater)
         pagesAfterPaint_ = true;
@@ -113,6 +113,15 @@ void Form1::watchPage(QWidget *picture)
     // combos included.
     for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    // A drop-down that Escape closes hands that Escape on to its combo box,
+    // which passes it up to the wizard: its closing is noted here.
+    for (QComboBox *combo : picture->findChildren<QComboBox *>()) {
+        combo->view()->parentWidget()->installEventFilter(this);
+        // An editable combo with the focus hands its keys to its text box
+        // directly: Enter is seen on the combo.
+        if (combo->isEditable())
+            combo->installEventFilter(this);
+    }
 }
 
 bool Form1::event(QEvent *event)
@@ -343,14 +352,52 @@ void Form1::command1Click()
     if (platform::endRequested())
         return;
     ensurePages();
-    navigation_.next([this] { return finish(); });
+    const bool fromPage = focusOnPage();
+    navigation_.next([this, fromPage] {
+        // Hiding the page moved the focus on to キャンセル; the questions of
+        // Finish must not leave it there.
+        if (fromPage)
+            focusPage();
+        return finish();
+    });
+    if (fromPage && !platform::endRequested())
+        focusPage();
 }
 
 void Form1::command2Click()
 {
     if (platform::endRequested())
         return;
+    const bool fromPage = focusOnPage();
     navigation_.back();
+    if (fromPage)
+        focusPage();
+}
+
+bool Form1::focusOnPage() const
+{
+    const QWidget *focus = focusWidget();
+    if (!focus)
+        return true;
+    for (const QWidget *picture : pictures_)
+        if (picture->isAncestorOf(focus))
+            return true;
+    return false;
+}
+
+void Form1::focusPage()
+{
+    // The page's first field in the order Tab takes from 次へ; the label
+    // buttons are no fields.
+    const int shown = std::min<int>(navigation_.page(), Navigation::lastPage);
+    for (QWidget *w = command1_->nextInFocusChain(); w != command1_; w = w->nextInFocusChain()) {
+        if (pictures_[shown]->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<LabelButton *>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    command1_->setFocus(Qt::TabFocusReason);
 }
 
 void Form1::command3Click()
@@ -367,6 +414,22 @@ bool Form1::leave()
     if (!pagesBuilt() || gather() == baseline_)
         return true;
     return askDiscard(this);
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is キャンセル, as in a Windows wizard, but only the Escape that
+    // no control took: as a key event, not a shortcut, it never comes here
+    // from an open drop-down, menu or box, which close on it. Its repeats
+    // cancel nothing: a held Escape that closed a drop-down would otherwise
+    // go on to end the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat() && !dropDownClosed_)
+            command3Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -414,6 +477,12 @@ void Form1::placePreview()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && qobject_cast<QWidget *>(watched) &&
+        static_cast<QWidget *>(watched)->windowType() == Qt::Popup && !dropDownClosed_) {
+        // The key that closed it is handled before the events queued now.
+        dropDownClosed_ = true;
+        QTimer::singleShot(0, this, [this] { dropDownClosed_ = false; });
+    }
     // A text box takes a dropped file as its name; a read-me dropped on one
     // opens, as anywhere else on the window. Other text still goes in.
     if (qobject_cast<QLineEdit *>(watched)) {
@@ -440,7 +509,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+    const auto *combo = qobject_cast<QComboBox *>(watched);
+    if (event->type() == QEvent::KeyPress &&
+        (qobject_cast<QLineEdit *>(watched) || (combo && combo->isEditable()))) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -134,6 +134,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     /// The first paint of the window starts the rest of the pages.
     bool event(QEvent *event) override;
+    /// Escape that no control took is キャンセル.
+    void keyPressEvent(QKeyEvent *event) override;
     /// The close box: asks first when the settings were changed (leave()).
     void closeEvent(QCloseEvent *event) override;
     /// Notes where the user left the preview when it closes.
@@ -160,6 +162,14 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
+    /// Whether the keyboard focus is on the page (or nowhere): a change of
+    /// page then takes it to the page it shows (focusPage()). On a button
+    /// of the row it stays.
+    bool focusOnPage() const;
+    /// Puts the focus on the first field of the page that shows, or on 次へ
+    /// when the page has none: never on キャンセル or プレビュー, where
+    /// hiding the old page would leave it.
+    void focusPage();
     /// Whether the wizard may go without a word: nothing differs from the
     /// settings it started with or last loaded, or the user chose 終了する.
     bool leave();
@@ -198,6 +208,10 @@ private:
     /// The settings as the wizard started, or as the template or read-me
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
+
+    /// Set from a drop-down's closing until the events that were queued
+    /// then have run: the Escape that closed it is no キャンセル.
+    bool dropDownClosed_ = false;
 
     /// Set while pages 2 to 5 wait for the first paint.
     bool pagesAfterPaint_ = false;

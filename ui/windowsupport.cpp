@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,7 +51,58 @@ protected:
     }
 };
 
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Sees every key event of the program before any window or control does.
+class HeldEnterFilter final : public QObject
+{
+public:
+    explicit HeldEnterFilter(QWidget *window) : QObject(window), window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isEnter(key))
+            return false;
+        if (type == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                held_ = false;
+            return false;
+        }
+        if (key->isAutoRepeat()) {
+            if (held_)
+                key->accept();
+            return held_;
+        }
+        // A fresh press: the system's window first, then the control and
+        // those it passes the key on to. The last one seen decides.
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            held_ = widget->window() == window_;
+        else
+            held_ = false;
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    bool held_ = false;
+};
+
 } // namespace
+
+void pressOncePerHeldEnter(QWidget *window)
+{
+    new HeldEnterFilter(window);
+}
 
 void setUpFixedWindow(QWidget *window, const QString &name, const QString &title, const QSize &size)
 {

@@ -65,6 +65,13 @@ template <typename W> W *place(W *widget, const QString &name, int x, int y, int
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry);
 
+/// Makes a held Enter count once for @p window, whatever has the focus
+/// while it is held: once Enter is pressed in @p window, its auto-repeated
+/// presses go nowhere (in no window of the program) until it is let go. A
+/// press that changes the page or opens a question would otherwise hand its
+/// repeats to the control or button that then has the focus.
+void pressOncePerHeldEnter(QWidget *window);
+
 /// A caption beside a control: no border, no background of its own, text
 /// in the button-text colour, top left.
 QLabel *plainLabel(QWidget *page, const QString &name, const QString &text, int x, int y, int w,
