@@ -490,6 +490,8 @@ void TestForm4::shouldLoadTheExampleIntoTheMainWindow()
     QCOMPARE(entries(list), QStringList{u"テスト"_s});
     list->setCurrentRow(0);
     QPointer<Form4> guard(form);
+    // Loaded over fields of the user's own, so the window asks first.
+    answerMessageBox(pressButton(u"読み込む"_s), nullptr, u"replaceInputQuestion"_s);
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QTRY_VERIFY(!guard);
 
@@ -552,7 +554,13 @@ void TestForm4::shouldLeaveTheMainWindowAsItWasWhenTheTemplateIsBad()
     QCOMPARE(found.size(), 1);
     list->setCurrentItem(found.first());
     QString shown;
-    answerMessageBox(pressDefault(), &shown);
+    // The title was typed: the window asks first, and the warning follows.
+    answerMessageBox(
+        [&shown](QMessageBox *box) {
+            answerMessageBox(pressDefault(), &shown);
+            return box->findChild<QPushButton *>(u"load"_s);
+        },
+        nullptr, u"replaceInputQuestion"_s);
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QVERIFY2(shown.contains(entry + u".tmp"_s), qPrintable(shown));

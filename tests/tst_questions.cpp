@@ -65,6 +65,7 @@ private slots:
     void shouldNameTheTemplateFileThatCouldNotBeLoaded_data();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded();
     void shouldSayTheCommandLineNamesOneReadmeAtMost();
+    void shouldSayWhatLoadingReplaces();
 };
 
 namespace {
@@ -469,6 +470,11 @@ void TestQuestions::shouldSayTheCommandLineNamesOneReadmeAtMost()
 {
     QCOMPARE(commandLineErrorText(3),
              u"読み込むRead Meは一つだけ指定できます（3個指定されました）。"_s);
+}
+
+void TestQuestions::shouldSayWhatLoadingReplaces()
+{
+    QCOMPARE(replaceInputText(), u"入力した内容は、読み込む内容で置き換わります。"_s);
 }
 
 QTEST_APPLESS_MAIN(TestQuestions)

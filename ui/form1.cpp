@@ -297,7 +297,7 @@ void Form1::dropEvent(QDropEvent *event)
     // The drag's source waits until the drop returns (on Windows the file
     // manager itself does), so a warning must not open inside it.
     QTimer::singleShot(0, this, [this, path] {
-        if (!platform::endRequested())
+        if (!platform::endRequested() && mayReplaceInput() && !platform::endRequested())
             loadReadmeOrWarn(path);
     });
 }
@@ -407,13 +407,21 @@ void Form1::command3Click()
     platform::endProgram();
 }
 
-bool Form1::leave()
+bool Form1::changed() const
 {
     // Until the pages are built nothing can differ: the first page has no
     // field, and every load builds them.
-    if (!pagesBuilt() || gather() == baseline_)
-        return true;
-    return askDiscard(this);
+    return pagesBuilt() && gather() != baseline_;
+}
+
+bool Form1::leave()
+{
+    return !changed() || askDiscard(this);
+}
+
+bool Form1::mayReplaceInput()
+{
+    return !changed() || askReplaceInput(this);
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)
@@ -534,10 +542,14 @@ void Form1::label24Click()
         return;
     if (!form4_) {
         QPointer<Form1> self(this);
-        Form4::Loader loader = [self](const QString &name) {
+        Form4::Loader loader = [self](const QString &name) -> std::optional<platform::FileResult> {
             // The dialog can outlive the main window (closed by its close
             // box); its OK then has nothing to load into.
             if (!self)
+                return platform::FileResult::success(QString());
+            if (!self->mayReplaceInput())
+                return std::nullopt;
+            if (!self || platform::endRequested())
                 return platform::FileResult::success(QString());
             return self->loadTemplate(name);
         };
@@ -565,7 +577,8 @@ void Form1::label33Click()
         return;
     ensurePages();
     const QString path = chooseReadme(this, otherSettings_->hozonsaki()->text());
-    if (platform::endRequested() || path.isEmpty())
+    if (platform::endRequested() || path.isEmpty() || !mayReplaceInput() ||
+        platform::endRequested())
         return;
     loadReadmeOrWarn(path);
 }

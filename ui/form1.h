@@ -93,6 +93,11 @@ public:
     /// come here.
     void loadReadmeOrWarn(const QString &path);
 
+    /// Whether the settings differ from those the wizard started with or
+    /// from those the template or read-me last loaded left: leaving or
+    /// loading then asks first.
+    bool changed() const;
+
     /// sakusei: plans what Finish would write for @p s (planFinish()) and
     /// shows it in the preview's Text1, from its top, created hidden when
     /// there is none: when a read-me that can be updated stands at the
@@ -173,6 +178,9 @@ private:
     /// Whether the wizard may go without a word: nothing differs from the
     /// settings it started with or last loaded, or the user chose 終了する.
     bool leave();
+    /// Whether a read-me or template may be loaded over the settings: at
+    /// once when nothing was changed, otherwise when the user says so.
+    bool mayReplaceInput();
     bool previewShowing() const;
     /// Puts a preview that is about to be shown for the first time beside
     /// the wizard (placeBeside()), or where the user last left one.

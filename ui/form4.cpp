@@ -102,9 +102,10 @@ void Form4::load()
     // The loader may let events run (it fills the main window); this window
     // may be closed meanwhile.
     const QPointer<Form4> self(this);
-    const platform::FileResult result = loader_(name);
-    if (!self)
+    const std::optional<platform::FileResult> loaded = loader_(name);
+    if (!self || !loaded)
         return;
+    const platform::FileResult &result = *loaded;
     if (result) {
         close();
         return;

@@ -304,6 +304,17 @@ bool askDiscard(QWidget *parent)
                        QMessageBox::DestructiveRole);
 }
 
+QString replaceInputText()
+{
+    return u"入力した内容は、読み込む内容で置き換わります。"_s;
+}
+
+bool askReplaceInput(QWidget *parent)
+{
+    return askOrGoBack(parent, replaceInputText(), u"replaceInputQuestion"_s, u"読み込む"_s,
+                       u"load"_s);
+}
+
 QString finishedFolder(const FinishedReport &report)
 {
     return QFileInfo(report.readme).absolutePath();
