@@ -23,8 +23,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -40,6 +42,7 @@ private slots:
     void shouldHoldTheStartupSettings();
     void shouldShowTheFirstPageBeforeBuildingTheOthers_data();
     void shouldShowTheFirstPageBeforeBuildingTheOthers();
+    void shouldDrawTheSectionListsFramesWhole();
     void shouldPlaceEveryControl_data();
     void shouldPlaceEveryControl();
     void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
@@ -858,6 +861,43 @@ void TestForm1::shouldOpenItsWindowOnceFromALabelButton()
     wizard_->click(button);
     QVERIFY(opened());
     QVERIFY(opened()->isVisible());
+}
+
+// The frame of each section list shows on all four sides, at the scale the
+// test runs at (also registered at 1.5, where the list area once covered the
+// bottom line): the outermost pixels in the middle of each side are not the
+// list's ground.
+void TestForm1::shouldDrawTheSectionListsFramesWhole()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 3; ++i)
+        wizard_->click(u"Command1"_s);
+    for (const QString &name : {u"List1"_s, u"List2"_s}) {
+        auto *list = wizard_->child<QListWidget>(name);
+        const QImage image = list->grab().toImage();
+        const QColor ground = list->palette().color(QPalette::Base);
+        const int w = image.width();
+        const int h = image.height();
+        // A line between two pixels lands on either: the outermost two
+        // rows or columns of a side are looked at.
+        const int band = int(std::ceil(list->devicePixelRatioF()));
+        const auto framed = [&](QPoint at, QPoint inward) {
+            for (int i = 0; i < band; ++i)
+                if (image.pixelColor(at + i * inward) != ground)
+                    return true;
+            return false;
+        };
+        const std::tuple<const char *, QPoint, QPoint> sides[] = {
+            {"top", {w / 2, 0}, {0, 1}},
+            {"bottom", {w / 2, h - 1}, {0, -1}},
+            {"left", {0, h / 2}, {1, 0}},
+            {"right", {w - 1, h / 2}, {-1, 0}},
+        };
+        for (const auto &[side, at, inward] : sides)
+            QVERIFY2(framed(at, inward), qPrintable(u"%1: no frame at the %2 (scale %3)"_s.arg(name)
+                                                        .arg(QLatin1String(side))
+                                                        .arg(list->devicePixelRatioF())));
+    }
 }
 
 QTEST_MAIN(TestForm1)

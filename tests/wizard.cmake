@@ -2,6 +2,12 @@
 
 # The main window, its navigation and Finish, the preview.
 tsuzuri_add_test(tst_form1 SOURCES tst_form1.cpp LIBS tsuzuri_test_windows)
+if(NOT TSUZURI_WINDOWS_TESTS)
+    # The section lists' frames at a scale that puts lines between pixels.
+    add_test(NAME tst_form1_scale150 COMMAND tst_form1 shouldDrawTheSectionListsFramesWhole)
+    set_tests_properties(tst_form1_scale150 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;${TSUZURI_TEST_ENV}")
+endif()
 tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp
     LIBS tsuzuri_test_windows)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp

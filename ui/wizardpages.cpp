@@ -60,6 +60,16 @@ public:
     }
 };
 
+// A list whose frame shows whole at every scale. At a scale that puts the
+// frame's bottom line between two pixels (1.5 for the section lists) the
+// list area, rounded out to whole pixels, would cover that line; it stops
+// one pixel short of it instead.
+class FramedList final : public QListWidget
+{
+public:
+    explicit FramedList(QWidget *parent) : QListWidget(parent) { setViewportMargins(0, 0, 0, 1); }
+};
+
 // The label over the control of @p field, with the field's caption: the
 // questions name the field by the same words (setteiFields()).
 QLabel *fieldLabel(QWidget *page, const QString &name, const QString &field, int x, int y, int w,
@@ -91,7 +101,7 @@ QWidget *WizardPage::buildField(QWidget *page, const QString &name, int x, int y
         break;
     }
     case SetteiField::Control::List:
-        control = place(new QListWidget(page), name, x, y, w, h);
+        control = place(new FramedList(page), name, x, y, w, h);
         break;
     case SetteiField::Control::CheckBox:
         control = place(new QCheckBox(field->caption, page), name, x, y, w, h);
