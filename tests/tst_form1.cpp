@@ -43,6 +43,7 @@ private slots:
     void shouldShowTheFirstPageBeforeBuildingTheOthers_data();
     void shouldShowTheFirstPageBeforeBuildingTheOthers();
     void shouldDrawTheSectionListsFramesWhole();
+    void shouldBreakTheWelcomeTextBetweenPhrases();
     void shouldPlaceEveryControl_data();
     void shouldPlaceEveryControl();
     void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
@@ -357,9 +358,17 @@ void TestForm1::shouldCaptionEveryControl()
     QVERIFY(wizard_->create());
     QWidget *w = wizard_->child(name);
     QVERIFY2(w, qPrintable(name));
-    if (auto *label = qobject_cast<QLabel *>(w))
-        QCOMPARE(label->text(), text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        // A text the label wraps is broken between phrases, each line
+        // within the label's width.
+        QCOMPARE(QString(label->text()).remove(u'\n'), text);
+        if (label->wordWrap()) {
+            for (const QString &line : label->text().split(u'\n'))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <=
+                             label->contentsRect().width(),
+                         qPrintable(line));
+        }
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w))
         QCOMPARE(edit->text(), text);
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         QCOMPARE(button->text(), text);
@@ -898,6 +907,19 @@ void TestForm1::shouldDrawTheSectionListsFramesWhole()
                                                         .arg(QLatin1String(side))
                                                         .arg(list->devicePixelRatioF())));
     }
+}
+
+// The welcome page's wrapped text, in the font this system draws it with:
+// its lines break between phrases, never inside ボタン.
+void TestForm1::shouldBreakTheWelcomeTextBetweenPhrases()
+{
+    QVERIFY(wizard_->create());
+    auto *label6 = wizard_->child<QLabel>(u"Label6"_s);
+    const QStringList lines = label6->text().split(u'\n');
+    QVERIFY2(lines.size() == 2, qPrintable(label6->text()));
+    QVERIFY2(lines.first().endsWith(u"押すか、"_s) || lines.first().endsWith(u"下の"_s),
+             qPrintable(label6->text()));
+    QVERIFY(lines.last().endsWith(u"クリックしてください。"_s));
 }
 
 QTEST_MAIN(TestForm1)

@@ -161,7 +161,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning, const 
                 // As the discard question: 戻る the default and Escape.
                 auto *back = box->findChild<QPushButton *>(u"back"_s);
                 const bool asked =
-                    box->text() == replaceInputText() && box->defaultButton() == back &&
+                    shownText(box) == replaceInputText() && box->defaultButton() == back &&
                     box->escapeButton() == back &&
                     box->findChild<QPushButton *>(u"load"_s)->text() == u"読み込む"_s;
                 if (!asked)

@@ -79,13 +79,18 @@ QPointer<QObject> &detail::answerContext()
     return context;
 }
 
+QString shownText(const QMessageBox *box)
+{
+    return box->text().remove(QChar::LineSeparator);
+}
+
 void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer, QString *seenText,
                       const QString &objectName)
 {
     answerModal<QMessageBox>(
         [answer, seenText](QMessageBox *box) {
             if (seenText)
-                *seenText = box->text();
+                *seenText = shownText(box);
             QAbstractButton *button = answer(box);
             if (button)
                 button->click();

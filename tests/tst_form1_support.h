@@ -102,6 +102,10 @@ void answerModal(std::function<void(T *)> answer, const QString &objectName = {}
     });
 }
 
+/// The text of @p box as its question or message composed it: without the
+/// line separators the box breaks it with between phrases.
+QString shownText(const QMessageBox *box);
+
 /// Answers the next modal message box (of the name @p objectName, when
 /// given) once it is open (answerModal()): @p answer gets the box (to read
 /// it) and returns the button to press; with none, the box is rejected.

@@ -262,6 +262,75 @@ bool captionWidths(const QWidget *w, int &room, int &needed)
 
 } // namespace
 
+namespace {
+
+bool isHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+bool isKatakana(QChar c)
+{
+    return (c.unicode() >= 0x30A0 && c.unicode() <= 0x30FF) ||
+           (c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9F);
+}
+
+bool isKanji(QChar c)
+{
+    return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) ||
+           (c.unicode() >= 0x3400 && c.unicode() <= 0x4DBF) || c == u'々';
+}
+
+// Whether a line may break between @p a and @p b.
+bool phraseBreak(QChar a, QChar b)
+{
+    static const QString closing = u"、。，．！？：」』）】〉》"_s;
+    static const QString small = u"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー…"_s;
+    static const QString opening = u"「『（【〈《"_s;
+    if (closing.contains(b) || small.contains(b))
+        return false;
+    if (closing.contains(a))
+        return true;
+    if (opening.contains(b))
+        return !opening.contains(a);
+    return isHiragana(a) && (isKanji(b) || isKatakana(b));
+}
+
+} // namespace
+
+QString wrapAtPhrases(const QString &text, const std::function<int(const QString &)> &width,
+                      int room, QChar lineBreak)
+{
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) {
+        if (width(line) <= room) {
+            lines << line;
+            continue;
+        }
+        QStringList phrases;
+        qsizetype start = 0;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            if (phraseBreak(line.at(i - 1), line.at(i))) {
+                phrases << line.mid(start, i - start);
+                start = i;
+            }
+        }
+        phrases << line.mid(start);
+        QStringList wrapped;
+        QString current;
+        for (const QString &phrase : phrases) {
+            if (!current.isEmpty() && width(current + phrase) > room) {
+                wrapped << current;
+                current.clear();
+            }
+            current += phrase;
+        }
+        wrapped << current;
+        lines << wrapped.join(lineBreak);
+    }
+    return lines.join(u'\n');
+}
+
 void fitCaptions(QWidget *root)
 {
     for (QWidget *w : root->findChildren<QWidget *>()) {

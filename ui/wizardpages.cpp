@@ -199,10 +199,14 @@ WelcomePage::WelcomePage(QWidget *page)
     plainLabel(page, u"Label3"_s, u"Read Me Makerです。"_s, 48, 56, 113, 17);
     plainLabel(page, u"Label4"_s, u"指示に従ってお好みのRead Meが"_s, 48, 80, 185, 17);
     plainLabel(page, u"Label5"_s, u"作成できます。"_s, 48, 96, 169, 17);
-    QLabel *label6 = plainLabel(
-        page, u"Label6"_s, u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s,
-        48, 120, 177, 33);
+    QLabel *label6 = plainLabel(page, u"Label6"_s, QString(), 48, 120, 177, 33);
     label6->setWordWrap(true);
+    // Broken between phrases for the font this system draws it in.
+    const QFontMetrics metrics = label6->fontMetrics();
+    label6->setText(wrapAtPhrases(
+        u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s,
+        [&metrics](const QString &line) { return metrics.horizontalAdvance(line); },
+        label6->contentsRect().width()));
 
     label24_ =
         place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 64, 152, 137, 17);
