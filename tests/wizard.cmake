@@ -35,6 +35,18 @@ add_dependencies(tst_form1_readme tsuzuri)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp LIBS tsuzuri_test_windows)
 # Enter on the focused button and Tab in every window, the lists' focus mark.
 tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp LIBS tsuzuri_test_windows)
+if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
+    # The same keys on a real X server (xcb under Xvfb), where the drop-downs
+    # and menus are windows of their own that take the keyboard; labelled
+    # slow, as every test that starts an X server.
+    add_test(NAME tst_keys_x11
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1024x768x24 $<TARGET_FILE:tst_keys>)
+    set_tests_properties(tst_keys_x11 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+        SKIP_RETURN_CODE 77
+        LABELS slow
+        TIMEOUT 300)
+endif()
 # The texts of every question and message, without a window.
 tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 
