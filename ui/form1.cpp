@@ -428,9 +428,10 @@ void Form1::keyPressEvent(QKeyEvent *event)
 {
     // Escape is キャンセル, as in a Windows wizard, but only the Escape that
     // no control took: as a key event, not a shortcut, it never comes here
-    // from an open drop-down, menu or box, which close on it. Its repeats
-    // cancel nothing: a held Escape that closed a drop-down would otherwise
-    // go on to end the program.
+    // from an open menu or box, which take it. A drop-down that closes on it
+    // hands it on to its combo box, which passes it up here: that closing
+    // was noted. Its repeats cancel nothing: a held Escape that closed a
+    // drop-down would otherwise go on to end the program.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         if (!event->isAutoRepeat() && !dropDownClosed_)
