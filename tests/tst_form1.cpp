@@ -24,8 +24,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -41,6 +43,8 @@ private slots:
     void shouldHoldTheStartupSettings();
     void shouldShowTheFirstPageBeforeBuildingTheOthers_data();
     void shouldShowTheFirstPageBeforeBuildingTheOthers();
+    void shouldDrawTheSectionListsFramesWhole();
+    void shouldBreakTheWelcomeTextBetweenPhrases();
     void shouldPlaceEveryControl_data();
     void shouldPlaceEveryControl();
     void shouldKeepTheReadmeButtonClearOfTheWelcomePage();
@@ -367,9 +371,17 @@ void TestForm1::shouldCaptionEveryControl()
     QVERIFY(wizard_->create());
     QWidget *w = wizard_->child(name);
     QVERIFY2(w, qPrintable(name));
-    if (auto *label = qobject_cast<QLabel *>(w))
-        QCOMPARE(label->text(), text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        // A text the label wraps is broken between phrases, each line
+        // within the label's width.
+        QCOMPARE(QString(label->text()).remove(u'\n'), text);
+        if (label->wordWrap()) {
+            for (const QString &line : label->text().split(u'\n'))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <=
+                             label->contentsRect().width(),
+                         qPrintable(line));
+        }
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w))
         QCOMPARE(edit->text(), text);
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         QCOMPARE(button->text(), text);
@@ -916,6 +928,56 @@ void TestForm1::shouldOpenItsWindowOnceFromALabelButton()
     wizard_->click(button);
     QVERIFY(opened());
     QVERIFY(opened()->isVisible());
+}
+
+// The frame of each section list shows on all four sides, at the scale the
+// test runs at (also registered at 1.5, where the list area once covered the
+// bottom line): the outermost pixels in the middle of each side are not the
+// list's ground.
+void TestForm1::shouldDrawTheSectionListsFramesWhole()
+{
+    QVERIFY(wizard_->show());
+    for (int i = 0; i < 3; ++i)
+        wizard_->click(u"Command1"_s);
+    for (const QString &name : {u"List1"_s, u"List2"_s}) {
+        auto *list = wizard_->child<QListWidget>(name);
+        const QImage image = list->grab().toImage();
+        const QColor ground = list->palette().color(QPalette::Base);
+        const int w = image.width();
+        const int h = image.height();
+        // A line between two pixels lands on either: the outermost two
+        // rows or columns of a side are looked at.
+        const int band = int(std::ceil(list->devicePixelRatioF()));
+        const auto framed = [&](QPoint at, QPoint inward) {
+            for (int i = 0; i < band; ++i)
+                if (image.pixelColor(at + i * inward) != ground)
+                    return true;
+            return false;
+        };
+        const std::tuple<const char *, QPoint, QPoint> sides[] = {
+            {"top", {w / 2, 0}, {0, 1}},
+            {"bottom", {w / 2, h - 1}, {0, -1}},
+            {"left", {0, h / 2}, {1, 0}},
+            {"right", {w - 1, h / 2}, {-1, 0}},
+        };
+        for (const auto &[side, at, inward] : sides)
+            QVERIFY2(framed(at, inward), qPrintable(u"%1: no frame at the %2 (scale %3)"_s.arg(name)
+                                                        .arg(QLatin1String(side))
+                                                        .arg(list->devicePixelRatioF())));
+    }
+}
+
+// The welcome page's wrapped text, in the font this system draws it with:
+// its lines break between phrases, never inside ボタン.
+void TestForm1::shouldBreakTheWelcomeTextBetweenPhrases()
+{
+    QVERIFY(wizard_->create());
+    auto *label6 = wizard_->child<QLabel>(u"Label6"_s);
+    const QStringList lines = label6->text().split(u'\n');
+    QVERIFY2(lines.size() == 2, qPrintable(label6->text()));
+    QVERIFY2(lines.first().endsWith(u"押すか、"_s) || lines.first().endsWith(u"下の"_s),
+             qPrintable(label6->text()));
+    QVERIFY(lines.last().endsWith(u"クリックしてください。"_s));
 }
 
 QTEST_MAIN(TestForm1)

@@ -123,7 +123,7 @@ void TestEnding::shouldLeaveAtOnceOnlyWhenNothingWouldBeLost()
         EndCounter *ends = ends_.get();
         answerModal<QMessageBox>(
             [&seen, &endedWhileAsking, answer, ends](QMessageBox *box) {
-                seen = box->text();
+                seen = shownText(box);
                 endedWhileAsking = ends->count() > 0;
                 QCOMPARE(box->defaultButton(), box->findChild<QPushButton *>(u"back"_s));
                 if (answer == u"Enter"_s)
@@ -207,7 +207,7 @@ void TestEnding::shouldSayWhatFinishWroteBeforeItEnds()
         EndCounter *ends = ends_.get();
         answerModal<QMessageBox>(
             [&, ends](QMessageBox *box) {
-                seen = box->text();
+                seen = shownText(box);
                 written = QFileInfo::exists(readme);
                 endsWhileShown = ends->count();
                 QCOMPARE(box->defaultButton(), box->findChild<QPushButton *>(u"ok"_s));

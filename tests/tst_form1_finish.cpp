@@ -338,7 +338,7 @@ void TestFinish::shouldOfferToCreateAMissingDestinationFirst()
             box->reject();
             return;
         }
-        question = box->text();
+        question = shownText(box);
         defaultButton = box->defaultButton()->objectName();
         if (answer == u"Escape"_s)
             QTest::keyClick(box, Qt::Key_Escape);
@@ -403,7 +403,7 @@ void TestFinish::shouldAskBeforeReplacingAReadme()
     answerModal<QMessageBox>([&](QMessageBox *box) {
         asked = true;
         QCOMPARE(box->objectName(), u"existingQuestion"_s);
-        question = box->text();
+        question = shownText(box);
         for (QAbstractButton *b : box->buttons())
             buttons << b->text();
         buttons.sort();

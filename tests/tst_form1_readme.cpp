@@ -8,7 +8,9 @@
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
+#include "template/templatefile.h"
 #include "ui/form3.h"
+#include "ui/questions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +24,11 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
@@ -61,7 +65,7 @@ QStringList entries(QListWidget *list)
     return texts;
 }
 
-enum class Way { Button, Drop, Argument };
+enum class Way { Button, Drop, Argument, Template };
 
 } // namespace
 
@@ -82,6 +86,8 @@ private slots:
     void shouldRefuseAForeignFileAndChangeNothing_data();
     void shouldRefuseAForeignFileAndChangeNothing();
     void shouldChangeNothingWhenTheFileDialogIsCancelled();
+    void shouldAskBeforeLoadingOverWhatWasTyped_data();
+    void shouldAskBeforeLoadingOverWhatWasTyped();
     void shouldTakeOnlyOneLocalTextFileFromADrag_data();
     void shouldTakeOnlyOneLocalTextFileFromADrag();
     void shouldOpenAReadmeDroppedOnAnyTextBox_data();
@@ -95,7 +101,8 @@ private:
     void prepare() override;
     void tidy() override;
     QString writeFile(const QString &name, const QByteArray &bytes);
-    void open(Way way, const QString &path, QString *warning = nullptr);
+    void open(Way way, const QString &path, QString *warning = nullptr,
+              const QString &answer = u"load"_s);
     void drag(const QList<QUrl> &urls, bool *entered, bool drop);
 
     std::unique_ptr<QTemporaryDir> files_;
@@ -140,11 +147,39 @@ void TestOpenReadme::drag(const QList<QUrl> &urls, bool *entered, bool drop)
 
 // Opens @p path the way given. With @p warning, the warning that follows is
 // answered and its text kept there.
-void TestOpenReadme::open(Way way, const QString &path, QString *warning)
+// Opens @p path (Way::Template: loads the template of that name through the
+// template dialog). The question that opening over changed settings asks is
+// answered with the button @p answer, or with "Escape".
+void TestOpenReadme::open(Way way, const QString &path, QString *warning, const QString &answer)
 {
+    // Over settings of the user's own the button and a drop ask first; the
+    // question is answered by 読み込む, and any warning comes after it.
+    const bool asks = way != Way::Argument && wizard_->form1->changed();
+    if (asks) {
+        answerMessageBox(
+            [warning, answer](QMessageBox *box) -> QAbstractButton * {
+                // As the discard question: 戻る the default and Escape.
+                auto *back = box->findChild<QPushButton *>(u"back"_s);
+                const bool asked =
+                    shownText(box) == replaceInputText() && box->defaultButton() == back &&
+                    box->escapeButton() == back &&
+                    box->findChild<QPushButton *>(u"load"_s)->text() == u"読み込む"_s;
+                if (!asked)
+                    QTest::qFail("not the question of loading over the settings", __FILE__,
+                                 __LINE__);
+                if (warning)
+                    answerMessageBox(pressDefault(), warning);
+                if (answer == u"Escape"_s) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    return nullptr;
+                }
+                return box->findChild<QPushButton *>(answer);
+            },
+            nullptr, u"replaceInputQuestion"_s);
+    }
     // The file dialog may take its time to come up; the warning is waited
     // for only from when it can open.
-    if (warning && way != Way::Button)
+    if (warning && way != Way::Button && !asks)
         answerMessageBox(pressDefault(), warning);
     switch (way) {
     case Way::Button: {
@@ -170,7 +205,7 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
             QVERIFY(name);
             name->setText(path);
             QCOMPARE(dialog->selectedFiles(), QStringList{path});
-            if (warning)
+            if (warning && !asks)
                 answerMessageBox(pressDefault(), warning);
             static_cast<QDialog *>(dialog)->accept(); // as its 開く does
         });
@@ -184,6 +219,17 @@ void TestOpenReadme::open(Way way, const QString &path, QString *warning)
         QVERIFY(entered);
         // The file opens once the drop has returned.
         QTest::qWait(20);
+        break;
+    }
+    case Way::Template: {
+        wizard_->click(u"Label24"_s);
+        Form4 *form4 = wizard_->form1->form4();
+        QVERIFY(form4);
+        auto *list = form4->findChild<QListWidget *>(u"List1"_s);
+        const QList<QListWidgetItem *> found = list->findItems(path, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->setCurrentItem(found.first());
+        QTest::mouseClick(form4->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
         break;
     }
     case Way::Argument: {
@@ -408,6 +454,84 @@ void TestOpenReadme::shouldChangeNothingWhenTheFileDialogIsCancelled()
     QCOMPARE(wizard_->form1->gather(), before);
 }
 
+void TestOpenReadme::shouldAskBeforeLoadingOverWhatWasTyped_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("answer"); // "-": no question
+    QTest::addColumn<bool>("loaded");
+    for (auto [name, way] : {std::pair{"button", Way::Button}, std::pair{"drop", Way::Drop},
+                             std::pair{"template", Way::Template}}) {
+        const auto row = [name = name, way = way](const QString &change, const QString &answer,
+                                                  bool loaded) {
+            QTest::newRow(qPrintable(name + u", "_s + change + u", "_s + answer))
+                << way << change << answer << loaded;
+        };
+        row(u"nothing changed"_s, u"-"_s, true);
+        row(u"loaded before, nothing changed since"_s, u"-"_s, true);
+        row(u"typed and undone"_s, u"-"_s, true);
+        row(u"version typed"_s, u"load"_s, true);
+        row(u"version typed"_s, u"back"_s, false);
+        row(u"version typed"_s, u"Escape"_s, false);
+        row(u"loaded before, then changed"_s, u"back"_s, false);
+    }
+}
+
+// A read-me or template loaded over settings of the user's own asks first;
+// 戻る (the default) and Escape keep every setting as it was.
+void TestOpenReadme::shouldAskBeforeLoadingOverWhatWasTyped()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+    QFETCH(bool, loaded);
+    settei other = written();
+    other.title = u"Loaded"_s;
+    const QString readme = writeFile(u"Read Me.txt"_s, platform::encodeCp932(composeReadme(other)));
+    QVERIFY(!readme.isEmpty());
+    QVERIFY(tmpsaku(other, wizard_->programDir.path()));
+    const QString source = way == Way::Template ? u"Loaded"_s : readme;
+
+    Form1 *form1 = wizard_->form1.get();
+    auto *ver = wizard_->child<QLineEdit>(u"ver"_s);
+    if (change.startsWith(u"loaded before"_s)) {
+        QVERIFY(form1->loadReadme(readme));
+        QVERIFY(!form1->changed());
+    }
+    if (change == u"typed and undone"_s) {
+        const QString was = ver->text();
+        ver->setText(u"x"_s);
+        ver->setText(was);
+    }
+    if (change == u"version typed"_s || change.endsWith(u"then changed"_s))
+        ver->setText(u"9.99"_s);
+    const bool asks = answer != u"-"_s;
+    QCOMPARE(form1->changed(), asks);
+    const settei before = form1->gather();
+
+    open(way, source, nullptr, asks ? answer : u"load"_s);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(20);
+
+    const settei after = form1->gather();
+    if (loaded) {
+        QCOMPARE(after.title, u"Loaded"_s);
+        QCOMPARE(after.ver, other.ver);
+        QVERIFY(!form1->changed());
+    } else {
+        QCOMPARE(after, before);
+        QVERIFY(form1->changed());
+    }
+    // The template dialog closes once it has loaded; after 戻る it stays
+    // open for another choice.
+    if (way == Way::Template) {
+        QCOMPARE(bool(form1->form4()), !loaded);
+        if (form1->form4())
+            form1->form4()->close();
+    }
+    QCOMPARE(ends_->count(), 0);
+}
+
 void TestOpenReadme::shouldTakeOnlyOneLocalTextFileFromADrag_data()
 {
     QTest::addColumn<QList<QUrl>>("urls");
@@ -487,6 +611,9 @@ void TestOpenReadme::shouldOpenAReadmeDroppedOnAnyTextBox()
     QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edit, &move);
     QVERIFY(move.isAccepted());
+    // A read-me opened over the typed title asks first.
+    if (readme)
+        answerMessageBox(pressButton(u"読み込む"_s), nullptr, u"replaceInputQuestion"_s);
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edit, &dropped);
     QVERIFY(dropped.isAccepted());

@@ -97,7 +97,7 @@ void TestFailureReasons::shouldTellTheReasonInJapanese()
     } else {
         answerMessageBox(
             [&](QMessageBox *box) -> QAbstractButton * {
-                seen << box->text();
+                seen << shownText(box);
                 answerMessageBox(pressDefault(), &warning);
                 return pressButton(u"上書きする"_s)(box);
             },

@@ -34,6 +34,23 @@ QString asShown(QString text)
     return text.replace(u"\r\n"_s, u"\n"_s);
 }
 
+void holdKey(QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+{
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? u"\r"_s
+                         : key == Qt::Key_Escape                       ? u"\x1b"_s
+                                                                       : QString();
+    const QPointer<QWindow> guard(window);
+    QTest::keyPress(window, key, modifiers);
+    for (int i = 0; i < repeats && guard; ++i) {
+        QTest::qWait(5);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text, true);
+    }
+    QTest::qWait(5);
+    if (guard)
+        QTest::keyRelease(window, key, modifiers);
+    QTest::qWait(5);
+}
+
 QStringList stylesToTry()
 {
     QStringList styles;
@@ -62,13 +79,18 @@ QPointer<QObject> &detail::answerContext()
     return context;
 }
 
+QString shownText(const QMessageBox *box)
+{
+    return box->text().remove(QChar::LineSeparator);
+}
+
 void answerMessageBox(std::function<QAbstractButton *(QMessageBox *)> answer, QString *seenText,
                       const QString &objectName)
 {
     answerModal<QMessageBox>(
         [answer, seenText](QMessageBox *box) {
             if (seenText)
-                *seenText = box->text();
+                *seenText = shownText(box);
             QAbstractButton *button = answer(box);
             if (button)
                 button->click();

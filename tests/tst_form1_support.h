@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,13 @@ void clickEntry(QListWidget *list, int row);
 
 /// @p text as a QPlainTextEdit hands it back: CR LF line ends become LF.
 QString asShown(QString text);
+
+/// A key held down on @p window as the system reports it: one press,
+/// @p repeats auto-repeated presses with the events of each handled before
+/// the next, then the release. Each goes to wherever the focus (or an open
+/// drop-down or menu) is at that moment.
+void holdKey(QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             int repeats = 30);
 
 /// The styles a user of each system gets: Fusion here, the Windows ones
 /// there (the plain Windows style exists everywhere).
@@ -93,6 +101,10 @@ void answerModal(std::function<void(T *)> answer, const QString &objectName = {}
         answer(window);
     });
 }
+
+/// The text of @p box as its question or message composed it: without the
+/// line separators the box breaks it with between phrases.
+QString shownText(const QMessageBox *box);
 
 /// Answers the next modal message box (of the name @p objectName, when
 /// given) once it is open (answerModal()): @p answer gets the box (to read

@@ -84,6 +84,8 @@ private slots:
     void shouldLoadTheChosenName_data();
     void shouldLoadTheChosenName();
     void shouldKeepOkDisabledUntilANameIsChosen();
+    void shouldChooseTheNameTheKeysLandOn_data();
+    void shouldChooseTheNameTheKeysLandOn();
     void shouldLoadOnEnterOnAChosenName_data();
     void shouldLoadOnEnterOnAChosenName();
     void shouldStayOpenAndSayWhyWhenLoadingFails();
@@ -316,6 +318,49 @@ void TestForm4::shouldKeepOkDisabledUntilANameIsChosen()
     QTRY_VERIFY(!form4_);
 }
 
+void TestForm4::shouldChooseTheNameTheKeysLandOn_data()
+{
+    QTest::addColumn<int>("names");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row"); // the name chosen
+    QTest::newRow("Down") << 3 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Down, one name only") << 1 << int(Qt::Key_Down) << 0;
+    QTest::newRow("Up on the first name") << 3 << int(Qt::Key_Up) << 0;
+    QTest::newRow("Home") << 3 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << 3 << int(Qt::Key_End) << 2;
+    QTest::newRow("End, one name only") << 1 << int(Qt::Key_End) << 0;
+}
+
+// The dialog opens with the first name current but not chosen; the first
+// move by the keys chooses a name and enables OK, as a click does.
+void TestForm4::shouldChooseTheNameTheKeysLandOn()
+{
+    QFETCH(int, names);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    for (int i = 0; i < names; ++i)
+        QVERIFY(touch(QDir(folder_->path()).filePath(u"name%1.tmp"_s.arg(i))));
+    Form4 *form = open(folder_->path());
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *list = form->findChild<QListWidget *>(u"List1"_s);
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QTRY_VERIFY(list->hasFocus());
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!ok->isEnabled());
+
+    QTest::keyClick(form->windowHandle(), Qt::Key(key));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first(), list->item(row));
+    QCOMPARE(list->currentRow(), row);
+    QVERIFY(ok->isEnabled());
+    QVERIFY(fake_.asked.isEmpty());
+    const QString name = list->item(row)->text();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(fake_.asked, QStringList{name});
+}
+
 void TestForm4::shouldLoadOnEnterOnAChosenName_data()
 {
     QTest::addColumn<int>("key");
@@ -490,6 +535,8 @@ void TestForm4::shouldLoadTheExampleIntoTheMainWindow()
     QCOMPARE(entries(list), QStringList{u"テスト"_s});
     list->setCurrentRow(0);
     QPointer<Form4> guard(form);
+    // Loaded over fields of the user's own, so the window asks first.
+    answerMessageBox(pressButton(u"読み込む"_s), nullptr, u"replaceInputQuestion"_s);
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QTRY_VERIFY(!guard);
 
@@ -552,7 +599,13 @@ void TestForm4::shouldLeaveTheMainWindowAsItWasWhenTheTemplateIsBad()
     QCOMPARE(found.size(), 1);
     list->setCurrentItem(found.first());
     QString shown;
-    answerMessageBox(pressDefault(), &shown);
+    // The title was typed: the window asks first, and the warning follows.
+    answerMessageBox(
+        [&shown](QMessageBox *box) {
+            answerMessageBox(pressDefault(), &shown);
+            return box->findChild<QPushButton *>(u"load"_s);
+        },
+        nullptr, u"replaceInputQuestion"_s);
     QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
 
     QVERIFY2(shown.contains(entry + u".tmp"_s), qPrintable(shown));

@@ -5,13 +5,17 @@
 
 #include "tst_form1_support.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -35,6 +39,17 @@ private slots:
     void shouldTabFromNextIntoThePage();
     void shouldFrameTheListEntryThatHasTheFocus_data();
     void shouldFrameTheListEntryThatHasTheFocus();
+    void shouldTakeTheFocusToTheNextPagesFirstField_data();
+    void shouldTakeTheFocusToTheNextPagesFirstField();
+    void shouldNeverEndOnEnterTabEnterEnter();
+    void shouldMoveOnePageForAHeldEnter_data();
+    void shouldMoveOnePageForAHeldEnter();
+    void shouldLeaveTheQuestionToTheUserForAHeldEnter();
+    void shouldCloseOnlyTheOpenDropDownOnEscape_data();
+    void shouldCloseOnlyTheOpenDropDownOnEscape();
+    void shouldCloseOnlyTheOpenMenuOnEscape();
+    void shouldCancelOnEscapeFromEveryControl_data();
+    void shouldCancelOnEscapeFromEveryControl();
 
 private:
     void goToPage(int page);
@@ -247,6 +262,251 @@ void TestKeys::shouldFrameTheListEntryThatHasTheFocus()
     wizard_->child(u"Command1"_s)->setFocus();
     const auto [edgeAfter, insideAfter] = edgeAndInside(row);
     QCOMPARE(edgeAfter, insideAfter);
+}
+
+namespace {
+
+// The control that has the focus, by its name; a combo's text field by its
+// combo's.
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QString();
+    if (focus->objectName().isEmpty() && focus->parentWidget())
+        return focus->parentWidget()->objectName();
+    return focus->objectName();
+}
+
+} // namespace
+
+void TestKeys::shouldTakeTheFocusToTheNextPagesFirstField_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("pageAfter");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("tabbedTo"); // where the first Tab then goes
+    QTest::newRow("Enter in sakusya") << 1 << u"sakusya"_s << 2 << u"Combo1"_s << u"Combo2"_s;
+    QTest::newRow("Enter in nitiji") << 1 << u"nitiji"_s << 2 << u"Combo1"_s << u"Combo2"_s;
+    QTest::newRow("Enter in Combo3") << 2 << u"Combo3"_s << 3 << u"List1"_s << u"migi"_s;
+    QTest::newRow("Enter in mail") << 2 << u"mail"_s << 3 << u"List1"_s << u"migi"_s;
+    // An empty destination: 完了 returns, and the page shows again.
+    QTest::newRow("Enter in hozonsaki, 完了 returning")
+        << 4 << u"hozonsaki"_s << 5 << u"Combo5"_s << u"Combo6"_s;
+    // On a button of the row the focus stays.
+    QTest::newRow("Enter on 次へ") << 0 << u"Command1"_s << 1 << u"Command1"_s << u"sakusya"_s;
+    QTest::newRow("Enter on 前へ") << 2 << u"Command2"_s << 1 << u"Command2"_s << u"Command1"_s;
+}
+
+// Enter in a text box presses 次へ, and the page it shows gets the focus:
+// never キャンセル or プレビュー, where hiding the old page would leave it.
+void TestKeys::shouldTakeTheFocusToTheNextPagesFirstField()
+{
+    QFETCH(int, page);
+    QFETCH(QString, from);
+    QFETCH(int, pageAfter);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, tabbedTo);
+    wizard_->child<QLineEdit>(u"hozonsaki"_s)->clear();
+    goToPage(page);
+    QWidget *target = wizard_->child(from);
+    target->setFocus();
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Return);
+    QCOMPARE(wizard_->form1->page(), qint16(pageAfter));
+    QCOMPARE(focusName(), focusAfter);
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(focusName(), tabbedTo);
+    QCOMPARE(ends_->count(), 0);
+}
+
+// From a fresh start: Enter goes to page 1, Tab into its first box, and the
+// next two Enters go on two pages; nothing ends the program.
+void TestKeys::shouldNeverEndOnEnterTabEnterEnter()
+{
+    QWindow *window = wizard_->form1->windowHandle();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(focusName(), u"sakusya"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(ends_->count(), 0);
+    QCOMPARE(wizard_->form1->page(), qint16(3));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestKeys::shouldMoveOnePageForAHeldEnter_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("pageAfter");
+    QTest::newRow("on 次へ at the start") << 0 << u"Command1"_s << 1;
+    QTest::newRow("in sakusya") << 1 << u"sakusya"_s << 2;
+    QTest::newRow("in Combo1") << 2 << u"Combo1"_s << 3;
+    // Page 3 shows with the focus in 追加できる項目, where Enter moves a
+    // heading: the repeats move none.
+    QTest::newRow("in mail, on into the sections") << 2 << u"mail"_s << 3;
+    QTest::newRow("on 前へ") << 3 << u"Command2"_s << 2;
+}
+
+// Key down, its repeats, key up: one page on, whatever has the focus after
+// the first press, and no other button pressed.
+void TestKeys::shouldMoveOnePageForAHeldEnter()
+{
+    QFETCH(int, page);
+    QFETCH(QString, from);
+    QFETCH(int, pageAfter);
+    goToPage(page);
+    const QStringList list2 = entries(wizard_->child<QListWidget>(u"List2"_s));
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+    for (QPushButton *button : wizard_->form1->findChildren<QPushButton *>())
+        spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
+    wizard_->child(from)->setFocus();
+
+    holdKey(wizard_->form1->windowHandle(), Qt::Key_Return);
+
+    QCOMPARE(wizard_->form1->page(), qint16(pageAfter));
+    QCOMPARE(ends_->count(), 0);
+    QVERIFY(!wizard_->form1->form3());
+    QCOMPARE(entries(wizard_->child<QListWidget>(u"List2"_s)), list2);
+    for (const auto &[name, spy] : spies)
+        QCOMPARE(spy->count(), from.startsWith(u"Command"_s) && name == from             ? 1
+                               : !from.startsWith(u"Command"_s) && name == u"Command1"_s ? 1
+                                                                                         : 0);
+    // A press after the release counts again.
+    if (pageAfter == 3) {
+        QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Return);
+        QCOMPARE(entries(wizard_->child<QListWidget>(u"List2"_s)).size(), list2.size() + 1);
+    }
+}
+
+// 完了 asks about the read-me that stands at the destination: the repeats of
+// the Enter that pressed it answer nothing, not even 戻る, the default.
+void TestKeys::shouldLeaveTheQuestionToTheUserForAHeldEnter()
+{
+    QTemporaryDir out;
+    QFile standing(out.path() + u"/Read Me.txt"_s);
+    QVERIFY(standing.open(QIODevice::WriteOnly));
+    standing.write("not a read-me\r\n");
+    standing.close();
+    wizard_->child<QLineEdit>(u"hozonsaki"_s)->setText(out.path() + u'/');
+    goToPage(4);
+    wizard_->child(u"hozonsaki"_s)->setFocus();
+
+    bool stayedOpen = false;
+    answerModal<QMessageBox>(
+        [&stayedOpen](QMessageBox *box) {
+            QWindow *window = box->windowHandle();
+            for (int i = 0; i < 20; ++i) {
+                qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s,
+                                  true);
+                QCoreApplication::processEvents();
+            }
+            stayedOpen = box->isVisible() && !box->clickedButton();
+            QTest::keyRelease(window, Qt::Key_Return);
+            box->findChild<QPushButton *>(u"back"_s)->click();
+        },
+        u"existingQuestion"_s);
+    QTest::keyPress(wizard_->form1->windowHandle(), Qt::Key_Return);
+    QVERIFY(stayedOpen);
+    QCOMPARE(ends_->count(), 0);
+    QCOMPARE(wizard_->form1->page(), qint16(5));
+}
+
+// Every choice of every page, its drop-down open: Escape, sent to the
+// window as the system sends it, closes the drop-down and nothing else; a
+// held Escape's repeats cancel nothing either.
+void TestKeys::shouldCloseOnlyTheOpenDropDownOnEscape_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("combo");
+    for (int n = 1; n <= 4; ++n)
+        QTest::newRow(qPrintable(u"Combo%1"_s.arg(n))) << 2 << u"Combo%1"_s.arg(n);
+    for (int n = 5; n <= 8; ++n)
+        QTest::newRow(qPrintable(u"Combo%1"_s.arg(n))) << 4 << u"Combo%1"_s.arg(n);
+}
+
+void TestKeys::shouldCloseOnlyTheOpenDropDownOnEscape()
+{
+    QFETCH(int, page);
+    QFETCH(QString, combo);
+    goToPage(page);
+    auto *box = wizard_->child<QComboBox>(combo);
+    QVERIFY(box);
+    const QString before = box->currentText();
+    box->setFocus();
+    // Alt+Down opens the drop-down, as F4 does on Windows.
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QWindow *window = wizard_->form1->windowHandle();
+    QTest::keyPress(window, Qt::Key_Escape);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(ends_->count(), 0);
+    // Held: the first press closes it, the repeats reach the wizard.
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(box->view()->isVisible());
+    holdKey(window, Qt::Key_Escape);
+    QTRY_VERIFY(!box->view()->isVisible());
+
+    QCOMPARE(ends_->count(), 0);
+    QVERIFY(wizard_->form1->isVisible());
+    QCOMPARE(wizard_->form1->page(), qint16(page));
+    QCOMPARE(box->currentText(), before);
+    QVERIFY(!QApplication::activeModalWidget());
+    // The Escape that reaches the wizard is キャンセル again.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(ends_->count(), 1);
+}
+
+void TestKeys::shouldCloseOnlyTheOpenMenuOnEscape()
+{
+    goToPage(1);
+    auto *title = wizard_->child<QLineEdit>(u"title"_s);
+    title->setFocus();
+    QPointer<QMenu> menu = title->createStandardContextMenu();
+    menu->popup(title->mapToGlobal(QPoint(4, 4)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == menu);
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(ends_->count(), 0);
+    delete menu;
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(ends_->count(), 1);
+}
+
+// Escape with the focus anywhere in the wizard is キャンセル: nothing was
+// changed, so the program ends at once.
+void TestKeys::shouldCancelOnEscapeFromEveryControl_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    const QStringList buttons = {u"Command1"_s, u"Command3"_s, u"Command4"_s};
+    const QList<QStringList> pages = {
+        {u"Label24"_s, u"Label33"_s},
+        {u"sakusya"_s, u"title"_s, u"ver"_s, u"nitiji"_s},
+        {u"Combo1"_s, u"Combo2"_s, u"Combo3"_s, u"Combo4"_s, u"hp"_s, u"mail"_s},
+        {u"List1"_s, u"migi"_s, u"tuika"_s, u"List2"_s},
+        {u"Combo5"_s, u"Combo6"_s, u"Combo7"_s, u"Combo8"_s, u"hozonsaki"_s, u"Label30"_s,
+         u"Check1"_s},
+    };
+    for (int page = 0; page < pages.size(); ++page)
+        for (const QString &control : pages.at(page) + buttons)
+            QTest::newRow(qPrintable(u"page %1, %2"_s.arg(page).arg(control))) << page << control;
+}
+
+void TestKeys::shouldCancelOnEscapeFromEveryControl()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    goToPage(page);
+    QWidget *target = wizard_->child(control);
+    QVERIFY(target);
+    target->setFocus();
+    QVERIFY(target->hasFocus() || target->focusProxy());
+    QTest::keyClick(wizard_->form1->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(ends_->count(), 1);
 }
 
 QTEST_MAIN(TestKeys)

@@ -2,6 +2,7 @@
 // without a window: what each says for each kind of case.
 
 #include "ui/questions.h"
+#include "ui/windowsupport.h"
 
 #include <QTest>
 
@@ -65,6 +66,9 @@ private slots:
     void shouldNameTheTemplateFileThatCouldNotBeLoaded_data();
     void shouldNameTheTemplateFileThatCouldNotBeLoaded();
     void shouldSayTheCommandLineNamesOneReadmeAtMost();
+    void shouldSayWhatLoadingReplaces();
+    void shouldBreakLinesOnlyBetweenPhrases_data();
+    void shouldBreakLinesOnlyBetweenPhrases();
 };
 
 namespace {
@@ -468,6 +472,41 @@ void TestQuestions::shouldSayTheCommandLineNamesOneReadmeAtMost()
 {
     QCOMPARE(commandLineErrorText(3),
              u"読み込むRead Meは一つだけ指定できます（3個指定されました）。"_s);
+}
+
+void TestQuestions::shouldSayWhatLoadingReplaces()
+{
+    QCOMPARE(replaceInputText(), u"入力した内容は、読み込む内容で置き換わります。"_s);
+}
+
+void TestQuestions::shouldBreakLinesOnlyBetweenPhrases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room"); // in characters, each one wide
+    QTest::addColumn<QString>("wrapped");
+    QTest::newRow("fits: kept") << u"見つかりません。"_s << 8 << u"見つかりません。"_s;
+    QTest::newRow("after the comma, ません whole")
+        << u"このシステムでは、ファイルマネージャーが見つかりません。"_s << 22
+        << u"このシステムでは、ファイルマネージャーが\n見つかりません。"_s;
+    QTest::newRow("ボタン whole")
+        << u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s << 18
+        << u"それでは『次へ』ボタンを押すか、下の\nボタンをクリックしてください。"_s;
+    QTest::newRow("a particle before a word")
+        << u"フォルダを表示するファイル"_s << 9 << u"フォルダを表示する\nファイル"_s;
+    QTest::newRow("a path stays whole")
+        << u"ファイル: /tmp/a b/Read Me.txt"_s << 10 << u"ファイル: /tmp/a b/Read Me.txt"_s;
+    QTest::newRow("each line on its own") << u"短い行\nとても長いこの行は、ここで切れます。"_s << 10
+                                          << u"短い行\nとても長いこの行は、\nここで切れます。"_s;
+}
+
+void TestQuestions::shouldBreakLinesOnlyBetweenPhrases()
+{
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(QString, wrapped);
+    QCOMPARE(wrapAtPhrases(
+                 text, [](const QString &line) { return int(line.size()); }, room),
+             wrapped);
 }
 
 QTEST_APPLESS_MAIN(TestQuestions)

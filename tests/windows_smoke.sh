@@ -7,7 +7,9 @@
 #     write exactly its 462 + 2 bytes to C:\Read Me.txt, the template into
 #     the tmp folder beside the exe, and end the program with status 0;
 #  3. a second start loads that template through the load dialog, and Finish
-#     writes the same bytes again.
+#     writes the same bytes again;
+#  4. on a third start a held Return moves one page, Escape on an open
+#     drop-down leaves the wizard open, and the next Escape ends it.
 #   windows_smoke.sh ZIP READ-ME-FIXTURE WORK-FOLDER GRAB-HELPER BUILT-EXE
 set -eu
 
@@ -156,3 +158,32 @@ next                        # 完了
 finished
 cmp -s "$expected" "$drive_c/Read Me.txt" || fail "the loaded template gave another read-me"
 echo "windows_smoke: the template loaded into a new start and gave the same read-me"
+
+# The keyboard on a fresh start, with nothing typed, so that a key taken for
+# キャンセル would end the program at once: a held Return (down, a second of
+# repeats, up) moves one page; Return in the first text box goes on to page
+# 2 and its first choice, whose drop-down (Alt+Down) closes on Escape with
+# the wizard still there; the next Escape is キャンセル and ends it.
+start
+click 200 20                # the page's heading: the window takes the keyboard
+xdotool keydown Return
+sleep 1
+xdotool keyup Return
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "a held Return ended the program"
+click 150 57                # sakusya, on page 1 only
+xdotool key Return
+sleep 0.5
+xdotool key alt+Down
+sleep 0.5
+xdotool key Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Escape on an open drop-down ended the program"
+echo "windows_smoke: a held Return and Escape on an open drop-down left the wizard open"
+xdotool key Escape
+x11_wait_exit "$pid" 300 || fail "Escape did not end the untouched wizard"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit status $status after Escape"
+echo "windows_smoke: the Escape that reached the wizard ended it"

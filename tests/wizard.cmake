@@ -2,6 +2,12 @@
 
 # The main window, its navigation and Finish, the preview.
 tsuzuri_add_test(tst_form1 SOURCES tst_form1.cpp LIBS tsuzuri_test_windows)
+if(NOT TSUZURI_WINDOWS_TESTS)
+    # The section lists' frames at a scale that puts lines between pixels.
+    add_test(NAME tst_form1_scale150 COMMAND tst_form1 shouldDrawTheSectionListsFramesWhole)
+    set_tests_properties(tst_form1_scale150 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;${TSUZURI_TEST_ENV}")
+endif()
 tsuzuri_add_test(tst_form1_navigation SOURCES tst_form1_navigation.cpp
     LIBS tsuzuri_test_windows)
 tsuzuri_add_test(tst_form1_finish SOURCES tst_form1_finish.cpp
@@ -36,6 +42,18 @@ if(TARGET tst_form3 AND TARGET Qt6::Network)
 endif()
 # Enter on the focused button and Tab in every window, the lists' focus mark.
 tsuzuri_add_test(tst_keys SOURCES tst_keys.cpp LIBS tsuzuri_test_windows)
+if(UNIX AND NOT APPLE AND NOT TSUZURI_WINDOWS_TESTS)
+    # The same keys on a real X server (xcb under Xvfb), where the drop-downs
+    # and menus are windows of their own that take the keyboard; labelled
+    # slow, as every test that starts an X server.
+    add_test(NAME tst_keys_x11
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1024x768x24 $<TARGET_FILE:tst_keys>)
+    set_tests_properties(tst_keys_x11 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${TSUZURI_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11_smoke.supp"
+        SKIP_RETURN_CODE 77
+        LABELS slow
+        TIMEOUT 300)
+endif()
 # The texts of every question and message, without a window.
 tsuzuri_add_test(tst_questions SOURCES tst_questions.cpp LIBS tsuzuri_ui)
 

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Runs the real program on an X server (Xvfb) and works it with the mouse:
-# the main window comes up with its caption, a 408 x 240 client area and
-# centred on the screen; Next shows another page and Back the welcome page
-# again (seen by grabbing the page area); Cancel ends the program with
-# exit status 0.
+# Runs the real program on an X server (Xvfb) and works it with the mouse
+# and the keyboard: the main window comes up with its caption, a 408 x 240
+# client area and centred on the screen; Next shows another page and Back
+# the welcome page again (seen by grabbing the page area); a held Return
+# moves one page; Escape on an open drop-down leaves the wizard open; Cancel
+# ends the program with exit status 0.
 #   x11_smoke.sh PROGRAM GRAB-HELPER
 set -eu
 
@@ -96,6 +97,33 @@ while :; do
     [ $n -lt 30 ] || fail "Back did not bring the welcome page back"
 done
 echo "x11_smoke: Back showed the welcome page again"
+
+# The keyboard, as the X server sends it: a held Return (down, a second of
+# the server's repeats, up) from the welcome page moves one page; nothing was
+# typed, so a repeat that reached キャンセル would end the program at once.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.3
+xdotool keydown Return
+sleep 1
+xdotool keyup Return
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "a held Return ended the program"
+grab_page held
+cmp -s "$work/page1.png" "$work/held.png" || fail "a held Return did not move exactly one page"
+echo "x11_smoke: a held Return moved one page"
+
+# In the first text box, Return goes on to page 2 with the focus in its
+# first choice; its drop-down (Alt+Down) closes on Escape, and the wizard
+# stays.
+click 150 57 # sakusya
+xdotool key Return
+sleep 0.5
+xdotool key alt+Down
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Escape on an open drop-down ended the program"
+echo "x11_smoke: Escape closed the drop-down and left the wizard open"
 
 click 364 224 # Cancel (Command3)
 x11_wait_exit "$pid" 100 || fail "the program is still running 10 s after Cancel"

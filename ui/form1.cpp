@@ -13,7 +13,9 @@
 #include "ui/windowplace.h"
 #include "ui/windowsupport.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -24,8 +26,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,13 +49,10 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
     // gets a smaller size instead.
     fitCaptions(this);
 
+    pressOncePerHeldEnter(this);
+
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
     connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
-
-    // Escape is キャンセル, as in a Windows wizard; a window-modal box over
-    // the wizard takes it first.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &Form1::command3Click);
 
     if (options_.buildPagesLater)
         iconAfterPaint_ = true;
@@ -107,6 +107,15 @@ void Form1::watchPage(QWidget *picture)
     // combos included.
     for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    // A drop-down that Escape closes hands that Escape on to its combo box,
+    // which passes it up to the wizard: its closing is noted here.
+    for (QComboBox *combo : picture->findChildren<QComboBox *>()) {
+        combo->view()->parentWidget()->installEventFilter(this);
+        // An editable combo with the focus hands its keys to its text box
+        // directly: Enter is seen on the combo.
+        if (combo->isEditable())
+            combo->installEventFilter(this);
+    }
 }
 
 void Form1::giveIcon()
@@ -294,7 +303,7 @@ void Form1::dropEvent(QDropEvent *event)
     // The drag's source waits until the drop returns (on Windows the file
     // manager itself does), so a warning must not open inside it.
     QTimer::singleShot(0, this, [this, path] {
-        if (!platform::endRequested())
+        if (!platform::endRequested() && mayReplaceInput() && !platform::endRequested())
             loadReadmeOrWarn(path);
     });
 }
@@ -349,14 +358,52 @@ void Form1::command1Click()
     if (platform::endRequested())
         return;
     ensurePages();
-    navigation_.next([this] { return finish(); });
+    const bool fromPage = focusOnPage();
+    navigation_.next([this, fromPage] {
+        // Hiding the page moved the focus on to キャンセル; the questions of
+        // Finish must not leave it there.
+        if (fromPage)
+            focusPage();
+        return finish();
+    });
+    if (fromPage && !platform::endRequested())
+        focusPage();
 }
 
 void Form1::command2Click()
 {
     if (platform::endRequested())
         return;
+    const bool fromPage = focusOnPage();
     navigation_.back();
+    if (fromPage)
+        focusPage();
+}
+
+bool Form1::focusOnPage() const
+{
+    const QWidget *focus = focusWidget();
+    if (!focus)
+        return true;
+    for (const QWidget *picture : pictures_)
+        if (picture->isAncestorOf(focus))
+            return true;
+    return false;
+}
+
+void Form1::focusPage()
+{
+    // The page's first field in the order Tab takes from 次へ; the label
+    // buttons are no fields.
+    const int shown = std::min<int>(navigation_.page(), Navigation::lastPage);
+    for (QWidget *w = command1_->nextInFocusChain(); w != command1_; w = w->nextInFocusChain()) {
+        if (pictures_[shown]->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<LabelButton *>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    command1_->setFocus(Qt::TabFocusReason);
 }
 
 void Form1::command3Click()
@@ -366,13 +413,38 @@ void Form1::command3Click()
     platform::endProgram();
 }
 
-bool Form1::leave()
+bool Form1::changed() const
 {
     // Until the pages are built nothing can differ: the first page has no
     // field, and every load builds them.
-    if (!pagesBuilt() || gather() == baseline_)
-        return true;
-    return askDiscard(this);
+    return pagesBuilt() && gather() != baseline_;
+}
+
+bool Form1::leave()
+{
+    return !changed() || askDiscard(this);
+}
+
+bool Form1::mayReplaceInput()
+{
+    return !changed() || askReplaceInput(this);
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is キャンセル, as in a Windows wizard, but only the Escape that
+    // no control took: as a key event, not a shortcut, it never comes here
+    // from an open menu or box, which take it. A drop-down that closes on it
+    // hands it on to its combo box, which passes it up here: that closing
+    // was noted. Its repeats cancel nothing: a held Escape that closed a
+    // drop-down would otherwise go on to end the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat() && !dropDownClosed_)
+            command3Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -410,6 +482,12 @@ void Form1::placePreview()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && qobject_cast<QWidget *>(watched) &&
+        static_cast<QWidget *>(watched)->windowType() == Qt::Popup && !dropDownClosed_) {
+        // The key that closed it is handled before the events queued now.
+        dropDownClosed_ = true;
+        QTimer::singleShot(0, this, [this] { dropDownClosed_ = false; });
+    }
     // A text box takes a dropped file as its name; a read-me dropped on one
     // opens, as anywhere else on the window. Other text still goes in.
     if (qobject_cast<QLineEdit *>(watched)) {
@@ -436,7 +514,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+    const auto *combo = qobject_cast<QComboBox *>(watched);
+    if (event->type() == QEvent::KeyPress &&
+        (qobject_cast<QLineEdit *>(watched) || (combo && combo->isEditable()))) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -459,10 +539,14 @@ void Form1::label24Click()
         return;
     if (!form4_) {
         QPointer<Form1> self(this);
-        Form4::Loader loader = [self](const QString &name) {
+        Form4::Loader loader = [self](const QString &name) -> std::optional<platform::FileResult> {
             // The dialog can outlive the main window (closed by its close
             // box); its OK then has nothing to load into.
             if (!self)
+                return platform::FileResult::success(QString());
+            if (!self->mayReplaceInput())
+                return std::nullopt;
+            if (!self || platform::endRequested())
                 return platform::FileResult::success(QString());
             return self->loadTemplate(name);
         };
@@ -490,7 +574,8 @@ void Form1::label33Click()
         return;
     ensurePages();
     const QString path = chooseReadme(this, otherSettings_->hozonsaki()->text());
-    if (platform::endRequested() || path.isEmpty())
+    if (platform::endRequested() || path.isEmpty() || !mayReplaceInput() ||
+        platform::endRequested())
         return;
     loadReadmeOrWarn(path);
 }

@@ -95,6 +95,11 @@ public:
     /// come here.
     void loadReadmeOrWarn(const QString &path);
 
+    /// Whether the settings differ from those the wizard started with or
+    /// from those the template or read-me last loaded left: leaving or
+    /// loading then asks first.
+    bool changed() const;
+
     /// sakusei: plans what Finish would write for @p s (planFinish()) and
     /// shows it in the preview's Text1, from its top, created hidden when
     /// there is none: when a read-me that can be updated stands at the
@@ -136,6 +141,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     /// The first paint of the window starts the rest of the pages.
     bool event(QEvent *event) override;
+    /// Escape that no control took is キャンセル.
+    void keyPressEvent(QKeyEvent *event) override;
     /// The close box: asks first when the settings were changed (leave()).
     void closeEvent(QCloseEvent *event) override;
     /// Notes where the user left the preview when it closes.
@@ -164,9 +171,20 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
+    /// Whether the keyboard focus is on the page (or nowhere): a change of
+    /// page then takes it to the page it shows (focusPage()). On a button
+    /// of the row it stays.
+    bool focusOnPage() const;
+    /// Puts the focus on the first field of the page that shows, or on 次へ
+    /// when the page has none: never on キャンセル or プレビュー, where
+    /// hiding the old page would leave it.
+    void focusPage();
     /// Whether the wizard may go without a word: nothing differs from the
     /// settings it started with or last loaded, or the user chose 終了する.
     bool leave();
+    /// Whether a read-me or template may be loaded over the settings: at
+    /// once when nothing was changed, otherwise when the user says so.
+    bool mayReplaceInput();
     bool previewShowing() const;
     /// Puts a preview that is about to be shown for the first time beside
     /// the wizard (placeWindowBeside(), which moves the wizard toward the
@@ -205,6 +223,10 @@ private:
     /// The settings as the wizard started, or as the template or read-me
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
+
+    /// Set from a drop-down's closing until the events that were queued
+    /// then have run: the Escape that closed it is no キャンセル.
+    bool dropDownClosed_ = false;
 
     /// Set while the window icon waits for the first paint.
     bool iconAfterPaint_ = false;

@@ -75,12 +75,27 @@ bool Form4::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (enter && modifiers == Qt::NoModifier) {
+            // A held Enter loads once: its repeats would otherwise reach the
+            // dialog that the first press opened.
+            if (key->isAutoRepeat())
+                return true;
             if (QListWidgetItem *current = list1_->currentItem()) {
                 if (!current->isSelected())
                     list1_->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
                 load();
             }
             return true;
+        }
+        // The arrows, Home and End choose the name they land on. Where the
+        // move lands where the list stands (Up or Home on the first name,
+        // Down or End on the last, one name only), the list would choose
+        // nothing: the current name is chosen before it moves.
+        const bool move = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                          key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                          key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        if (move && modifiers == Qt::NoModifier && list1_->selectedItems().isEmpty()) {
+            if (QListWidgetItem *current = list1_->currentItem())
+                list1_->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -102,9 +117,10 @@ void Form4::load()
     // The loader may let events run (it fills the main window); this window
     // may be closed meanwhile.
     const QPointer<Form4> self(this);
-    const platform::FileResult result = loader_(name);
-    if (!self)
+    const std::optional<platform::FileResult> loaded = loader_(name);
+    if (!self || !loaded)
         return;
+    const platform::FileResult &result = *loaded;
     if (result) {
         close();
         return;

@@ -23,9 +23,10 @@ class Form4 : public QWidget
 
 public:
     /// Loads the template of a name into the main window; a failure is
-    /// shown and the dialog stays open. The main window gives one that does
-    /// nothing once the main window is gone.
-    using Loader = std::function<platform::FileResult(const QString &name)>;
+    /// shown and the dialog stays open. None: the user chose to keep what
+    /// the main window holds, and the dialog stays open too. The main window
+    /// gives one that does nothing once the main window is gone.
+    using Loader = std::function<std::optional<platform::FileResult>(const QString &name)>;
 
     Form4(const QString &templateFolder, Loader loader, QWidget *parent = nullptr);
 

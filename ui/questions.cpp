@@ -1,14 +1,19 @@
 #include "ui/questions.h"
 
 #include "document/readmeformat.h"
+#include "ui/windowsupport.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -20,6 +25,36 @@ namespace tsuzuri {
 namespace {
 
 const QString boxTitle = u"TSUZURI"_s;
+
+// The box's text broken between phrases at the width the box gives it: a
+// box wraps its text once it is wider than half the screen (500 pixels at
+// most, its icon and margins included), and would break Japanese before any
+// character, inside ボタン or before the ん of ません.
+void breakBetweenPhrases(QMessageBox &box)
+{
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int soft = std::min(screen->availableGeometry().width() / 2, 500);
+    const int room =
+        soft - box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) - 64;
+    const QFontMetrics metrics(box.font());
+    const auto width = [&metrics](const QString &line) { return metrics.horizontalAdvance(line); };
+    // The breaks put in are line separators: the text's own line ends stay
+    // what they are, and a test reads the words as composed.
+    box.setText(wrapAtPhrases(box.text(), width, room, QChar::LineSeparator));
+    if (!box.informativeText().isEmpty())
+        box.setInformativeText(
+            wrapAtPhrases(box.informativeText(), width, room, QChar::LineSeparator));
+}
+
+// A warning box over @p parent.
+void warn(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, boxTitle, text, QMessageBox::Ok, parent);
+    breakBetweenPhrases(box);
+    box.exec();
+}
 
 // A question box whose 戻る is both the default and the escape button, so
 // that neither Enter nor Escape does anything the user did not choose.
@@ -44,6 +79,7 @@ bool askOrGoBack(QWidget *parent, const QString &text, const QString &boxName,
     QPushButton *answer = box.addButton(caption, role);
     answer->setObjectName(buttonName);
     addBackButton(box);
+    breakBetweenPhrases(box);
     box.exec();
     return box.clickedButton() == answer;
 }
@@ -151,6 +187,7 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
         box.setInformativeText(unmappableUtf8Text(question));
     }
     addBackButton(box);
+    breakBetweenPhrases(box);
     box.exec();
     if (box.clickedButton() == write)
         return UnmappableAnswer::Write;
@@ -230,6 +267,7 @@ ExistingAnswer askExisting(QWidget *parent, const ExistingReadme &existing)
     QPushButton *replace = box.addButton(u"上書きする"_s, QMessageBox::DestructiveRole);
     replace->setObjectName(u"replace"_s);
     addBackButton(box);
+    breakBetweenPhrases(box);
     box.exec();
     if (update && box.clickedButton() == update)
         return ExistingAnswer::Update;
@@ -304,6 +342,17 @@ bool askDiscard(QWidget *parent)
                        QMessageBox::DestructiveRole);
 }
 
+QString replaceInputText()
+{
+    return u"入力した内容は、読み込む内容で置き換わります。"_s;
+}
+
+bool askReplaceInput(QWidget *parent)
+{
+    return askOrGoBack(parent, replaceInputText(), u"replaceInputQuestion"_s, u"読み込む"_s,
+                       u"load"_s);
+}
+
 QString finishedFolder(const FinishedReport &report)
 {
     return QFileInfo(report.readme).absolutePath();
@@ -345,6 +394,7 @@ void showFinished(QWidget *parent, const FinishedReport &report,
     // Enter ends the program as quickly as before this word was said.
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    breakBetweenPhrases(box);
     box.exec();
     if (box.clickedButton() != open)
         return;
@@ -352,7 +402,7 @@ void showFinished(QWidget *parent, const FinishedReport &report,
     const bool opened =
         openFolder ? openFolder(folder) : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     if (!opened)
-        QMessageBox::warning(parent, boxTitle, openFolderFailureText(folder));
+        warn(parent, openFolderFailureText(folder));
 }
 
 QString finishFailureText(const FinishResult &result)
@@ -386,7 +436,7 @@ void showFinishFailure(QWidget *parent, const FinishResult &result)
 {
     const QString text = finishFailureText(result);
     if (!text.isEmpty())
-        QMessageBox::warning(parent, boxTitle, text);
+        warn(parent, text);
 }
 
 QString readmeOpenFailureText(const platform::FileResult &result)
@@ -397,7 +447,7 @@ QString readmeOpenFailureText(const platform::FileResult &result)
 
 void showReadmeOpenFailure(QWidget *parent, const platform::FileResult &result)
 {
-    QMessageBox::warning(parent, boxTitle, readmeOpenFailureText(result));
+    warn(parent, readmeOpenFailureText(result));
 }
 
 QString commandLineErrorText(qsizetype readmeCount)
@@ -407,7 +457,7 @@ QString commandLineErrorText(qsizetype readmeCount)
 
 void showCommandLineError(QWidget *parent, qsizetype readmeCount)
 {
-    QMessageBox::warning(parent, boxTitle, commandLineErrorText(readmeCount));
+    warn(parent, commandLineErrorText(readmeCount));
 }
 
 QString templateLoadFailureText(const QString &name, const platform::FileResult &result)
@@ -421,7 +471,7 @@ QString templateLoadFailureText(const QString &name, const platform::FileResult 
 void showTemplateLoadFailure(QWidget *parent, const QString &name,
                              const platform::FileResult &result)
 {
-    QMessageBox::warning(parent, boxTitle, templateLoadFailureText(name, result));
+    warn(parent, templateLoadFailureText(name, result));
 }
 
 } // namespace tsuzuri

@@ -105,6 +105,14 @@ QString discardText();
 /// and "back" (戻る, also Enter and Escape); true discards.
 bool askDiscard(QWidget *parent);
 
+/// Opening a read-me or loading a template while the settings differ from
+/// those the wizard started with (or last loaded): what was typed would be
+/// replaced.
+QString replaceInputText();
+/// Asks it in the box "replaceInputQuestion" with the buttons "load"
+/// (読み込む) and "back" (戻る, also Enter and Escape); true loads.
+bool askReplaceInput(QWidget *parent);
+
 /// What a Finish wrote, for the word the wizard says before it ends.
 struct FinishedReport
 {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,7 +51,58 @@ protected:
     }
 };
 
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Sees every key event of the program before any window or control does.
+class HeldEnterFilter final : public QObject
+{
+public:
+    explicit HeldEnterFilter(QWidget *window) : QObject(window), window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isEnter(key))
+            return false;
+        if (type == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                held_ = false;
+            return false;
+        }
+        if (key->isAutoRepeat()) {
+            if (held_)
+                key->accept();
+            return held_;
+        }
+        // A fresh press: the system's window first, then the control and
+        // those it passes the key on to. The last one seen decides.
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            held_ = widget->window() == window_;
+        else
+            held_ = false;
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    bool held_ = false;
+};
+
 } // namespace
+
+void pressOncePerHeldEnter(QWidget *window)
+{
+    new HeldEnterFilter(window);
+}
 
 void setUpFixedWindow(QWidget *window, const QString &name, const QString &title, const QSize &size)
 {
@@ -209,6 +261,75 @@ bool captionWidths(const QWidget *w, int &room, int &needed)
 }
 
 } // namespace
+
+namespace {
+
+bool isHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+bool isKatakana(QChar c)
+{
+    return (c.unicode() >= 0x30A0 && c.unicode() <= 0x30FF) ||
+           (c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9F);
+}
+
+bool isKanji(QChar c)
+{
+    return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) ||
+           (c.unicode() >= 0x3400 && c.unicode() <= 0x4DBF) || c == u'々';
+}
+
+// Whether a line may break between @p a and @p b.
+bool phraseBreak(QChar a, QChar b)
+{
+    static const QString closing = u"、。，．！？：」』）】〉》"_s;
+    static const QString small = u"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー…"_s;
+    static const QString opening = u"「『（【〈《"_s;
+    if (closing.contains(b) || small.contains(b))
+        return false;
+    if (closing.contains(a))
+        return true;
+    if (opening.contains(b))
+        return !opening.contains(a);
+    return isHiragana(a) && (isKanji(b) || isKatakana(b));
+}
+
+} // namespace
+
+QString wrapAtPhrases(const QString &text, const std::function<int(const QString &)> &width,
+                      int room, QChar lineBreak)
+{
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) {
+        if (width(line) <= room) {
+            lines << line;
+            continue;
+        }
+        QStringList phrases;
+        qsizetype start = 0;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            if (phraseBreak(line.at(i - 1), line.at(i))) {
+                phrases << line.mid(start, i - start);
+                start = i;
+            }
+        }
+        phrases << line.mid(start);
+        QStringList wrapped;
+        QString current;
+        for (const QString &phrase : phrases) {
+            if (!current.isEmpty() && width(current + phrase) > room) {
+                wrapped << current;
+                current.clear();
+            }
+            current += phrase;
+        }
+        wrapped << current;
+        lines << wrapped.join(lineBreak);
+    }
+    return lines.join(u'\n');
+}
 
 void fitCaptions(QWidget *root)
 {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -65,6 +67,13 @@ template <typename W> W *place(W *widget, const QString &name, int x, int y, int
 QPushButton *plainButton(QWidget *parent, const QString &name, const QString &text,
                          const QRect &geometry);
 
+/// Makes a held Enter count once for @p window, whatever has the focus
+/// while it is held: once Enter is pressed in @p window, its auto-repeated
+/// presses go nowhere (in no window of the program) until it is let go. A
+/// press that changes the page or opens a question would otherwise hand its
+/// repeats to the control or button that then has the focus.
+void pressOncePerHeldEnter(QWidget *window);
+
 /// A caption beside a control: no border, no background of its own, text
 /// in the button-text colour, top left.
 QLabel *plainLabel(QWidget *page, const QString &name, const QString &text, int x, int y, int w,
@@ -85,6 +94,17 @@ QComboBox *comboBox(QWidget *page, const QString &name, int x, int y, int w, int
 /// @p root in a smaller font where the system's font would cut it at the
 /// control's width, down to 6 points at most.
 void fitCaptions(QWidget *root);
+
+/// @p text with line breaks put in so that each line is at most @p room
+/// wide as @p width measures it, breaking only between phrases: after
+/// Japanese punctuation and closing brackets, before opening ones, and where
+/// hiragana (a particle, an ending) is followed by a kanji or katakana word.
+/// Never inside a word of one script (ボタン, ません, a Latin name or a
+/// path). A line that fits stays as it is; a phrase wider than @p room
+/// stands on a line of its own. The breaks put in are @p lineBreak. The
+/// system's own wrapping would break a Japanese line before any character.
+QString wrapAtPhrases(const QString &text, const std::function<int(const QString &)> &width,
+                      int room, QChar lineBreak = u'\n');
 
 /// A label that acts as a button, in MS PGothic at @p points.
 LabelButton *labelButton(QWidget *page, const QString &name, const QString &caption, int x, int y,

@@ -106,6 +106,16 @@ public:
     }
 };
 
+// A list whose frame shows whole at every scale. At a scale that puts the
+// frame's bottom line between two pixels (1.5 for the section lists) the
+// list area, rounded out to whole pixels, would cover that line; it stops
+// one pixel short of it instead.
+class FramedList final : public QListWidget
+{
+public:
+    explicit FramedList(QWidget *parent) : QListWidget(parent) { setViewportMargins(0, 0, 0, 1); }
+};
+
 // The label over the control of @p field, with the field's caption: the
 // questions name the field by the same words (setteiFields()).
 QLabel *fieldLabel(QWidget *page, const QString &name, const QString &field, int x, int y, int w,
@@ -143,7 +153,7 @@ QWidget *WizardPage::buildField(QWidget *page, const QString &name, int x, int y
         break;
     }
     case SetteiField::Control::List:
-        control = place(new QListWidget(page), name, x, y, w, h);
+        control = place(new FramedList(page), name, x, y, w, h);
         break;
     case SetteiField::Control::CheckBox:
         control = place(new QCheckBox(field->caption, page), name, x, y, w, h);
@@ -241,10 +251,14 @@ WelcomePage::WelcomePage(QWidget *page)
     plainLabel(page, u"Label3"_s, u"Read Me Makerです。"_s, 48, 56, 113, 17);
     plainLabel(page, u"Label4"_s, u"指示に従ってお好みのRead Meが"_s, 48, 80, 185, 17);
     plainLabel(page, u"Label5"_s, u"作成できます。"_s, 48, 96, 169, 17);
-    QLabel *label6 = plainLabel(
-        page, u"Label6"_s, u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s,
-        48, 120, 177, 33);
+    QLabel *label6 = plainLabel(page, u"Label6"_s, QString(), 48, 120, 177, 33);
     label6->setWordWrap(true);
+    // Broken between phrases for the font this system draws it in.
+    const QFontMetrics metrics = label6->fontMetrics();
+    label6->setText(wrapAtPhrases(
+        u"それでは『次へ』ボタンを押すか、下のボタンをクリックしてください。"_s,
+        [&metrics](const QString &line) { return metrics.horizontalAdvance(line); },
+        label6->contentsRect().width()));
 
     label24_ =
         place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 64, 152, 137, 17);
