@@ -256,6 +256,16 @@ void TestProject::readsEachFactWithItsPlace_data()
                                         "  \"version\"]\n")
         << Git::Repository << QString() << SourceKind::Python
         << QStringList{u"title|dyn|pyproject.toml:2"_s, u"ver|1.2.0|pyproject.toml:4"_s};
+    QTest::newRow("pyproject in Japanese")
+        << Files()(u"pyproject.toml"_s, "[project]\n"
+                                        "name = \"つづり、試作。\"\n"
+                                        "description = \"\"\"かな、カナ、漢字。\\\n"
+                                        "  、続き\"\"\"\n"
+                                        "version = \"1.0\"\n"
+                                        "authors = [{ name = \"山田　太郎\" }] # 作者、一人\n")
+        << Git::None << QString() << SourceKind::Python
+        << QStringList{u"title|つづり、試作。|pyproject.toml:2"_s,
+                       u"sakusya|山田　太郎|pyproject.toml:6"_s, u"ver|1.0|pyproject.toml:5"_s};
     QTest::newRow("poetry") << Files()(u"pyproject.toml"_s,
                                        "[tool.poetry]\n"
                                        "name = \"poet\"\n"
@@ -466,6 +476,11 @@ void TestProject::tellsWhySourceHasNoFact_data()
     QTest::newRow("workspace root missing")
         << Files()(u"Cargo.toml"_s, "[package]\nversion.workspace = true\n") << u"ver"_s
         << u"cargo"_s << u"ワークスペースの Cargo.toml が見つかりません"_s;
+    QTest::newRow("named workspace without the key")
+        << Files()(u"Cargo.toml"_s, "[package]\nworkspace = \"ws\"\nversion.workspace = true\n")(
+               u"ws/Cargo.toml"_s, "[workspace]\n[workspace.package]\nauthors = [\"A\"]\n")
+        << u"ver"_s << u"cargo"_s
+        << u"Cargo.toml の version はワークスペースの値を使いますが、%1/ws/Cargo.toml の [workspace.package] にありません"_s;
     QTest::newRow("dynamic without git")
         << Files()(u"pyproject.toml"_s, "[project]\ndynamic = [\"version\"]\n") << u"ver"_s
         << u"python"_s << u"dynamic としていますが、git のタグがありません"_s;
