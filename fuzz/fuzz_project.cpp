@@ -3,7 +3,7 @@
 // as its workspace's root, pyproject.toml, a .csproj and a
 // Directory.Build.props), and as a git remote, a person and a tag: every
 // fact names a field of the record, holds one line, stands on a line of its
-// file, and a value that is literal holds no variable.
+// file, and a value that is not literal holds a variable.
 #include "fuzzcheck.h"
 #include "project/projectsources.h"
 
@@ -42,10 +42,18 @@ void checkReading(const SourceReading &r, SourceKind kind, const QList<SourceFil
             }
         }
         FUZZ_CHECK(known, "a fact names one of the files read");
-        if (f.literal && kind == SourceKind::CMake)
-            FUZZ_CHECK(!f.value.contains(u"${"_s), "a literal CMake value holds no variable");
-        if (f.literal && kind == SourceKind::DotNet)
-            FUZZ_CHECK(!f.value.contains(u"$("_s), "a literal property holds no property");
+        // A bracket argument or an escaped "\${" is literal with "${" in
+        // it; a value that is not literal always shows what made it so.
+        if (!f.literal && kind == SourceKind::CMake)
+            FUZZ_CHECK(f.value.contains(u"${"_s) || f.value.contains(u"$ENV{"_s) ||
+                           f.value.contains(u"$CACHE{"_s),
+                       "a CMake value that is not literal holds a variable");
+        if (!f.literal && kind == SourceKind::DotNet)
+            FUZZ_CHECK(f.value.contains(u"$("_s) || f.value.contains(u"@("_s) ||
+                           f.value.contains(u"%("_s),
+                       "a property that is not literal holds a reference");
+        if (kind != SourceKind::CMake && kind != SourceKind::DotNet)
+            FUZZ_CHECK(f.literal, "only CMake and MSBuild have variables");
     }
 }
 

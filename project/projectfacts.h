@@ -89,10 +89,11 @@ struct SourceReading
     /// ...), as found from the folder; empty for git and where none stands.
     QString file;
     /// Why the source could not be read, or why it gives fewer facts than
-    /// it seems to (a file that does not parse, several .csproj files, git
-    /// that timed out, a dynamic version without a tag), in Japanese; empty
-    /// when nothing went wrong. A missing source is no problem: present
-    /// says so.
+    /// it seems to (a file that does not parse, several .csproj files, a
+    /// dynamic version without a tag), in Japanese; empty when nothing went
+    /// wrong. A missing file is no problem: present says so. For git it
+    /// also says why git is not present (no git, no repository, a run that
+    /// timed out).
     QString problem;
     /// Its facts, in the order of projectFields(); at most one per field.
     QList<ProjectFact> facts;

@@ -180,6 +180,12 @@ void TestProject::readsEachFactWithItsPlace_data()
         << QStringList{u"title|Bracket ]] Name|CMakeLists.txt:6"_s,
                        u"ver|${HELLO_VERSION}|CMakeLists.txt:6|variable"_s,
                        u"hp|https://x.example/${SUB}|CMakeLists.txt:7|variable"_s};
+    QTest::newRow("cmake, a dollar that is no variable")
+        << Files()(u"CMakeLists.txt"_s,
+                   "project(X VERSION \"\\${V}\" HOMEPAGE_URL [=[https://x.example/${Y}]=])\n")
+        << Git::None << QString() << SourceKind::CMake
+        << QStringList{u"title|X|CMakeLists.txt:1"_s, u"ver|${V}|CMakeLists.txt:1"_s,
+                       u"hp|https://x.example/${Y}|CMakeLists.txt:1"_s};
     QTest::newRow("package.json, author as a string")
         << Files()(u"package.json"_s,
                    "{\n"
