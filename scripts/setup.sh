@@ -28,6 +28,7 @@ TSUZURI_BUILD_PACKAGES=(
     librsvg2-bin                               # rsvg-convert: the images rasterised at build time
     netpbm                                     # pngtopam: the banner kept as plain pixels
     libcmark-gfm-dev libcmark-gfm-extensions-dev  # cmark-gfm: reading Markdown as GitHub does
+    libtomlplusplus-dev                        # toml++: Cargo.toml and pyproject.toml (headers only)
 )
 TSUZURI_RUN_PACKAGES=(
     qt6-translations-l10n                      # Qt's own dialog texts in Japanese
