@@ -185,7 +185,7 @@ const std::vector<ScriptOption> &scriptOptions()
         {{u"template"_s},
          u"名前"_s,
          u"new: 保存したテンプレート「名前」から始めます\n"
-         u"（ウィザードの「テンプレートを読み込む」と同じ）。"_s},
+         u"（ウィザードの「テンプレートをロードする」と同じ）。"_s},
         {{u"force"_s}, {}, u"new: ファイルがすでにあっても置き換えます。"_s},
         {{u"h"_s, u"help"_s}, {}, u"この説明を表示します。"_s},
     };
@@ -1193,6 +1193,7 @@ QString scriptCommandHelp()
 {
     return uR"help(使い方: tsuzuri update [オプション] ファイル...
         tsuzuri check  [オプション] ファイル...
+        tsuzuri new    [オプション] ファイル...
 
 TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」で「更新する」
 を選んだときと同じに更新します。書いた文章、文字コード（シフトJIS、BOMの
@@ -1200,7 +1201,11 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
 値は欄の意味で書き換え、文章の中を探して置き換えることはしません。
 質問はせず、ウィザードが尋ねることは標準エラーの説明と終了ステータスに
 なります。update はファイルを書き換え、check は書き込まずに、更新が要る
-ファイルがあるかどうかを終了ステータスで返します。
+ファイルがあるかどうかを終了ステータスで返します。check は違っている欄を
+「README.md:4: バージョン: Read Meは「1.00」、正しくは「1.03」」の形で
+示します。new は「完了」が何もない所に書くのと同じ新しいRead Meを書きます
+（名前が .md なら Markdown、ほかは .txt の形）。そこにファイルがあれば、
+--force がない限り書きません。
 
 オプション:
 )help"_s + optionsHelp() +
@@ -1210,6 +1215,7 @@ CR など）は取り除きます。値の中の改行や制御文字は書け�
 終わり、何も書き込みません。
 
 差分（--dry-run、--diff、check）は標準出力に、それ以外の知らせは標準エラーに
+出ます。--format github と json では、差分の代わりに注釈かJSONが標準出力に
 出ます。UTF-8 のファイルの差分はファイルのバイトそのままの unified diff で、
 patch -p0 や git apply でそのまま当てられます（CR も行の一部として出し、
 最後に改行のない行には「\ No newline at end of file」を付けます）。シフトJIS
@@ -1221,7 +1227,8 @@ patch -p0 や git apply でそのまま当てられます（CR も行の一部�
 終了ステータス:
   0  終わった、または変えることがなかった
   1  check: 更新が要るファイルがある（その差分を表示します）
-  2  使い方の誤り、読めないか書けないファイル（理由を表示します）
+  2  使い方の誤り、読めないか書けないファイル（理由を表示します）、
+     new ですでにあるファイル（--force がないとき）
   3  TSUZURIが更新できないファイル（TSUZURIの形でない、Read Meでない。理由と
      行を表示します）、またはない欄を指定した
   4  シフトJIS（コードページ932）で書けない文字がある（文字と場所を表示し、
@@ -1232,6 +1239,8 @@ patch -p0 や git apply でそのまま当てられます（CR も行の一部�
   tsuzuri update "Read Me.txt" README.md --version 1.03 --date today \
       --history-from ChangeLog
   tsuzuri check "Read Me.txt" README.md --version 1.03 --history-from ChangeLog
+  tsuzuri check "Read Me.txt" README.md --version 1.03 --format github
+  tsuzuri new README.md --template MyApp --version 1.03 --date today
 )help"_s;
 }
 

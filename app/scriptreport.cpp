@@ -1,6 +1,7 @@
 // The reports of the commands for scripts; see scriptreport.h.
 #include "app/scriptreport.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,11 +14,11 @@ QString findingMessage(const ScriptFinding &finding)
 {
     QString message;
     if (finding.field.isEmpty()) {
-        message = finding.expected.isEmpty() ? u"更新が要ります"_s : finding.expected;
+        message = u"ヘッダの欄のほかにも変わる所があります（この行から）"_s;
     } else {
         const QString name = finding.label.isEmpty() ? finding.field : finding.label;
         message = u"%1: Read Meは「%2」、正しくは「%3」"_s.arg(name, finding.readmeValue,
-                                                              finding.expected);
+                                                               finding.expected);
     }
     if (!finding.source.isEmpty())
         message += u"（%1）"_s.arg(finding.source);
@@ -50,17 +51,18 @@ QString githubAnnotation(const QString &file, int line, const QString &message)
     if (!file.isEmpty() && line > 0)
         properties << u"line=%1"_s.arg(line);
     properties << u"title=TSUZURI"_s;
-    return u"::error "_s + properties.join(u',') + u"::"_s + githubEscapedMessage(message) +
-           u'\n';
+    return u"::error "_s + properties.join(u',') + u"::"_s + githubEscapedMessage(message) + u'\n';
 }
 
 QString githubReport(const ScriptFileReport &report)
 {
     QString text;
+    // The runner takes paths with forward slashes on every system.
     if (!report.error.isEmpty())
-        text += githubAnnotation(report.file, 0, report.error);
+        text += githubAnnotation(QDir::fromNativeSeparators(report.file), 0, report.error);
     for (const ScriptFinding &finding : report.findings)
-        text += githubAnnotation(finding.file, finding.line, findingMessage(finding));
+        text += githubAnnotation(QDir::fromNativeSeparators(finding.file), finding.line,
+                                 findingMessage(finding));
     return text;
 }
 
