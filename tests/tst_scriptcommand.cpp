@@ -1307,6 +1307,18 @@ void TestScriptCommand::reportsAsGitHubAnnotations_data()
         << QStringList{u"check"_s, u"readme-filled.md"_s, u"--set"_s, u"title=Other"_s} << 1
         << u"^::error file=readme-filled\\.md,line=1,title=TSUZURI::ソフト名: Read Meは"
            u"「SampleApp」、正しくは「Other」\n$"_s;
+    // Front matter, a comment and badges before the title, a loose list.
+    QTest::newRow("Markdown as an author edited it")
+        << QStringList{u"readme-edited.md"_s}
+        << QStringList{u"check"_s,       u"readme-edited.md"_s, u"--set"_s,
+                       u"title=Other"_s, u"--version"_s,        u"1.03"_s,
+                       u"--set"_s,       u"mail=a@b.jp"_s}
+        << 1
+        << u"^::error file=readme-edited\\.md,line=5,title=TSUZURI::ソフト名: [^\n]*\n"
+           u"::error file=readme-edited\\.md,line=12,title=TSUZURI::"_s +
+               version +
+               u"\n::error file=readme-edited\\.md,line=26,title=TSUZURI::MAIL: Read Meは"
+               u"「sample_1@example\\.ne\\.jp」、正しくは「a@b\\.jp」\n$"_s;
     QTest::newRow("a section to add, at its line")
         << QStringList{u"readme-filled.txt"_s}
         << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--add-section"_s, u"ダウンロード"_s}
