@@ -2,14 +2,18 @@
 #include "app/scriptcommand.h"
 
 #include "app/linediff.h"
+#include "app/scriptreport.h"
 #include "document/finishplan.h"
 #include "document/kanryou.h"
+#include "document/markdownreadme.h"
 #include "document/readmeformat.h"
 #include "document/release.h"
 #include "document/settei.h"
 #include "document/textlayout.h"
 #include "platform/filewriter.h"
+#include "platform/programfolder.h"
 #include "platform/savefile.h"
+#include "template/templatefile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -170,6 +174,26 @@ const std::vector<ScriptOption> &scriptOptions()
          {},
          u"シフトJIS（コードページ932）で書けない文字を「?」に\n"
          u"して書きます（ウィザードの「書き込む」と同じ）。"_s},
+        {{u"format"_s},
+         u"形式"_s,
+         u"知らせの形式: text（既定。これまでどおり）、github\n"
+         u"（見つけたことと誤りの一つずつを GitHub Actions の\n"
+         u"注釈「::error file=…,line=…::…」に）、json（ファイル\n"
+         u"ごとに一行のJSON）。github と json は標準出力に出し、\n"
+         u"差分は出しません。"_s},
+        {{u"project"_s},
+         u"フォルダ"_s,
+         u"プロジェクトのフォルダ（既定: それぞれのRead Meの\n"
+         u"フォルダ）。"_s},
+        {{u"encoding"_s},
+         u"文字コード"_s,
+         u"new: .txt の文字コード。cp932（シフトJIS、既定）か\n"
+         u"utf-8（BOM付き）。"_s},
+        {{u"template"_s},
+         u"名前"_s,
+         u"new: 保存したテンプレート「名前」から始めます\n"
+         u"（ウィザードの「テンプレートをロードする」と同じ）。"_s},
+        {{u"force"_s}, {}, u"new: ファイルがすでにあっても置き換えます。"_s},
         {{u"h"_s, u"help"_s}, {}, u"この説明を表示します。"_s},
     };
     return options;
@@ -228,7 +252,17 @@ bool oneLineValue(QString &value)
 struct Options
 {
     bool check = false;
-    QString command; // "update" or "check", for the messages
+    bool create = false; // new
+    QString command;     // "update", "check" or "new", for the messages
+    ReportFormat format = ReportFormat::Text;
+    // Where the project is: empty for each read-me's own folder.
+    QString project;
+    // new: the text format's encoding, the template to start from, and
+    // whether a file standing there is replaced.
+    QString combo8Text = choiceList(8).value(0);
+    bool encodingGiven = false;
+    QString templateName;
+    bool force = false;
     std::optional<QString> version;
     std::optional<QDate> date;
     QList<std::pair<QString settei::*, QString>> sets;
@@ -239,6 +273,13 @@ struct Options
     bool diff = false;
     bool lossy = false;
     QStringList files;
+
+    // The folder whose project files the facts of the read-me at @p path
+    // come from.
+    QString projectFor(const QString &path) const
+    {
+        return project.isEmpty() ? QFileInfo(path).absolutePath() : project;
+    }
 };
 
 // What one file would become.
@@ -250,7 +291,86 @@ struct Planned
     QByteArray after;
     QString beforeText;
     QString afterText;
+    // The facts as the file holds them and as the options make them, in
+    // the header's order (facts()), and the file's extension.
+    QStringList factsBefore;
+    QStringList factsAfter;
+    QString extension;
+    // new: a file stood at the path, which --force replaces.
+    bool existed = false;
 };
+
+// The lines of the file that hold the facts, in the header's order, from 1;
+// 0 where it is not known. The text layout has its header rows under the
+// ruling line; a Markdown read-me its title and list where the parse found
+// them, each checked against the line it names.
+std::vector<int> factLines(const Planned &p)
+{
+    const int count = int(headerRows().size());
+    std::vector<int> lines(size_t(count), 0);
+    if (p.extension.compare(u".md"_s, Qt::CaseInsensitive) != 0) {
+        for (int row = 0; row < count; ++row)
+            lines[size_t(row)] = row + 2;
+        return lines;
+    }
+    MarkdownReadme doc;
+    if (!parseMarkdownReadme(p.before, doc) || doc.valueLines.size() < count)
+        return lines;
+    const QStringList text = diffLines(p.beforeText);
+    int line = int(doc.beforeTitle.size()) + 1;
+    const auto confirmed = [&](int at, const QByteArray &held) {
+        const QString first = QString::fromUtf8(held.left(held.indexOf('\n'))).remove(u'\r');
+        return at >= 1 && at <= text.size() && text.at(at - 1).endsWith(first) ? at : 0;
+    };
+    lines[0] = confirmed(line, doc.valueLines.at(0));
+    line += int(doc.valueLines.at(0).count('\n')) + 1 + int(doc.beforeList.size());
+    for (int row = 1; row < count; ++row) {
+        if (row > 1)
+            line += 1 + int(doc.entryGaps.value(row - 2).size());
+        lines[size_t(row)] = confirmed(line, doc.valueLines.at(row));
+    }
+    return lines;
+}
+
+// The lines of @p before that differ in @p after, from 1: each line taken
+// out or changed, and for lines only added the line they come before.
+QList<int> changedLines(const QString &before, const QString &after)
+{
+    const QStringList old = diffLines(before);
+    const QString diff = unifiedDiff(old, diffLines(after), u"a"_s, u"b"_s, 0);
+    QList<int> lines;
+    for (const QString &hunk : diff.split(u'\n')) {
+        if (!hunk.startsWith(u"@@ -"_s))
+            continue;
+        const QString range = hunk.mid(4, hunk.indexOf(u' ', 4) - 4);
+        const qsizetype comma = range.indexOf(u',');
+        const int start = range.left(comma).toInt();
+        const int length = comma < 0 ? 1 : range.mid(comma + 1).toInt();
+        if (length == 0)
+            lines << std::clamp(start + 1, 1, std::max(1, int(old.size())));
+        for (int i = 0; i < length; ++i)
+            lines << start + i;
+    }
+    return lines;
+}
+
+// The format new writes @p file in: Markdown for a ".md" name, the text
+// format of --encoding otherwise.
+const ReadmeFormat &newFormat(const Options &options, const QString &file)
+{
+    const ReadmeFormat &markdown = markdownFormat();
+    if (file.endsWith(markdown.extension(), Qt::CaseInsensitive))
+        return markdown;
+    return readmeFormat(options.combo8Text);
+}
+
+QStringList factValues(const settei &s)
+{
+    QStringList values;
+    for (const SetteiField *field : facts())
+        values << s.*field->text;
+    return values;
+}
 
 class Command
 {
@@ -288,13 +408,40 @@ private:
         if (output_.err)
             output_.err(u"tsuzuri %1: %2\n"_s.arg(command_, text));
     }
-    int usage(const QString &text) const
+    int usage(const QString &text)
     {
         fail(text);
         if (output_.err)
             output_.err(u"使い方は「tsuzuri %1 --help」で表示します。\n"_s.arg(command_));
-        return ScriptUsage;
+        return failedRun(text, ScriptUsage);
     }
+    // A failure that concerns the whole run, for the reports.
+    int failedRun(const QString &text, int status)
+    {
+        errors_.append({status, text});
+        return status;
+    }
+    // A failure of one file: told with its name, and kept in its report.
+    int failFile(const QString &given, const QString &reason, int status)
+    {
+        fail(u"%1: %2"_s.arg(shown(given), reason));
+        ScriptFileReport &report = reportOf(given);
+        report.status = status;
+        report.error = reason;
+        return status;
+    }
+    ScriptFileReport &reportOf(const QString &given)
+    {
+        for (ScriptFileReport &report : reports_) {
+            if (report.file == shown(given))
+                return report;
+        }
+        reports_.push_back({});
+        reports_.back().file = shown(given);
+        return reports_.back();
+    }
+    // The reports of --format github and json, once the run is done.
+    void printReports() const;
 
     // A path as the messages name it: as it was given on the command line
     // (a file's path made absolute is named as given too).
@@ -310,9 +457,27 @@ private:
     void showDiff(const Planned &planned) const;
     // Plans one file; returns its status (ScriptDone when it can be written).
     int plan(const Options &options, const QString &given, Planned &planned);
+    // Plans a fresh read-me for new; returns its status (ScriptDone when it
+    // can be written).
+    int planNew(const Options &options, const QString &given, Planned &planned);
+    // The changes of the record that options make, in the order update
+    // applies them.
+    void applyFacts(const Options &options, settei &s, DateStyle style) const;
+    // Status 4, told, when @p file loses characters and --lossy is not given.
+    int lossyRefusal(const Options &options, const QString &given, const FinishPlan &plan,
+                     const PlannedFile &file);
+    // What check found in a file that would change.
+    QList<ScriptFinding> findingsOf(const Planned &planned) const;
+    int execute(const QStringList &arguments);
+    int runNew(const Options &options);
 
     const ScriptOutput &output_;
     QString command_ = u"update"_s;
+    ReportFormat format_ = ReportFormat::Text;
+    // What the run found, file by file in the order given, and the failures
+    // that concern no one file.
+    std::vector<ScriptFileReport> reports_;
+    QList<std::pair<int, QString>> errors_;
     // The files given, by their absolute paths.
     QHash<QString, QString> given_;
     // Each file is read once in a run, for as long as it stays as it was.
@@ -337,9 +502,9 @@ std::optional<QDate> today(QString &why)
 
 int Command::parse(const QStringList &arguments, Options &options)
 {
-    command_ = arguments.value(1);
     options.command = command_;
     options.check = command_ == u"check"_s;
+    options.create = command_ == u"new"_s;
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -364,6 +529,11 @@ int Command::parse(const QStringList &arguments, Options &options)
     const QString dryRun = u"dry-run"_s;
     const QString diff = u"diff"_s;
     const QString lossy = u"lossy"_s;
+    const QString format = u"format"_s;
+    const QString project = u"project"_s;
+    const QString encoding = u"encoding"_s;
+    const QString templateOption = u"template"_s;
+    const QString force = u"force"_s;
     if (parser.isSet(help)) {
         print(scriptCommandHelp());
         return -1;
@@ -371,6 +541,17 @@ int Command::parse(const QStringList &arguments, Options &options)
 
     if (options.check && (parser.isSet(dryRun) || parser.isSet(diff)))
         return usage(u"check は書き込まないので --dry-run と --diff は使えません"_s);
+    if (options.create) {
+        for (const QString &option : {dryRun, diff, historyFrom, historySection}) {
+            if (parser.isSet(option))
+                return usage(u"new では --%1 は使えません"_s.arg(option));
+        }
+    } else {
+        for (const QString &option : {encoding, templateOption, force}) {
+            if (parser.isSet(option))
+                return usage(u"--%1 は new だけのオプションです"_s.arg(option));
+        }
+    }
     options.dryRun = parser.isSet(dryRun);
     options.diff = parser.isSet(diff);
     options.lossy = parser.isSet(lossy);
@@ -395,6 +576,50 @@ int Command::parse(const QStringList &arguments, Options &options)
         return false;
     };
     QString text;
+    if (!single(format, text))
+        return ScriptUsage;
+    if (parser.isSet(format)) {
+        if (text == u"text"_s)
+            options.format = ReportFormat::Text;
+        else if (text == u"github"_s)
+            options.format = ReportFormat::GitHub;
+        else if (text == u"json"_s)
+            options.format = ReportFormat::Json;
+        else
+            return usage(u"--format「%1」はありません（text、github、json のどれか）"_s.arg(text));
+    }
+    text.clear();
+    // A path is taken as given, whatever characters it holds.
+    if (!single(project, text))
+        return ScriptUsage;
+    if (parser.isSet(project)) {
+        if (!QFileInfo(text).isDir())
+            return usage(u"--project「%1」はフォルダではありません"_s.arg(shown(text)));
+        options.project = QFileInfo(text).absoluteFilePath();
+    }
+    text.clear();
+    if (!single(encoding, text))
+        return ScriptUsage;
+    if (parser.isSet(encoding)) {
+        const QString name = text.toLower();
+        if (name == u"cp932"_s)
+            options.combo8Text = choiceList(8).value(0);
+        else if (name == u"utf-8"_s)
+            options.combo8Text = choiceList(8).value(1);
+        else
+            return usage(u"--encoding「%1」はありません（cp932 か utf-8）"_s.arg(text));
+        options.encodingGiven = true;
+    }
+    text.clear();
+    if (!single(templateOption, text))
+        return ScriptUsage;
+    if (parser.isSet(templateOption)) {
+        if (const QString why = templateNameRefusal(text); !why.isEmpty())
+            return usage(u"--template「%1」: %2"_s.arg(text, why));
+        options.templateName = text;
+    }
+    options.force = parser.isSet(force);
+    text.clear();
     if (!single(version, text) || !line(version, text))
         return ScriptUsage;
     if (parser.isSet(version))
@@ -424,8 +649,10 @@ int Command::parse(const QStringList &arguments, Options &options)
         const QString name = assignment.left(eq);
         QString settei::*field = factNamed(name);
         if (!field) {
-            fail(u"欄「%1」はありません（使える欄: %2）"_s.arg(name, knownFieldNames()));
-            return ScriptCannotUpdate;
+            const QString why =
+                u"欄「%1」はありません（使える欄: %2）"_s.arg(name, knownFieldNames());
+            fail(why);
+            return failedRun(why, ScriptCannotUpdate);
         }
         QString value = assignment.mid(eq + 1);
         if (!line(set, value))
@@ -457,18 +684,22 @@ int Command::parse(const QStringList &arguments, Options &options)
     if (parser.isSet(historyFrom)) {
         QByteArray bytes;
         if (const platform::FileResult read = platform::readWholeFile(text, bytes); !read) {
-            fail(u"%1: 変更履歴を読み込めませんでした: %2"_s.arg(shown(text), read.reason));
-            return ScriptUsage;
+            const QString why =
+                u"%1: 変更履歴を読み込めませんでした: %2"_s.arg(shown(text), read.reason);
+            fail(why);
+            return failedRun(why, ScriptUsage);
         }
         ChangelogEntry entry;
         QString why, changelog;
         if (!decodeChangelog(bytes, changelog, why)) {
-            fail(u"%1: 変更履歴の文字コードを読み取れません: %2"_s.arg(shown(text), why));
-            return ScriptUsage;
+            why = u"%1: 変更履歴の文字コードを読み取れません: %2"_s.arg(shown(text), why);
+            fail(why);
+            return failedRun(why, ScriptUsage);
         }
         if (!newestChangelogEntry(changelog, entry, why)) {
-            fail(u"%1: 変更履歴の一番新しい版を読み取れません: %2"_s.arg(shown(text), why));
-            return ScriptUsage;
+            why = u"%1: 変更履歴の一番新しい版を読み取れません: %2"_s.arg(shown(text), why);
+            fail(why);
+            return failedRun(why, ScriptUsage);
         }
         options.history = entry;
     }
@@ -476,6 +707,12 @@ int Command::parse(const QStringList &arguments, Options &options)
     options.files = parser.positionalArguments();
     if (options.files.isEmpty())
         return usage(u"Read Meのファイルを指定してください"_s);
+    if (options.create && options.encodingGiven) {
+        for (const QString &file : std::as_const(options.files)) {
+            if (&newFormat(options, file) == &markdownFormat())
+                return usage(u"--encoding は .txt のファイルのためのものです（%1）"_s.arg(file));
+        }
+    }
     return ScriptDone;
 }
 
@@ -522,22 +759,59 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     } else {
         read = platform::readWholeFile(planned.path, planned.before);
     }
-    if (!read) {
-        fail(u"%1: Read Meを読み込めませんでした: %2"_s.arg(shown(given), read.reason));
-        return ScriptUsage;
-    }
+    if (!read)
+        return failFile(given, u"Read Meを読み込めませんでした: "_s + read.reason, ScriptUsage);
 
     // The record, as the wizard has it once the file is opened into it.
     settei s = startupSettei(rules);
     if (const platform::FileResult opened =
             openReadmeByExtension(planned.path, rules, s, &readings_);
-        !opened) {
-        fail(u"%1: このファイルは更新できません: %2"_s.arg(shown(given), opened.reason));
-        return ScriptCannotUpdate;
-    }
+        !opened)
+        return failFile(given, u"このファイルは更新できません: "_s + opened.reason,
+                        ScriptCannotUpdate);
     s.Check1 = false;
+    planned.factsBefore = factValues(s);
     const DateStyle style = dateStyleOf(s.nitiji);
+    applyFacts(options, s, style);
 
+    FinishPlan plan = planFinish(s, rules, &readings_);
+    switch (plan.standing()) {
+    case FinishPlan::Standing::Readme:
+        break;
+    case FinishPlan::Standing::OtherFile:
+        return failFile(given, u"このファイルは更新できません: "_s + plan.existing().whyNot,
+                        ScriptCannotUpdate);
+    case FinishPlan::Standing::Nothing:
+    case FinishPlan::Standing::OpenedIsGone:
+        return failFile(given, u"Read Meを読み込めませんでした: ファイルが見つかりません"_s,
+                        ScriptUsage);
+    }
+    planned.factsAfter = factValues(plan.record());
+    planned.extension = plan.format().extension();
+
+    if (options.history) {
+        const ChangelogEntry &entry = *options.history;
+        // Once the section names the version, the entry is there: a second
+        // run adds nothing.
+        if (!namesVersion(plan.sectionText(options.historySection), entry.version)) {
+            const QStringList lines =
+                historyEntryLines(entry, formatDate(entry.date, style), plan.format());
+            if (!plan.putAtSectionTop(options.historySection, lines))
+                return failFile(given, u"この形式には履歴を書き込めません"_s, ScriptCannotUpdate);
+        }
+    }
+
+    const PlannedFile &file = plan.update();
+    if (const int status = lossyRefusal(options, given, plan, file); status != ScriptDone)
+        return status;
+    planned.after = file.bytes;
+    planned.afterText = file.text;
+    planned.beforeText = plan.textOf(planned.before);
+    return ScriptDone;
+}
+
+void Command::applyFacts(const Options &options, settei &s, DateStyle style) const
+{
     for (const auto &[field, value] : options.sets)
         s.*field = value;
     const auto addHeading = [&s](const QString &heading) {
@@ -570,35 +844,11 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
         s.ver = *options.version;
     if (options.date)
         s.nitiji = formatDate(*options.date, style);
+}
 
-    FinishPlan plan = planFinish(s, rules, &readings_);
-    switch (plan.standing()) {
-    case FinishPlan::Standing::Readme:
-        break;
-    case FinishPlan::Standing::OtherFile:
-        fail(u"%1: このファイルは更新できません: %2"_s.arg(shown(given), plan.existing().whyNot));
-        return ScriptCannotUpdate;
-    case FinishPlan::Standing::Nothing:
-    case FinishPlan::Standing::OpenedIsGone:
-        fail(u"%1: Read Meを読み込めませんでした: ファイルが見つかりません"_s.arg(shown(given)));
-        return ScriptUsage;
-    }
-
-    if (options.history) {
-        const ChangelogEntry &entry = *options.history;
-        // Once the section names the version, the entry is there: a second
-        // run adds nothing.
-        if (!namesVersion(plan.sectionText(options.historySection), entry.version)) {
-            const QStringList lines =
-                historyEntryLines(entry, formatDate(entry.date, style), plan.format());
-            if (!plan.putAtSectionTop(options.historySection, lines)) {
-                fail(u"%1: この形式には履歴を書き込めません"_s.arg(shown(given)));
-                return ScriptCannotUpdate;
-            }
-        }
-    }
-
-    const PlannedFile &file = plan.update();
+int Command::lossyRefusal(const Options &options, const QString &given, const FinishPlan &plan,
+                          const PlannedFile &file)
+{
     if (!file.lost.isEmpty() && !options.lossy) {
         QStringList lines;
         for (const UnmappableCharacter &c : plan.unmappable(file)) {
@@ -610,14 +860,12 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
             lines << u"　「%1」(%2): %3"_s.arg(c.character, codePointsOf(c.character),
                                                places.join(u"、"_s));
         }
-        fail(u"%1: 次の文字はシフトJIS（コードページ932）で書けません。「?」にして書くには "
-             u"--lossy を付けます。何も書き込んでいません。\n%2"_s.arg(shown(given),
-                                                                       lines.join(u'\n')));
-        return ScriptLossy;
+        return failFile(given,
+                        u"次の文字はシフトJIS（コードページ932）で書けません。「?」にして書くには "
+                        u"--lossy を付けます。何も書き込んでいません。\n"_s +
+                            lines.join(u'\n'),
+                        ScriptLossy);
     }
-    planned.after = file.bytes;
-    planned.afterText = file.text;
-    planned.beforeText = plan.textOf(planned.before);
     return ScriptDone;
 }
 
@@ -641,11 +889,116 @@ void Command::showDiff(const Planned &p) const
     print(diff);
 }
 
+// The report format that @p arguments ask for, read before the parser
+// runs, so that a failure to parse is reported in it too; text for a value
+// the parser will refuse.
+ReportFormat formatIn(const QStringList &arguments)
+{
+    ReportFormat format = ReportFormat::Text;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--"_s)
+            break;
+        QString value;
+        if (argument == u"--format"_s || argument == u"-format"_s)
+            value = arguments.value(++i);
+        else if (argument.startsWith(u"--format="_s) || argument.startsWith(u"-format="_s))
+            value = argument.mid(argument.indexOf(u'=') + 1);
+        else
+            continue;
+        if (value == u"github"_s)
+            format = ReportFormat::GitHub;
+        else if (value == u"json"_s)
+            format = ReportFormat::Json;
+        else
+            format = ReportFormat::Text;
+    }
+    return format;
+}
+
 int Command::run(const QStringList &arguments)
+{
+    command_ = arguments.value(1);
+    format_ = formatIn(arguments.mid(2));
+    const int status = execute(arguments);
+    if (status >= 0)
+        printReports();
+    return status < 0 ? ScriptDone : status;
+}
+
+void Command::printReports() const
+{
+    switch (format_) {
+    case ReportFormat::Text:
+        return;
+    case ReportFormat::GitHub:
+        for (const auto &[status, error] : errors_)
+            print(githubAnnotation({}, 0, error));
+        for (const ScriptFileReport &report : reports_)
+            print(githubReport(report));
+        return;
+    case ReportFormat::Json:
+        for (const auto &[status, error] : errors_)
+            print(jsonError(status, error));
+        for (const ScriptFileReport &report : reports_)
+            print(jsonReport(report));
+        return;
+    }
+}
+
+QList<ScriptFinding> Command::findingsOf(const Planned &p) const
+{
+    QList<ScriptFinding> findings;
+    const std::vector<const SetteiField *> fields = facts();
+    const std::vector<int> lines = factLines(p);
+    QList<int> factAt;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        factAt << lines.at(i);
+        const QString was = p.factsBefore.value(qsizetype(i));
+        const QString now = p.factsAfter.value(qsizetype(i));
+        if (was == now)
+            continue;
+        ScriptFinding finding;
+        finding.file = shown(p.given);
+        finding.line = lines.at(i);
+        finding.field = fields.at(i)->key;
+        finding.label = fields.at(i)->headerLabel.trimmed();
+        finding.readmeValue = was;
+        finding.expected = now;
+        findings << finding;
+    }
+    // What changes besides the facts (a section to add, a changelog entry,
+    // a line the update writes anew) is one finding at its first line, so
+    // that every file that would change is reported.
+    const QStringList before = diffLines(p.beforeText);
+    const QStringList after = diffLines(p.afterText);
+    for (const int line : changedLines(p.beforeText, p.afterText)) {
+        if (factAt.contains(line))
+            continue;
+        ScriptFinding finding;
+        finding.file = shown(p.given);
+        finding.line = line;
+        finding.readmeValue = before.value(line - 1);
+        findings << finding;
+        break;
+    }
+    if (findings.isEmpty()) {
+        // Bytes that change where no line of text does (a line end).
+        ScriptFinding finding;
+        finding.file = shown(p.given);
+        findings << finding;
+    }
+    return findings;
+}
+
+int Command::execute(const QStringList &arguments)
 {
     Options options;
     if (const int status = parse(arguments, options); status != ScriptDone)
-        return status < 0 ? ScriptDone : status;
+        return status;
+    format_ = options.format;
+    if (options.create)
+        return runNew(options);
 
     // Every file is planned before any is written; all problems are told,
     // the status being the first of 2, 3 and 4 that any file has.
@@ -658,6 +1011,7 @@ int Command::run(const QStringList &arguments)
             continue;
         seen.insert(key);
         given_.insert(key, given);
+        reportOf(given);
         Planned p;
         const int status = plan(options, given, p);
         if (status != ScriptDone)
@@ -673,6 +1027,7 @@ int Command::run(const QStringList &arguments)
         }
     }
 
+    const bool text = options.format == ReportFormat::Text;
     bool anyChange = false;
     // Written as Finish writes, all or none; each file must still hold the
     // bytes it was planned from, or another program saved it meanwhile.
@@ -683,7 +1038,21 @@ int Command::run(const QStringList &arguments)
             continue;
         }
         anyChange = true;
-        if (options.check || options.dryRun || options.diff)
+        ScriptFileReport &report = reportOf(p.given);
+        report.changed = true;
+        if (options.check) {
+            report.status = ScriptWouldChange;
+            report.findings = findingsOf(p);
+            // file:line: message, as compilers write it, before the status
+            // line; the diff stays on standard output.
+            for (const ScriptFinding &finding : std::as_const(report.findings)) {
+                const QString place = finding.line > 0
+                                          ? u"%1:%2"_s.arg(finding.file).arg(finding.line)
+                                          : finding.file;
+                out(u"%1: %2\n"_s.arg(place, findingMessage(finding)));
+            }
+        }
+        if (text && (options.check || options.dryRun || options.diff))
             showDiff(p);
         if (!options.check && !options.dryRun)
             writes.files.append({p.path, p.after, platform::FileExpectation::holding(p.before)});
@@ -699,13 +1068,122 @@ int Command::run(const QStringList &arguments)
 
     if (const FinishResult written = carryOut(writes);
         written.status != FinishResult::Status::Written) {
-        fail(u"%1: Read Meを書き込めませんでした: %2"_s.arg(shown(written.failure.path),
-                                                            written.failure.reason));
+        failFile(written.failure.path,
+                 u"Read Meを書き込めませんでした: "_s + written.failure.reason, ScriptUsage);
         fail(u"どのファイルも書き込んでいません。"_s);
         return ScriptUsage;
     }
-    for (const platform::FileToWrite &write : std::as_const(writes.files))
+    for (const platform::FileToWrite &write : std::as_const(writes.files)) {
+        reportOf(write.path).written = true;
         out(u"更新しました: %1\n"_s.arg(shown(write.path)));
+    }
+    return ScriptDone;
+}
+
+int Command::planNew(const Options &options, const QString &given, Planned &planned)
+{
+    planned.given = given;
+    planned.path = QFileInfo(given).absoluteFilePath();
+    const QFileInfo info(planned.path);
+    if (info.isDir())
+        return failFile(given, u"フォルダがあります。Read Meは書けません"_s, ScriptUsage);
+    if (info.exists() || info.isSymLink()) {
+        if (!options.force)
+            return failFile(given,
+                            u"ファイルがすでにあります。置き換えるには --force を付けます。"
+                            u"何も書き込んでいません"_s,
+                            ScriptUsage);
+        planned.existed = true;
+    }
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return failFile(given,
+                        u"保存先のフォルダがありません: "_s + QDir::toNativeSeparators(folder),
+                        ScriptUsage);
+
+    // The record as the wizard starts, or as the template loads it, with
+    // the file's folder, name and format in place of the page 4 choices.
+    const platform::PathRules rules = platform::PathRules::native();
+    settei s = startupSettei(rules);
+    if (!options.templateName.isEmpty()) {
+        if (const platform::FileResult loaded =
+                tmpyomi(options.templateName, platform::programFolder(), s);
+            !loaded)
+            return failFile(given, u"テンプレートを読み込めませんでした: "_s + loaded.reason,
+                            ScriptUsage);
+    }
+    s.Check1 = false;
+    const ReadmeFormat &format = newFormat(options, given);
+    s.Combo8 = format.name();
+    s.hozonsaki = QDir::toNativeSeparators(folder);
+    s.Combo7 = info.fileName().endsWith(format.extension(), Qt::CaseInsensitive)
+                   ? info.fileName().chopped(format.extension().size())
+                   : info.fileName();
+    applyFacts(options, s, dateStyleOf(s.nitiji));
+
+    const FinishPlan plan = planFinish(s, rules, &readings_);
+    if (const platform::FileResult refused = finishNameRefusal(plan, rules); !refused)
+        return failFile(given, refused.reason, ScriptUsage);
+    const PlannedFile &file = plan.fresh();
+    if (const int status = lossyRefusal(options, given, plan, file); status != ScriptDone)
+        return status;
+    planned.after = file.bytes;
+    planned.afterText = file.text;
+    planned.factsAfter = factValues(plan.record());
+    planned.extension = format.extension();
+    return ScriptDone;
+}
+
+int Command::runNew(const Options &options)
+{
+    // As update: every file planned first, then all written or none.
+    std::vector<Planned> planned;
+    QSet<QString> seen;
+    QSet<int> statuses;
+    for (const QString &given : std::as_const(options.files)) {
+        const QString key = QFileInfo(given).absoluteFilePath();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        given_.insert(key, given);
+        reportOf(given);
+        Planned p;
+        const int status = planNew(options, given, p);
+        if (status != ScriptDone)
+            statuses.insert(status);
+        else
+            planned.push_back(std::move(p));
+    }
+    for (const int status : {ScriptUsage, ScriptCannotUpdate, ScriptLossy}) {
+        if (statuses.contains(status)) {
+            if (options.files.size() > 1)
+                fail(u"どのファイルも書き込んでいません。"_s);
+            return status;
+        }
+    }
+
+    // Nothing may have come to stand at a fresh file's path since it was
+    // planned; with --force whatever stands there is replaced.
+    FinishDecision writes;
+    for (const Planned &p : planned) {
+        writes.files.append({p.path, p.after,
+                             options.force ? platform::FileExpectation::any()
+                                           : platform::FileExpectation::absent()});
+    }
+    if (const FinishResult written = carryOut(writes);
+        written.status != FinishResult::Status::Written) {
+        failFile(written.failure.path,
+                 u"Read Meを書き込めませんでした: "_s + written.failure.reason, ScriptUsage);
+        if (writes.files.size() > 1)
+            fail(u"どのファイルも書き込んでいません。"_s);
+        return ScriptUsage;
+    }
+    for (const Planned &p : planned) {
+        ScriptFileReport &report = reportOf(p.given);
+        report.changed = true;
+        report.written = true;
+        out((p.existed ? u"置き換えました: %1\n"_s : u"作りました: %1\n"_s).arg(shown(p.given)));
+    }
     return ScriptDone;
 }
 
@@ -713,8 +1191,8 @@ int Command::run(const QStringList &arguments)
 
 bool isScriptCommand(const QStringList &arguments)
 {
-    return arguments.size() > 1 &&
-           (arguments.at(1) == u"update"_s || arguments.at(1) == u"check"_s);
+    return arguments.size() > 1 && (arguments.at(1) == u"update"_s ||
+                                    arguments.at(1) == u"check"_s || arguments.at(1) == u"new"_s);
 }
 
 int runScriptCommand(const QStringList &arguments, const ScriptOutput &output)
@@ -727,6 +1205,7 @@ QString scriptCommandHelp()
 {
     return uR"help(使い方: tsuzuri update [オプション] ファイル...
         tsuzuri check  [オプション] ファイル...
+        tsuzuri new    [オプション] ファイル...
 
 TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」で「更新する」
 を選んだときと同じに更新します。書いた文章、文字コード（シフトJIS、BOMの
@@ -734,7 +1213,11 @@ TSUZURIで作ったRead Me（.txt と .md）を、ウィザードの「完了」
 値は欄の意味で書き換え、文章の中を探して置き換えることはしません。
 質問はせず、ウィザードが尋ねることは標準エラーの説明と終了ステータスに
 なります。update はファイルを書き換え、check は書き込まずに、更新が要る
-ファイルがあるかどうかを終了ステータスで返します。
+ファイルがあるかどうかを終了ステータスで返します。check は違っている欄を
+「README.md:4: バージョン: Read Meは「1.00」、正しくは「1.03」」の形で
+示します。new は「完了」が何もない所に書くのと同じ新しいRead Meを書きます
+（名前が .md なら Markdown、ほかは .txt の形）。そこにファイルがあれば、
+--force がない限り書きません。
 
 オプション:
 )help"_s + optionsHelp() +
@@ -744,6 +1227,7 @@ CR など）は取り除きます。値の中の改行や制御文字は書け�
 終わり、何も書き込みません。
 
 差分（--dry-run、--diff、check）は標準出力に、それ以外の知らせは標準エラーに
+出ます。--format github と json では、差分の代わりに注釈かJSONが標準出力に
 出ます。UTF-8 のファイルの差分はファイルのバイトそのままの unified diff で、
 patch -p0 や git apply でそのまま当てられます（CR も行の一部として出し、
 最後に改行のない行には「\ No newline at end of file」を付けます）。シフトJIS
@@ -755,7 +1239,8 @@ patch -p0 や git apply でそのまま当てられます（CR も行の一部�
 終了ステータス:
   0  終わった、または変えることがなかった
   1  check: 更新が要るファイルがある（その差分を表示します）
-  2  使い方の誤り、読めないか書けないファイル（理由を表示します）
+  2  使い方の誤り、読めないか書けないファイル（理由を表示します）、
+     new ですでにあるファイル（--force がないとき）
   3  TSUZURIが更新できないファイル（TSUZURIの形でない、Read Meでない。理由と
      行を表示します）、またはない欄を指定した
   4  シフトJIS（コードページ932）で書けない文字がある（文字と場所を表示し、
@@ -766,6 +1251,8 @@ patch -p0 や git apply でそのまま当てられます（CR も行の一部�
   tsuzuri update "Read Me.txt" README.md --version 1.03 --date today \
       --history-from ChangeLog
   tsuzuri check "Read Me.txt" README.md --version 1.03 --history-from ChangeLog
+  tsuzuri check "Read Me.txt" README.md --version 1.03 --format github
+  tsuzuri new README.md --template MyApp --version 1.03 --date today
 )help"_s;
 }
 

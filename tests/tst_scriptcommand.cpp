@@ -3,20 +3,27 @@
 // the bytes compared with what Finish writes through 更新する for the same
 // settings.
 #include "app/scriptcommand.h"
+#include "app/scriptreport.h"
 #include "document/gfm.h"
 #include "document/kanryou.h"
 #include "document/readmeformat.h"
 #include "document/settei.h"
 #include "platform/cp932.h"
 #include "platform/filewriter.h"
+#include "platform/programfolder.h"
 #include "platform/savefile.h"
+#include "template/templatefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -163,6 +170,70 @@ void setField(settei &s, const QString &name, const QString &value)
 
 using Change = std::function<void(settei &)>;
 
+// What 完了 writes where no file stands: the record as the wizard starts,
+// @p change applied, then the file's folder, name and format. Works in a
+// folder of its own.
+QByteArray finishWritesFresh(const QString &combo7, const QString &combo8, const Change &change)
+{
+    QTemporaryDir dir;
+    const platform::PathRules rules = platform::PathRules::native();
+    settei s = startupSettei(rules);
+    change(s);
+    s.hozonsaki = QDir::toNativeSeparators(dir.path());
+    s.Combo7 = combo7;
+    s.Combo8 = combo8;
+    s.Check1 = false;
+    FinishHooks hooks;
+    hooks.confirmUnmappable = [](const QList<UnmappableCharacter> &) { return true; };
+    hooks.endProgram = [] {};
+    const FinishResult result = kanryou(s, rules, hooks);
+    if (result.status != FinishResult::Status::Ended || result.updated)
+        return {};
+    return readBytes(result.writtenReadme);
+}
+
+// Copies each fixture into @p folder, "fixture=name" under another name.
+bool copyFixtures(const QStringList &sources, const QString &folder)
+{
+    for (const QString &source : sources) {
+        const QString from = source.section(u'=', 0, 0);
+        const QString to =
+            QDir(folder).filePath(source.contains(u'=') ? source.section(u'=', 1) : source);
+        if (!QFile::copy(fixture(from), to))
+            return false;
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
+// Whether @p actual holds everything @p expected does: each key of an
+// object (others may stand beside them), each entry of an array of the same
+// length, each other value equal.
+bool holds(const QJsonValue &actual, const QJsonValue &expected)
+{
+    if (expected.isObject()) {
+        const QJsonObject want = expected.toObject();
+        const QJsonObject have = actual.toObject();
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            if (!have.contains(it.key()) || !holds(have.value(it.key()), it.value()))
+                return false;
+        }
+        return actual.isObject();
+    }
+    if (expected.isArray()) {
+        const QJsonArray want = expected.toArray();
+        const QJsonArray have = actual.toArray();
+        if (!actual.isArray() || want.size() != have.size())
+            return false;
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            if (!holds(have.at(i), want.at(i)))
+                return false;
+        }
+        return true;
+    }
+    return actual == expected;
+}
+
 void setOldTimes(const QString &path)
 {
     QFile file(path);
@@ -244,6 +315,15 @@ private slots:
     void documentsNameEveryOptionAndField();
     void readsEachFileOnce_data();
     void readsEachFileOnce();
+    void reportsAsGitHubAnnotations_data();
+    void reportsAsGitHubAnnotations();
+    void reportsAsJsonLines_data();
+    void reportsAsJsonLines();
+    void escapesAnnotations();
+    void newWritesAsFinishDoes_data();
+    void newWritesAsFinishDoes();
+    void newReplacesOnlyWithForce();
+    void newStartsFromTheTemplate();
 };
 
 void TestScriptCommand::updatesAsFinishDoes_data()
@@ -413,6 +493,39 @@ void TestScriptCommand::refusesWithItsStatus_data()
     QTest::newRow("dry-run in check")
         << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--dry-run"_s} << 2 << u"--dry-run"_s
         << false;
+    // new leaves a file that stands at the path alone.
+    QTest::newRow("new, a file that is there")
+        << u"readme-filled.txt"_s << QStringList{u"new"_s, u"--version"_s, u"2"_s} << 2
+        << u"^tsuzuri new: readme-filled.txt: ファイルがすでにあります。置き換えるには --force"_s
+        << false;
+    QTest::newRow("new, a Markdown file that is there")
+        << u"readme-filled.md"_s << QStringList{u"new"_s} << 2
+        << u"^tsuzuri new: readme-filled.md: ファイルがすでにあります"_s << false;
+    QTest::newRow("new, --encoding for Markdown")
+        << QString() << QStringList{u"new"_s, u"--encoding"_s, u"utf-8"_s, u"README.md"_s} << 2
+        << u"--encoding は .txt のファイルのためのものです"_s << false;
+    QTest::newRow("new, an encoding that is none")
+        << QString() << QStringList{u"new"_s, u"--encoding"_s, u"euc-jp"_s, u"a.txt"_s} << 2
+        << u"--encoding「euc-jp」はありません"_s << false;
+    QTest::newRow("new, a template that is not there")
+        << QString()
+        << QStringList{u"new"_s, u"--template"_s, u"no such template"_s, u"Read Me.txt"_s} << 2
+        << u"^tsuzuri new: Read Me.txt: テンプレートを読み込めませんでした: "_s << false;
+    QTest::newRow("new, a folder that is not there")
+        << QString() << QStringList{u"new"_s, u"docs/README.md"_s} << 2
+        << u"^tsuzuri new: docs/README.md: 保存先のフォルダがありません"_s << false;
+    QTest::newRow("new, --dry-run")
+        << QString() << QStringList{u"new"_s, u"--dry-run"_s, u"README.md"_s} << 2
+        << u"new では --dry-run は使えません"_s << false;
+    QTest::newRow("--force in update")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--force"_s} << 2
+        << u"--force は new だけのオプションです"_s << false;
+    QTest::newRow("a report format that is none")
+        << u"readme-filled.txt"_s << QStringList{u"check"_s, u"--format"_s, u"xml"_s} << 2
+        << u"--format「xml」はありません"_s << false;
+    QTest::newRow("a project that is no folder")
+        << u"readme-filled.txt"_s << QStringList{u"update"_s, u"--project"_s, u"nowhere"_s} << 2
+        << u"--project「nowhere」はフォルダではありません"_s << false;
 }
 
 void TestScriptCommand::refusesWithItsStatus()
@@ -515,7 +628,12 @@ void TestScriptCommand::dryRunAndCheckLeaveFilesAlone()
     const QString told = command == u"check"_s       ? u"更新が要ります: "_s
                          : command == u"--dry-run"_s ? u"書き込みません（--dry-run）: "_s
                                                      : u"更新しました: "_s;
-    QCOMPARE(run.err, told + name + u'\n');
+    // check names the stale fact by its line (the header row of the text
+    // layout and Markdown's list entry are both the fourth line here).
+    const QString finding = command == u"check"_s
+                                ? name + u":4: バージョン: Read Meは「1.00」、正しくは「1.03」\n"_s
+                                : QString();
+    QCOMPARE(run.err, finding + told + name + u'\n');
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // The same with the change already made: nothing to show, status 0.
@@ -1316,6 +1434,354 @@ void TestScriptCommand::readsEachFileOnce()
         const QString text = linesOf(readBytes(dir.filePath(source))).join(u'\n');
         QCOMPARE(text.contains(u"1.03"_s), command == u"update"_s);
     }
+}
+
+void TestScriptCommand::reportsAsGitHubAnnotations_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // a pattern the whole of standard output must match
+
+    const QString version = u"バージョン: Read Meは「1\\.00」、正しくは「1\\.03」"_s;
+    QTest::newRow("a stale text read-me")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--version"_s, u"1.03"_s} << 1
+        << u"^::error file=readme-filled\\.txt,line=4,title=TSUZURI::"_s + version + u"\n$"_s;
+    QTest::newRow("UTF-16, the header row's line")
+        << QStringList{u"readme-utf16le.txt"_s}
+        << QStringList{u"check"_s, u"readme-utf16le.txt"_s, u"--set"_s, u"tested=Linux"_s} << 1
+        << u"^::error file=readme-utf16le\\.txt,line=6,title=TSUZURI::動作確認環境: Read Meは"
+           u"「Windows NT」、正しくは「Linux」\n$"_s;
+    QTest::newRow("two stale facts of Markdown, each on its list entry")
+        << QStringList{u"readme-filled.md"_s}
+        << QStringList{u"check"_s, u"readme-filled.md"_s, u"--version"_s, u"1.03"_s,
+                       u"--set"_s, u"mail=a@example.jp"_s}
+        << 1
+        << u"^::error file=readme-filled\\.md,line=4,title=TSUZURI::"_s + version +
+               u"\n::error file=readme-filled\\.md,line=11,title=TSUZURI::MAIL: Read Meは「」、"
+               u"正しくは「a@example\\.jp」\n$"_s;
+    QTest::newRow("the Markdown title")
+        << QStringList{u"readme-filled.md"_s}
+        << QStringList{u"check"_s, u"readme-filled.md"_s, u"--set"_s, u"title=Other"_s} << 1
+        << u"^::error file=readme-filled\\.md,line=1,title=TSUZURI::ソフト名: Read Meは"
+           u"「SampleApp」、正しくは「Other」\n$"_s;
+    // Front matter, a comment and badges before the title, a loose list.
+    QTest::newRow("Markdown as an author edited it")
+        << QStringList{u"readme-edited.md"_s}
+        << QStringList{u"check"_s,       u"readme-edited.md"_s, u"--set"_s,
+                       u"title=Other"_s, u"--version"_s,        u"1.03"_s,
+                       u"--set"_s,       u"mail=a@b.jp"_s}
+        << 1
+        << u"^::error file=readme-edited\\.md,line=5,title=TSUZURI::ソフト名: [^\n]*\n"
+           u"::error file=readme-edited\\.md,line=12,title=TSUZURI::"_s +
+               version +
+               u"\n::error file=readme-edited\\.md,line=26,title=TSUZURI::MAIL: Read Meは"
+               u"「sample_1@example\\.ne\\.jp」、正しくは「a@b\\.jp」\n$"_s;
+    QTest::newRow("a section to add, at its line")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--add-section"_s, u"ダウンロード"_s}
+        << 1
+        // Below the last section, where the heading goes: lines 31 to 33 are
+        // the empty lines a diff may take for the ones added.
+        << u"^::error file=readme-filled\\.txt,line=3[1-3],title=TSUZURI::ヘッダの欄のほかにも"
+           u"変わる所があります（この行から）\n$"_s;
+    QTest::newRow("a name with a comma, a colon and a percent sign")
+        << QStringList{u"readme-filled.txt=v1,2:3%.txt"_s}
+        << QStringList{u"check"_s, u"v1,2:3%.txt"_s, u"--version"_s, u"1.03"_s} << 1
+        << u"^::error file=v1%2C2%3A3%25\\.txt,line=4,title=TSUZURI::"_s + version + u"\n$"_s;
+    QTest::newRow("nothing to change, nothing to say")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--version"_s, u"1.00"_s} << 0
+        << u"^$"_s;
+    // Errors, each an annotation on the file they concern, or on none.
+    QTest::newRow("a file TSUZURI cannot update")
+        << QStringList{u"readme-eucjp.txt"_s}
+        << QStringList{u"check"_s, u"readme-eucjp.txt"_s, u"--version"_s, u"1.03"_s} << 3
+        << u"^::error file=readme-eucjp\\.txt,title=TSUZURI::このファイルは更新できません: "
+           u"[^\n]*EUC-JP[^\n]*\n$"_s;
+    QTest::newRow("a reason of several lines, in one annotation")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"update"_s, u"readme-filled.txt"_s, u"--set"_s, u"author=𠮷"_s} << 4
+        << u"^::error file=readme-filled\\.txt,title=TSUZURI::次の文字はシフトJIS[^\n]*"
+           u"何も書き込んでいません。%0A　「𠮷」\\(U\\+20BB7\\): 「作成者」欄\n$"_s;
+    QTest::newRow("an unknown option")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--bogus"_s} << 2
+        << u"^::error title=TSUZURI::オプション「--bogus」はありません\n$"_s;
+    QTest::newRow("a missing file, beside a stale one")
+        << QStringList{u"readme-filled.md"_s}
+        << QStringList{u"check"_s, u"none.txt"_s, u"readme-filled.md"_s, u"--version"_s, u"1.03"_s}
+        << 2
+        << u"^::error file=none\\.txt,title=TSUZURI::Read Meを読み込めませんでした: "
+           u"ファイルが見つかりません\n$"_s;
+}
+
+// --format github: the findings and the errors as the runner reads them, on
+// standard output and nothing else there; standard error as always.
+void TestScriptCommand::reportsAsGitHubAnnotations()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+
+    QTemporaryDir dir;
+    QVERIFY(copyFixtures(sources, dir.path()));
+    const Run text = runProgram(arguments, dir.path());
+    const Run run = runProgram(arguments + QStringList{u"--format"_s, u"github"_s}, dir.path());
+    QCOMPARE(run.status, status);
+    QCOMPARE(text.status, status);
+    QVERIFY2(QRegularExpression(out).match(run.out).hasMatch(), qPrintable(run.out));
+    QCOMPARE(run.err, text.err);
+    // Given before the options or as --format=github, the same.
+    QStringList before = arguments;
+    before.insert(1, u"--format=github"_s);
+    QCOMPARE(runProgram(before, dir.path()).out, run.out);
+}
+
+void TestScriptCommand::reportsAsJsonLines_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("lines"); // a JSON array: what each line holds, at least
+
+    QTest::newRow("stale and current")
+        << QStringList{u"readme-filled.txt"_s, u"readme-filled.md"_s}
+        << QStringList{u"check"_s,         u"readme-filled.txt"_s, u"readme-filled.md"_s,
+                       u"--add-section"_s, u"ダウンロード"_s,      u"--version"_s,
+                       u"1.00"_s}
+        << 1
+        << QByteArray(R"([{"path":"readme-filled.txt","status":1,"changed":true,"written":false,
+                           "findings":[{"field":"","readme":""}]},
+                          {"path":"readme-filled.md","status":0,"changed":false,"findings":[]}])");
+    QTest::newRow("each stale fact with its values")
+        << QStringList{u"readme-utf8.txt"_s}
+        << QStringList{u"check"_s, u"readme-utf8.txt"_s, u"--version"_s,
+                       u"1.03"_s,  u"--date"_s,          u"2026-12-20"_s}
+        << 1 << QByteArray(R"([{"path":"readme-utf8.txt","status":1,"findings":[
+                {"line":4,"field":"version","label":"バージョン","readme":"1.00","expected":"1.03",
+                 "message":"バージョン: Read Meは「1.00」、正しくは「1.03」"},
+                {"line":5,"field":"date","readme":"2000/04/01","expected":"2026/12/20"}]}])");
+    QTest::newRow("update writes")
+        << QStringList{u"readme-filled.md"_s}
+        << QStringList{u"update"_s, u"readme-filled.md"_s, u"--version"_s, u"1.03"_s} << 0
+        << QByteArray(R"([{"path":"readme-filled.md","status":0,"changed":true,"written":true,
+                           "findings":[]}])");
+    QTest::newRow("a missing file")
+        << QStringList{} << QStringList{u"check"_s, u"none.md"_s, u"--version"_s, u"1.03"_s} << 2
+        << QByteArray(R"([{"path":"none.md","status":2,"written":false,
+                  "error":"Read Meを読み込めませんでした: ファイルが見つかりません"}])");
+    QTest::newRow("a file TSUZURI cannot update")
+        << QStringList{u"readme-eucjp.txt"_s}
+        << QStringList{u"check"_s, u"readme-eucjp.txt"_s, u"--version"_s, u"1.03"_s} << 3
+        << QByteArray(R"([{"path":"readme-eucjp.txt","status":3}])");
+    QTest::newRow("an error of no file")
+        << QStringList{u"readme-filled.txt"_s}
+        << QStringList{u"check"_s, u"readme-filled.txt"_s, u"--set"_s, u"色=赤"_s} << 3
+        << QByteArray(R"([{"status":3}])");
+    QTest::newRow("new")
+        << QStringList{} << QStringList{u"new"_s, u"README.md"_s, u"--version"_s, u"1.03"_s} << 0
+        << QByteArray(R"([{"path":"README.md","status":0,"changed":true,"written":true}])");
+}
+
+// --format json: one compact object per file on a line of its own, in the
+// order the files were given.
+void TestScriptCommand::reportsAsJsonLines()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, lines);
+
+    QJsonParseError error;
+    const QJsonArray expected = QJsonDocument::fromJson(lines, &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QTemporaryDir dir;
+    QVERIFY(copyFixtures(sources, dir.path()));
+    const Run run = runProgram(arguments + QStringList{u"--format"_s, u"json"_s}, dir.path());
+    QCOMPARE(run.status, status);
+    QVERIFY(run.outBytes.endsWith('\n'));
+    const QList<QByteArray> got = run.outBytes.chopped(1).split('\n');
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        const QJsonDocument line = QJsonDocument::fromJson(got.at(i), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && line.isObject(), got.at(i).constData());
+        QVERIFY2(holds(line.object(), expected.at(i)), got.at(i).constData());
+        // Compact: what QJsonDocument writes, one line.
+        QCOMPARE(got.at(i), line.toJson(QJsonDocument::Compact));
+    }
+}
+
+void TestScriptCommand::escapesAnnotations()
+{
+    // The message: %, CR and LF; a property value: ":" and "," as well,
+    // the percent sign first so that no escape is escaped again.
+    QCOMPARE(githubEscapedMessage(u"50% a:b,c\r\nd%0A"_s), u"50%25 a:b,c%0D%0Ad%250A"_s);
+    QCOMPARE(githubEscapedProperty(u"docs/a:b,c%.md\n"_s), u"docs/a%3Ab%2Cc%25.md%0A"_s);
+    QCOMPARE(githubAnnotation(u"a,b.md"_s, 4, u"x::y"_s),
+             u"::error file=a%2Cb.md,line=4,title=TSUZURI::x::y\n"_s);
+    QCOMPARE(githubAnnotation({}, 4, u"x"_s), u"::error title=TSUZURI::x\n"_s);
+}
+
+void TestScriptCommand::newWritesAsFinishDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("combo7");
+    QTest::addColumn<QString>("combo8");
+    QTest::addColumn<Change>("change");
+
+    const QStringList facts = {u"--version"_s,  u"1.03"_s,          u"--date"_s,
+                               u"2026-12-20"_s, u"--set"_s,         u"title=つづり"_s,
+                               u"--set"_s,      u"author=山田"_s,   u"--add-section"_s,
+                               u"はじめに"_s,   u"--add-section"_s, u"ダウンロード"_s};
+    const Change change = [](settei &s) {
+        s.ver = u"1.03"_s;
+        s.nitiji = u"2026/12/20"_s;
+        s.title = u"つづり"_s;
+        s.sakusya = u"山田"_s;
+        s.List2 = {u"はじめに"_s, u"ダウンロード"_s};
+        s.List1.removeAll(u"はじめに"_s);
+    };
+    QTest::newRow("Markdown") << u"README.md"_s << facts << u"README"_s << u"Markdown (.md)"_s
+                              << change;
+    QTest::newRow("text, code page 932 by default")
+        << u"Read Me.txt"_s << facts << u"Read Me"_s << u"Shift_JIS (.txt)"_s << change;
+    QTest::newRow("text, code page 932 asked for")
+        << u"readme.txt"_s << facts + QStringList{u"--encoding"_s, u"cp932"_s} << u"readme"_s
+        << u"Shift_JIS (.txt)"_s << change;
+    QTest::newRow("text, UTF-8") << u"readme.txt"_s
+                                 << QStringList{u"--encoding"_s, u"utf-8"_s, u"--version"_s,
+                                                u"2.0"_s,        u"--set"_s, u"author=髙橋"_s}
+                                 << u"readme"_s << u"UTF-8 (.txt)"_s << Change([](settei &s) {
+                                        s.ver = u"2.0"_s;
+                                        s.sakusya = u"髙橋"_s;
+                                    });
+    QTest::newRow("an upper-case extension")
+        << u"README.TXT"_s << QStringList{u"--version"_s, u"1.03"_s} << u"README"_s
+        << u"Shift_JIS (.txt)"_s << Change([](settei &s) { s.ver = u"1.03"_s; });
+    QTest::newRow("nothing given") << u"README.md"_s << QStringList{} << u"README"_s
+                                   << u"Markdown (.md)"_s << Change([](settei &) {});
+}
+
+// new writes what 完了 writes where nothing stands, and check with the same
+// facts then finds nothing to change.
+void TestScriptCommand::newWritesAsFinishDoes()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, combo7);
+    QFETCH(QString, combo8);
+    QFETCH(Change, change);
+
+    const QByteArray expected = finishWritesFresh(combo7, combo8, change);
+    QVERIFY(!expected.isEmpty());
+    QTemporaryDir dir;
+    const Run run = runProgram(QStringList{u"new"_s, name} + options, dir.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"作りました: %1\n"_s.arg(name));
+    QCOMPARE(readBytes(dir.filePath(name)), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(expected.startsWith("\xEF\xBB\xBF"), combo8 == u"UTF-8 (.txt)"_s);
+
+    QStringList facts = options;
+    if (const qsizetype at = facts.indexOf(u"--encoding"_s); at >= 0)
+        facts.remove(at, 2);
+    const Run check = runProgram(QStringList{u"check"_s, name} + facts, dir.path());
+    QCOMPARE(check.status, 0);
+    QCOMPARE(check.err, u"変更はありません: %1\n"_s.arg(name));
+}
+
+void TestScriptCommand::newReplacesOnlyWithForce()
+{
+    QTemporaryDir dir;
+    QVERIFY(copyFixtures({u"readme-filled.txt=Read Me.txt"_s}, dir.path()));
+    const QString path = dir.filePath(u"Read Me.txt"_s);
+    const QByteArray before = readBytes(path);
+    const QStringList arguments = {u"new"_s, u"Read Me.txt"_s, u"--version"_s, u"1.03"_s};
+    QCOMPARE(runProgram(arguments, dir.path()).status, 2);
+    QCOMPARE(readBytes(path), before);
+
+    const Run forced = runProgram(arguments + QStringList{u"--force"_s}, dir.path());
+    QCOMPARE(forced.status, 0);
+    QCOMPARE(forced.err, u"置き換えました: Read Me.txt\n"_s);
+    const QByteArray fresh = finishWritesFresh(u"Read Me"_s, u"Shift_JIS (.txt)"_s,
+                                               [](settei &s) { s.ver = u"1.03"_s; });
+    QVERIFY(!fresh.isEmpty() && fresh != before);
+    QCOMPARE(readBytes(path), fresh);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(writeBytes(path, before));
+
+    // A folder at the path is no file to replace.
+    QVERIFY(QDir(dir.path()).mkdir(u"README.md"_s));
+    const Run folder =
+        runProgram({u"new"_s, u"README.md"_s, u"--force"_s, u"Read Me.txt"_s}, dir.path());
+    QCOMPARE(folder.status, 2);
+    QVERIFY2(folder.err.startsWith(u"tsuzuri new: README.md: フォルダがあります"_s),
+             qPrintable(folder.err));
+    // All or none: the read-me beside it was not written either.
+    QVERIFY(folder.err.contains(u"どのファイルも書き込んでいません"_s));
+    QCOMPARE(readBytes(path), before);
+}
+
+// --template starts from a saved template, as テンプレートをロードする does;
+// the folder and name are the file's, the options set after it.
+void TestScriptCommand::newStartsFromTheTemplate()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir data;
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    platform::setTemplateLocation(platform::TemplateLocation::UserData);
+    const auto restore = qScopeGuard([&] {
+        platform::setTemplateLocation(platform::TemplateLocation::BesideProgram);
+        if (oldHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldHome);
+    });
+    settei saved = startupSettei(platform::PathRules::native());
+    saved.title = u"つづり"_s;
+    saved.sakusya = u"鈴木"_s;
+    saved.ver = u"0.9"_s;
+    saved.Combo1 = u"Linux"_s;
+    saved.hozonsaki = u"/somewhere/else"_s;
+    saved.List2 = {u"注意事項"_s, u"謝辞"_s};
+    saved.List1.removeAll(u"注意事項"_s);
+    saved.List1.removeAll(u"謝辞"_s);
+    QVERIFY(tmpsaku(saved, platform::programFolder()));
+
+    QTemporaryDir dir;
+    QString out;
+    QString err;
+    const ScriptOutput output{
+        [&](const QString &text) { out += text; }, [&](const QString &text) { err += text; }, {}};
+    const QString path = dir.filePath(u"README.md"_s);
+    const int status = runScriptCommand(
+        {u"tsuzuri"_s, u"new"_s, path, u"--template"_s, u"つづり"_s, u"--version"_s, u"1.0"_s},
+        output);
+    QCOMPARE(status, 0);
+    QCOMPARE(out, QString());
+    const QByteArray expected = finishWritesFresh(u"README"_s, u"Markdown (.md)"_s, [](settei &s) {
+        QVERIFY(tmpyomi(u"つづり"_s, platform::programFolder(), s));
+        s.ver = u"1.0"_s;
+    });
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readBytes(path), expected);
+    // What the template holds, in the file: not the start-up settings.
+    const QStringList lines = linesOf(expected);
+    QVERIFY(lines.contains(u"# つづり"_s));
+    QVERIFY(lines.contains(u"- 作成者: 鈴木"_s));
+    QVERIFY(lines.contains(u"- バージョン: 1.0"_s));
+    QVERIFY(lines.contains(u"- 動作確認環境: Linux"_s));
+    QVERIFY(lines.contains(u"## 注意事項"_s) && lines.contains(u"## 謝辞"_s));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"README.md"_s});
+#else
+    QSKIP("the user's data folder is found through XDG_DATA_HOME");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommand)
