@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTextTable>
@@ -581,6 +582,18 @@ void TestForm3::shouldSwitchViewsByTabAndItsKey()
     QTRY_VERIFY(form3->page1()->isVisible());
 }
 
+// Whether @p font draws every Latin letter in one width, as code wants. A
+// face's fixed-pitch flag is not asked: IPA Gothic, the Gothic face a
+// system without a Latin monospace face falls back to (wine's), draws its
+// half-width letters in one width and its kanji in twice that, so FreeType
+// does not flag it, though code lines up in it.
+static bool drawsFixedPitch(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(u"iiiiiiii"_s) == metrics.horizontalAdvance(u"MMMMMMMM"_s) &&
+           metrics.horizontalAdvance(u"llll"_s) == metrics.horizontalAdvance(u"WWWW"_s);
+}
+
 void TestForm3::shouldShowARichReadmeAsTheSiteDoes()
 {
     QVERIFY(wizard_->show());
@@ -625,11 +638,12 @@ void TestForm3::shouldShowARichReadmeAsTheSiteDoes()
     // Strikethrough, and inline code in a fixed face on a tinted ground.
     QVERIFY(fragmentCursor(form3, u"古い"_s).charFormat().fontStrikeOut());
     const QTextCharFormat code = fragmentCursor(form3, u"printf()"_s).charFormat();
-    QVERIFY(QFontInfo(code.font()).fixedPitch());
+    QVERIFY2(drawsFixedPitch(code.font()), qPrintable(QFontInfo(code.font()).family()));
     QCOMPARE(code.background().color(), QColor(u"#eff1f3"_s));
     // The code block on its ground, in the fixed face.
     const QTextCursor block = fragmentCursor(form3, u"make install"_s);
-    QVERIFY(QFontInfo(block.charFormat().font()).fixedPitch());
+    QVERIFY2(drawsFixedPitch(block.charFormat().font()),
+             qPrintable(QFontInfo(block.charFormat().font()).family()));
     QTextTable *ground = block.currentTable();
     QVERIFY(ground);
     QCOMPARE(ground->format().background().color(), QColor(u"#f6f8fa"_s));
