@@ -5,6 +5,7 @@
 
 #include "tst_form1_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -340,13 +341,51 @@ void TestKeys::shouldMoveOnePageForAHeldEnter_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("pageAfter");
-    QTest::newRow("on 次へ at the start") << 0 << u"Command1"_s << 1;
-    QTest::newRow("in sakusya") << 1 << u"sakusya"_s << 2;
-    QTest::newRow("in Combo1") << 2 << u"Combo1"_s << 3;
-    // Page 3 shows with the focus in 追加できる項目, where Enter moves a
-    // heading: the repeats move none.
-    QTest::newRow("in mail, on into the sections") << 2 << u"mail"_s << 3;
-    QTest::newRow("on 前へ") << 3 << u"Command2"_s << 2;
+    // X11 repeats a held key as a release and a press of the same time,
+    // which Qt tells as a repeat only when it finds the press queued behind
+    // the release: on a busy moment each comes as a key of its own.
+    QTest::addColumn<bool>("untoldPairs");
+    for (const bool pairs : {false, true}) {
+        const QString how = pairs ? u", repeats untold"_s : QString();
+        const auto row = [&](const QString &name) -> QTestData & {
+            return QTest::newRow(qPrintable(name + how));
+        };
+        row(u"on 次へ at the start"_s) << 0 << u"Command1"_s << 1 << pairs;
+        row(u"in sakusya"_s) << 1 << u"sakusya"_s << 2 << pairs;
+        row(u"in Combo1"_s) << 2 << u"Combo1"_s << 3 << pairs;
+        // Page 3 shows with the focus in 追加できる項目, where Enter moves a
+        // heading: the repeats move none.
+        row(u"in mail, on into the sections"_s) << 2 << u"mail"_s << 3 << pairs;
+        row(u"on 前へ"_s) << 3 << u"Command2"_s << 2 << pairs;
+    }
+}
+
+// A held key as X11 sends it when Qt cannot tell the repeats: a press, then
+// pairs of a release and a press that share their time, none marked as a
+// repeat, then the release; each to the control that has the focus then.
+static void holdKeyUntold(Qt::Key key, int repeats = 10)
+{
+    const QString text = u"\r"_s;
+    ulong time = 100000;
+    const auto send = [&](QEvent::Type type) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QKeyEvent event(type, key, Qt::NoModifier, text, false);
+        event.setTimestamp(time);
+        QApplication::sendEvent(focus, &event);
+    };
+    send(QEvent::KeyPress);
+    time += 660;
+    for (int i = 0; i < repeats; ++i, time += 40) {
+        QTest::qWait(5);
+        send(QEvent::KeyRelease);
+        send(QEvent::KeyPress);
+    }
+    QTest::qWait(5);
+    time += 17;
+    send(QEvent::KeyRelease);
+    QTest::qWait(5);
 }
 
 // Key down, its repeats, key up: one page on, whatever has the focus after
@@ -356,6 +395,7 @@ void TestKeys::shouldMoveOnePageForAHeldEnter()
     QFETCH(int, page);
     QFETCH(QString, from);
     QFETCH(int, pageAfter);
+    QFETCH(bool, untoldPairs);
     goToPage(page);
     const QStringList list2 = entries(wizard_->child<QListWidget>(u"List2"_s));
     std::map<QString, std::unique_ptr<QSignalSpy>> spies;
@@ -363,7 +403,10 @@ void TestKeys::shouldMoveOnePageForAHeldEnter()
         spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QPushButton::clicked);
     wizard_->child(from)->setFocus();
 
-    holdKey(wizard_->form1->windowHandle(), Qt::Key_Return);
+    if (untoldPairs)
+        holdKeyUntold(Qt::Key_Return);
+    else
+        holdKey(wizard_->form1->windowHandle(), Qt::Key_Return);
 
     QCOMPARE(wizard_->form1->page(), qint16(pageAfter));
     QCOMPARE(ends_->count(), 0);

@@ -71,13 +71,39 @@ public:
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!isEnter(key))
+        const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+        if (!isEnter(key) && !escape)
             return false;
         if (type == QEvent::KeyRelease) {
-            if (!key->isAutoRepeat())
+            if (!key->isAutoRepeat() && key->timestamp() != 0 &&
+                (key->timestamp() != releasedAt_ || key->key() != releasedKey_)) {
+                // Perhaps the release half of a repeat that was not told as
+                // one: the press that follows at the same time will say.
+                releasedAt_ = key->timestamp();
+                releasedKey_ = key->key();
+                releasedHeld_ = escape || held_;
+            }
+            if (!key->isAutoRepeat() && !escape)
                 held_ = false;
             return false;
         }
+        // X11 repeats a held key as a release and a press of the same time;
+        // Qt tells them as a repeat only when it finds the press already
+        // queued behind the release, which a busy moment can defeat. A press
+        // at the very time of the release before it is such a repeat.
+        const bool repeat =
+            key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == releasedAt_ &&
+                                    key->key() == releasedKey_);
+        if (repeat && !key->isAutoRepeat()) {
+            if (!releasedHeld_)
+                return false;
+            if (!escape)
+                held_ = true;
+            key->accept();
+            return true;
+        }
+        if (escape)
+            return false;
         if (key->isAutoRepeat()) {
             if (held_)
                 key->accept();
@@ -95,6 +121,10 @@ public:
 private:
     QWidget *window_;
     bool held_ = false;
+    // The last release of Enter or Escape that Qt did not tell as a repeat.
+    ulong releasedAt_ = 0;
+    int releasedKey_ = 0;
+    bool releasedHeld_ = false;
 };
 
 } // namespace
