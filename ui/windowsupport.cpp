@@ -74,13 +74,17 @@ public:
         const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
         if (!isEnter(key) && !escape)
             return false;
+        const ulong time = key->timestamp();
         if (type == QEvent::KeyRelease) {
-            if (!key->isAutoRepeat() && key->timestamp() != 0 &&
-                (key->timestamp() != releasedAt_ || key->key() != releasedKey_)) {
+            // Each event comes by here once for every object it goes to:
+            // the first time counts.
+            if (!key->isAutoRepeat() && time != 0 &&
+                (time != releasedAt_ || key->key() != releasedKey_)) {
                 // Perhaps the release half of a repeat that was not told as
                 // one: the press that follows at the same time will say.
-                releasedAt_ = key->timestamp();
+                releasedAt_ = time;
                 releasedKey_ = key->key();
+                releasedRepeating_ = key->key() == downKey_ && time - downAt_ >= kRepeatDelayMs;
                 releasedHeld_ = escape || held_;
             }
             if (!key->isAutoRepeat() && !escape)
@@ -90,17 +94,22 @@ public:
         // X11 repeats a held key as a release and a press of the same time;
         // Qt tells them as a repeat only when it finds the press already
         // queued behind the release, which a busy moment can defeat. A press
-        // at the very time of the release before it is such a repeat.
-        const bool repeat =
-            key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == releasedAt_ &&
-                                    key->key() == releasedKey_);
-        if (repeat && !key->isAutoRepeat()) {
+        // at the very time of the release before it, of a key that was down
+        // long enough to repeat, is such a repeat. (Keys pressed in quick
+        // turns, as a test types them, can share a millisecond too, but
+        // never after so long a hold.)
+        if (!key->isAutoRepeat() && time != 0 && time == releasedAt_ &&
+            key->key() == releasedKey_ && releasedRepeating_) {
             if (!releasedHeld_)
                 return false;
             if (!escape)
                 held_ = true;
             key->accept();
             return true;
+        }
+        if (!key->isAutoRepeat() && (time != downAt_ || key->key() != downKey_)) {
+            downAt_ = time;
+            downKey_ = key->key();
         }
         if (escape)
             return false;
@@ -121,9 +130,16 @@ public:
 private:
     QWidget *window_;
     bool held_ = false;
-    // The last release of Enter or Escape that Qt did not tell as a repeat.
+    // The shortest wait before X11 starts repeating a held key that its
+    // settings allow in practice (the default is 660 ms).
+    static constexpr ulong kRepeatDelayMs = 150;
+    // The last fresh press of Enter or Escape, and the last release that Qt
+    // did not tell as a repeat.
+    ulong downAt_ = 0;
+    int downKey_ = 0;
     ulong releasedAt_ = 0;
     int releasedKey_ = 0;
+    bool releasedRepeating_ = false;
     bool releasedHeld_ = false;
 };
 
