@@ -4,31 +4,20 @@
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
-#include "ui/artwork.h"
 #include "ui/labelbutton.h"
 #include "ui/livepreview.h"
+#include "ui/previewplacement.h"
 #include "ui/questions.h"
+#include "ui/readmedrop.h"
 #include "ui/readmeopening.h"
-#include "ui/sectioneditor.h"
-#include "ui/windowplace.h"
 #include "ui/windowsupport.h"
+#include "ui/wizardframe.h"
+#include "ui/wizardkeys.h"
+#include "ui/wizardstart.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +31,7 @@ Form1Options Form1Options::native()
 Form1::Form1(const Form1Options &options, QWidget *parent)
     : QWidget(parent), options_(options), navigation_(*this)
 {
-    buildWindow();
+    buildWizardWindow(this);
     buildFirstPage();
     buildButtons();
     // Fonts differ from system to system; a caption the font would cut
@@ -53,10 +42,16 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
 
     livePreview_ = new LivePreview([this] { return previewShowing(); }, this);
     connect(livePreview_, &LivePreview::settled, this, &Form1::refreshPreview);
+    keys_ = new WizardKeys(this, pictures_, navigation_, command1_, [this] { command3Click(); });
+    // A read-me dropped on the window opens as Read Meを読み込む opens one.
+    drop_ = new ReadmeDrop(this, [this](const QString &path) {
+        if (mayReplaceInput() && !platform::endRequested())
+            loadReadmeOrWarn(path);
+    });
+    previewPlacement_ = new PreviewPlacement(this);
 
-    if (options_.buildPagesLater)
-        iconAfterPaint_ = true;
-    else
+    icon_ = new IconStaging(this, options_.buildPagesLater);
+    if (!options_.buildPagesLater)
         ensurePages();
 }
 
@@ -64,30 +59,13 @@ void Form1::ensurePages()
 {
     if (pagesBuilt())
         return;
-    giveIcon();
+    icon_->give();
 
-    // Built in page order after the first page and the buttons. Only one
-    // page shows at a time, so Tab still goes from 次へ into the page that
-    // shows and from the page's last control to キャンセル.
-    pages_[1] = std::make_unique<TitleSettings1Page>(pictures_[1]);
-    pages_[2] = std::make_unique<TitleSettings2Page>(pictures_[2]);
-    auto sections = std::make_unique<SectionsPage>(pictures_[3]);
-    sections_ = sections.get();
-    pages_[3] = std::move(sections);
-    auto otherSettings = std::make_unique<OtherSettingsPage>(pictures_[4], opened_);
-    otherSettings_ = otherSettings.get();
-    pages_[4] = std::move(otherSettings);
+    const LaterPages later = buildLaterPages(this, pictures_, pages_, opened_);
+    otherSettings_ = later.otherSettings;
+    editor_ = later.editor;
     connect(otherSettings_->folderButton(), &LabelButton::clicked, this, &Form1::label30Click);
 
-    // The layout's hidden list box, below the client area and never shown.
-    // The section editor takes a moved heading straight out of its list and
-    // keeps no scratch copy, so it stays empty.
-    place(new QListWidget(this), u"List3"_s, 136, 240, 73, 16)->hide();
-    editor_ = new SectionEditor(sections_->list1(), sections_->list2(), this, this);
-    sections_->connectEditor(editor_);
-
-    for (const auto &page : pages_)
-        page->fillChoices();
     fill(startupSettei(options_.rules), Filling::Startup);
     for (int i = 1; i < Navigation::pageCount; ++i)
         fitCaptions(pictures_[i]);
@@ -102,43 +80,8 @@ void Form1::ensurePages()
 void Form1::watchPage(QWidget *picture)
 {
     livePreview_->watch(picture);
-    // Enter typed in a text box presses 次へ (完了 on the last page), as in
-    // a Windows wizard, and a read-me dropped on one opens; the boxes of the
-    // combos included.
-    for (QLineEdit *edit : picture->findChildren<QLineEdit *>())
-        edit->installEventFilter(this);
-    // A drop-down that Escape closes hands that Escape on to its combo box,
-    // which passes it up to the wizard: its closing is noted here.
-    for (QComboBox *combo : picture->findChildren<QComboBox *>()) {
-        combo->view()->parentWidget()->installEventFilter(this);
-        // An editable combo with the focus hands its keys to its text box
-        // directly: Enter is seen on the combo.
-        if (combo->isEditable())
-            combo->installEventFilter(this);
-    }
-}
-
-void Form1::giveIcon()
-{
-    iconAfterPaint_ = false;
-    // The program's icon, for all its windows: the frames take it in the
-    // moment after the first page shows, which decoding its sizes would
-    // otherwise hold back.
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(programIcon());
-}
-
-bool Form1::event(QEvent *event)
-{
-    if (event->type() == QEvent::Paint && iconAfterPaint_) {
-        iconAfterPaint_ = false;
-        // Queued: this paint reaches the screen first.
-        QTimer::singleShot(0, this, [this] {
-            if (!platform::endRequested())
-                giveIcon();
-        });
-    }
-    return QWidget::event(event);
+    keys_->watch(picture);
+    drop_->watch(picture);
 }
 
 Form1::~Form1()
@@ -148,37 +91,9 @@ Form1::~Form1()
     delete livePreview_;
 }
 
-void Form1::buildWindow()
-{
-    setWindowFlags(kFixedWindowFlags);
-    setUpFixedWindow(this, u"Form1"_s, u"TSUZURI(Read Me作れ！このボケナス！！)"_s,
-                     QSize(408, 240));
-    setFont(uiFont());
-    // A read-me dropped anywhere on the window opens into it.
-    setAcceptDrops(true);
-
-    // The window shows the button face; the pages the window colour.
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
-
-    auto *banner = place(new QLabel(this), u"Picture1"_s, 0, 0, 113, 201);
-    banner->setPixmap(bannerPixmap());
-}
-
 void Form1::buildFirstPage()
 {
-    QPalette pagePalette = palette();
-    pagePalette.setColor(QPalette::Window, pagePalette.color(QPalette::Base));
-    pagePalette.setColor(QPalette::WindowText, pagePalette.color(QPalette::Text));
-    for (int i = 0; i < Navigation::pageCount; ++i) {
-        // One rectangle for all five, one pixel over the banner's right edge.
-        pictures_[i] = place(new QWidget(this), u"Picture2_%1"_s.arg(i), 112, 0, 297, 201);
-        pictures_[i]->setPalette(pagePalette);
-        pictures_[i]->setAutoFillBackground(true);
-        pictures_[i]->setVisible(i == 0);
-    }
+    placePageAreas(this, pictures_);
 
     auto welcome = std::make_unique<WelcomePage>(pictures_[0]);
     welcome_ = welcome.get();
@@ -189,26 +104,11 @@ void Form1::buildFirstPage()
 
 void Form1::buildButtons()
 {
-    auto *frame1 = place(new QFrame(this), u"Frame1"_s, -16, 208, 425, 2);
-    frame1->setFrameShape(QFrame::HLine);
-    frame1->setFrameShadow(QFrame::Sunken);
-
-    const auto command = [this](const QString &name, const QString &caption, int x) {
-        return plainButton(this, name, caption, QRect(x, 216, 73, 17));
-    };
-    command4_ = command(u"Command4"_s, u"プレビュー"_s, 0);
-    command2_ = command(u"Command2"_s, u"前へ"_s, 168);
-    command1_ = command(u"Command1"_s, Navigation::nextCaption(), 248);
-    command3_ = command(u"Command3"_s, u"キャンセル"_s, 328);
-    command2_->setEnabled(false);
-    // Tab goes along the row from left to right and from 次へ into the page
-    // that shows, as in a wizard: right after 次へ the first Tab lands on the
-    // new page, and the page's last control leads to キャンセル.
-    setTabOrder(command3_, command4_);
-    setTabOrder(command4_, command2_);
-    setTabOrder(command2_, command1_);
-    // Enter at start goes on to the next page, never to キャンセル.
-    command1_->setFocus();
+    const WizardButtons buttons = placeWizardButtons(this);
+    command1_ = buttons.next;
+    command2_ = buttons.back;
+    command3_ = buttons.cancel;
+    command4_ = buttons.preview;
     connect(command1_, &QPushButton::clicked, this, &Form1::command1Click);
     connect(command2_, &QPushButton::clicked, this, &Form1::command2Click);
     connect(command3_, &QPushButton::clicked, this, &Form1::command3Click);
@@ -282,32 +182,6 @@ void Form1::loadReadmeOrWarn(const QString &path)
         showReadmeOpenFailure(this, result);
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void Form1::dropEvent(QDropEvent *event)
-{
-    const QString path = droppedReadme(event->mimeData());
-    if (platform::endRequested() || path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // The drag's source waits until the drop returns (on Windows the file
-    // manager itself does), so a warning must not open inside it.
-    QTimer::singleShot(0, this, [this, path] {
-        if (!platform::endRequested() && mayReplaceInput() && !platform::endRequested())
-            loadReadmeOrWarn(path);
-    });
-}
-
 FinishPlan Form1::sakusei(const settei &s)
 {
     ensurePages();
@@ -358,52 +232,26 @@ void Form1::command1Click()
     if (platform::endRequested())
         return;
     ensurePages();
-    const bool fromPage = focusOnPage();
+    const bool fromPage = keys_->focusOnPage();
     navigation_.next([this, fromPage] {
         // Hiding the page moved the focus on to キャンセル; the questions of
         // Finish must not leave it there.
         if (fromPage)
-            focusPage();
+            keys_->focusPage();
         return finish();
     });
     if (fromPage && !platform::endRequested())
-        focusPage();
+        keys_->focusPage();
 }
 
 void Form1::command2Click()
 {
     if (platform::endRequested())
         return;
-    const bool fromPage = focusOnPage();
+    const bool fromPage = keys_->focusOnPage();
     navigation_.back();
     if (fromPage)
-        focusPage();
-}
-
-bool Form1::focusOnPage() const
-{
-    const QWidget *focus = focusWidget();
-    if (!focus)
-        return true;
-    for (const QWidget *picture : pictures_)
-        if (picture->isAncestorOf(focus))
-            return true;
-    return false;
-}
-
-void Form1::focusPage()
-{
-    // The page's first field in the order Tab takes from 次へ; the label
-    // buttons are no fields.
-    const int shown = std::min<int>(navigation_.page(), Navigation::lastPage);
-    for (QWidget *w = command1_->nextInFocusChain(); w != command1_; w = w->nextInFocusChain()) {
-        if (pictures_[shown]->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<LabelButton *>(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    command1_->setFocus(Qt::TabFocusReason);
+        keys_->focusPage();
 }
 
 void Form1::command3Click()
@@ -432,19 +280,8 @@ bool Form1::mayReplaceInput()
 
 void Form1::keyPressEvent(QKeyEvent *event)
 {
-    // Escape is キャンセル, as in a Windows wizard, but only the Escape that
-    // no control took: as a key event, not a shortcut, it never comes here
-    // from an open menu or box, which take it. A drop-down that closes on it
-    // hands it on to its combo box, which passes it up here: that closing
-    // was noted. Its repeats cancel nothing: a held Escape that closed a
-    // drop-down would otherwise go on to end the program.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat() && !dropDownClosed_)
-            command3Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!keys_->windowKeyPressed(event))
+        QWidget::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -464,73 +301,8 @@ void Form1::command4Click()
         return;
     ensurePages();
     sakusei(gather());
-    if (placedPreview_ != form3_)
-        placePreview();
+    previewPlacement_->place(form3_);
     bringToFront(form3_);
-}
-
-void Form1::placePreview()
-{
-    placedPreview_ = form3_;
-    form3_->installEventFilter(this);
-    if (previewKept_)
-        form3_->setGeometry(*previewKept_);
-    else
-        placeWindowBeside(form3_, this, QSize(240, 160));
-    previewPlacedAt_ = form3_->geometry();
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && qobject_cast<QWidget *>(watched) &&
-        static_cast<QWidget *>(watched)->windowType() == Qt::Popup && !dropDownClosed_) {
-        // The key that closed it is handled before the events queued now.
-        dropDownClosed_ = true;
-        QTimer::singleShot(0, this, [this] { dropDownClosed_ = false; });
-    }
-    // A text box takes a dropped file as its name; a read-me dropped on one
-    // opens, as anywhere else on the window. Other text still goes in.
-    if (qobject_cast<QLineEdit *>(watched)) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (droppedReadme(drag->mimeData()).isEmpty())
-                break;
-            if (!platform::endRequested())
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (droppedReadme(drop->mimeData()).isEmpty())
-                break;
-            dropEvent(drop);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    const auto *combo = qobject_cast<QComboBox *>(watched);
-    if (event->type() == QEvent::KeyPress &&
-        (qobject_cast<QLineEdit *>(watched) || (combo && combo->isEditable()))) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            // A held Enter repeats its press: it presses once, also when
-            // the next page puts the focus into another text box.
-            if (!key->isAutoRepeat() && !platform::endRequested())
-                command1_->click();
-            return true;
-        }
-    }
-    if (watched == form3_ && event->type() == QEvent::Close && form3_->isVisible() &&
-        form3_->geometry() != previewPlacedAt_)
-        previewKept_ = form3_->geometry();
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::label24Click()

@@ -12,22 +12,24 @@
 #include "ui/wizardpages.h"
 
 #include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QListWidget;
 class QPushButton;
 
 namespace tsuzuri {
 
+class IconStaging;
 class LivePreview;
+class PreviewPlacement;
+class ReadmeDrop;
 class SectionEditor;
+class WizardKeys;
 
 /// Where the main window keeps its templates and which path rules Finish
 /// follows. Tests give a folder of their own.
@@ -56,7 +58,9 @@ struct Form1Options
 /// field of settei that bears its name, and carries that name as its
 /// objectName; docs/glossary.md explains the names. The pages build and
 /// fill their own controls (wizardpages.h), the questions and messages are
-/// in questions.h; this class coordinates them.
+/// in questions.h; this class coordinates them. How it starts is in
+/// wizardstart.h, its frame in wizardframe.h, its keys in wizardkeys.h, the
+/// drops in readmedrop.h and where the preview opens in previewplacement.h.
 ///
 /// Every handler must allow for the section editor: its moves let events
 /// run while they work, so a click, a drop or the end of the program can
@@ -136,22 +140,12 @@ signals:
     void composed();
 
 protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    /// The first paint of the window starts the rest of the pages.
-    bool event(QEvent *event) override;
-    /// Escape that no control took is キャンセル.
+    /// Escape that no control took is キャンセル (WizardKeys).
     void keyPressEvent(QKeyEvent *event) override;
     /// The close box: asks first when the settings were changed (leave()).
     void closeEvent(QCloseEvent *event) override;
-    /// Notes where the user left the preview when it closes.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// Decodes the window icon into the application, unless it has one.
-    void giveIcon();
-    void buildWindow();
     void buildFirstPage();
     void buildButtons();
     void watchPage(QWidget *picture);
@@ -171,14 +165,6 @@ private:
     void label30Click();
     void label33Click();
     bool finish();
-    /// Whether the keyboard focus is on the page (or nowhere): a change of
-    /// page then takes it to the page it shows (focusPage()). On a button
-    /// of the row it stays.
-    bool focusOnPage() const;
-    /// Puts the focus on the first field of the page that shows, or on 次へ
-    /// when the page has none: never on キャンセル or プレビュー, where
-    /// hiding the old page would leave it.
-    void focusPage();
     /// Whether the wizard may go without a word: nothing differs from the
     /// settings it started with or last loaded, or the user chose 終了する.
     bool leave();
@@ -186,11 +172,6 @@ private:
     /// once when nothing was changed, otherwise when the user says so.
     bool mayReplaceInput();
     bool previewShowing() const;
-    /// Puts a preview that is about to be shown for the first time beside
-    /// the wizard (placeWindowBeside(), which moves the wizard toward the
-    /// screen's edge where no side has room), or where the user last left
-    /// one.
-    void placePreview();
     // The one way into the preview: @p plan shown, created hidden when
     // there is none, the live preview's wait cancelled, composed().
     void showPlan(const FinishPlan &plan, Form3::Placement placement);
@@ -202,7 +183,6 @@ private:
     QWidget *pictures_[Navigation::pageCount] = {};
     std::unique_ptr<WizardPage> pages_[Navigation::pageCount];
     WelcomePage *welcome_ = nullptr;
-    SectionsPage *sections_ = nullptr;
     OtherSettingsPage *otherSettings_ = nullptr;
 
     QPushButton *command1_ = nullptr;
@@ -224,21 +204,14 @@ private:
     /// last loaded left them: leaving with these loses nothing typed.
     settei baseline_;
 
-    /// Set from a drop-down's closing until the events that were queued
-    /// then have run: the Escape that closed it is no キャンセル.
-    bool dropDownClosed_ = false;
-
-    /// Set while the window icon waits for the first paint.
-    bool iconAfterPaint_ = false;
+    WizardKeys *keys_ = nullptr;
+    ReadmeDrop *drop_ = nullptr;
+    IconStaging *icon_ = nullptr;
     SectionEditor *editor_ = nullptr;
     LivePreview *livePreview_ = nullptr;
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
-    /// The preview last placed, and where: one the user moved (or sized)
-    /// before closing it comes back there while the program runs.
-    QPointer<Form3> placedPreview_;
-    QRect previewPlacedAt_;
-    std::optional<QRect> previewKept_;
+    PreviewPlacement *previewPlacement_ = nullptr;
     QPointer<Form4> form4_;
 };
 
