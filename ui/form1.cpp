@@ -7,6 +7,7 @@
 #include "ui/artwork.h"
 #include "ui/labelbutton.h"
 #include "ui/livepreview.h"
+#include "ui/projectdialog.h"
 #include "ui/questions.h"
 #include "ui/readmeopening.h"
 #include "ui/sectioneditor.h"
@@ -185,6 +186,10 @@ void Form1::buildFirstPage()
     pages_[0] = std::move(welcome);
     connect(welcome_->templateButton(), &LabelButton::clicked, this, &Form1::label24Click);
     connect(welcome_->readmeButton(), &LabelButton::clicked, this, &Form1::label33Click);
+    connect(welcome_->projectButton(), &LabelButton::clicked, this, [this] {
+        if (!platform::endRequested())
+            openProjectFacts(this);
+    });
 }
 
 void Form1::buildButtons()
@@ -284,18 +289,29 @@ void Form1::loadReadmeOrWarn(const QString &path)
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
+    if (!platform::endRequested() && (!droppedReadme(event->mimeData()).isEmpty() ||
+                                      !droppedProject(event->mimeData()).isEmpty()))
         event->acceptProposedAction();
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!platform::endRequested() && !droppedReadme(event->mimeData()).isEmpty())
+    if (!platform::endRequested() && (!droppedReadme(event->mimeData()).isEmpty() ||
+                                      !droppedProject(event->mimeData()).isEmpty()))
         event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent *event)
 {
+    // A project folder or a program shows what it says of itself
+    // (ui/projectdialog.h), once the drop has returned, as below.
+    if (const QString project = droppedProject(event->mimeData()); !project.isEmpty()) {
+        if (platform::endRequested())
+            return;
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, project] { openProjectFacts(this, project); });
+        return;
+    }
     const QString path = droppedReadme(event->mimeData());
     if (platform::endRequested() || path.isEmpty())
         return;
