@@ -51,24 +51,21 @@ bool runGit(const QString &folder, const QStringList &arguments)
             env.remove(name);
     p.setProcessEnvironment(env);
     p.start(gitProgram(), QStringList{u"-C"_s, folder} + arguments);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // The project: its version in three places that disagree, its author in
 // package.json and git, a home page and a mail address in both.
 bool makeProject(const QString &folder)
 {
-    return write(folder + u"/CMakeLists.txt"_s,
-                 "cmake_minimum_required(VERSION 3.20)\n\n"
-                 "project(Sample VERSION 1.4.0 LANGUAGES CXX)\n") &&
-           write(folder + u"/package.json"_s,
-                 "{\n"
-                 "  \"name\": \"sample-app\",\n"
-                 "  \"version\": \"1.3.0\",\n"
-                 "  \"author\": \"Taro Yamada <taro@example.com>\",\n"
-                 "  \"homepage\": \"https://example.com/sample\"\n"
-                 "}\n") &&
+    return write(folder + u"/CMakeLists.txt"_s, "cmake_minimum_required(VERSION 3.20)\n\n"
+                                                "project(Sample VERSION 1.4.0 LANGUAGES CXX)\n") &&
+           write(folder + u"/package.json"_s, "{\n"
+                                              "  \"name\": \"sample-app\",\n"
+                                              "  \"version\": \"1.3.0\",\n"
+                                              "  \"author\": \"Taro Yamada <taro@example.com>\",\n"
+                                              "  \"homepage\": \"https://example.com/sample\"\n"
+                                              "}\n") &&
            runGit(folder, {u"init"_s, u"-q"_s}) &&
            runGit(folder, {u"config"_s, u"user.name"_s, u"Git Taro"_s}) &&
            runGit(folder, {u"config"_s, u"user.email"_s, u"taro@git.example"_s}) &&

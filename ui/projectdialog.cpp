@@ -82,7 +82,7 @@ SourceReading programReading(const QString &path)
     add(u"sakusya"_s, resource->companyName, u"CompanyName"_s);
     add(u"ver"_s, project::resourceVersion(*resource),
         !resource->productVersion.trimmed().isEmpty() ? u"ProductVersion"_s
-        : !resource->fileVersion.trimmed().isEmpty() ? u"FileVersion"_s
+        : !resource->fileVersion.trimmed().isEmpty()  ? u"FileVersion"_s
                                                       : u"FILEVERSION"_s);
     return r;
 }
