@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
@@ -212,6 +213,15 @@ void TestProjectDialog::shouldListEachFactWithItsSourceTickingWhatDiffers()
         u"バージョン ${SAMPLE_VERSION} — CMakeLists.txt:1（変数のため読み込めません）|0|disabled"_s));
     // The literal fact that follows it wins.
     QVERIFY(lines(&variable).contains(u"バージョン 1.3.0 — package.json:3|1"_s));
+
+    // What could not be read is said, under the ticks.
+    QVERIFY(write(project_->path() + u"/package.json"_s, "{ \"name\": "));
+    Form5 broken(readProjectAt(project_->path()), s, {});
+    const QList<QLabel *> problems = broken.findChildren<QLabel *>(u"problem"_s);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first()->text().startsWith(u"package.json: "_s),
+             qPrintable(problems.first()->text()));
+    QVERIFY(!lines(&broken).join(u'\n').contains(u"package.json"_s));
 }
 
 void TestProjectDialog::shouldTickOneFactPerField()
