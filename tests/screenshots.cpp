@@ -1,6 +1,6 @@
 // Renders the wizard's five pages, the preview window (of the text read-me
 // and of a Markdown one, and the page view of a README.md its author has
-// filled in) and the question
+// filled in), the dialog of プロジェクトから読み込む and the question
 // Finish asks before replacing a read-me from the real windows into PNG
 // files: screenshots OUTPUT-FOLDER. Runs on Qt's offscreen platform;
 // scripts/screenshots builds and runs it for docs/.
@@ -13,6 +13,7 @@
 #include "platform/programend.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
+#include "ui/projectdialog.h"
 
 #include <QTextBrowser>
 
@@ -76,6 +77,32 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         const QString file = out.filePath(u"form1-page%1.png"_s.arg(page));
         ok = form1.grab().save(file) && ok;
+        QTextStream(stdout) << file << "\n";
+    }
+
+    // プロジェクトから読み込む over the example, on a project of its own in
+    // a fixed folder (the dialog shows its path): the title and author as
+    // the wizard has them, a newer version, a home page and a mail address.
+    {
+        QDir project(QDir::tempPath() + u"/tsuzuri-screenshots/SampleApp-src"_s);
+        project.removeRecursively();
+        ok = project.mkpath(u"."_s) && ok;
+        const auto removeProject = qScopeGuard([&project] { project.removeRecursively(); });
+        const auto put = [&project](const QString &name, const QByteArray &bytes) {
+            QFile f(project.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        ok = put(u"CMakeLists.txt"_s, "cmake_minimum_required(VERSION 3.20)\n\n"
+                                      "project(SampleApp VERSION 1.1.0 LANGUAGES CXX)\n") &&
+             put(u"package.json"_s, "{\n  \"name\": \"sampleapp\",\n  \"version\": \"1.1.0\",\n"
+                                    "  \"author\": \"sample <sample@example.com>\",\n"
+                                    "  \"homepage\": \"https://example.com/sampleapp\"\n}\n") &&
+             ok;
+        Form5 form5(readProjectAt(project.path()), form1.gather(), {});
+        form5.show();
+        QApplication::processEvents();
+        const QString file = out.filePath(u"form5.png"_s);
+        ok = form5.ticks().size() == 7 && form5.grab().save(file) && ok;
         QTextStream(stdout) << file << "\n";
     }
 

@@ -173,9 +173,9 @@ void TestKeys::shouldTabFromNextIntoThePage_data()
     QTest::addColumn<QStringList>("ring"); // from 次へ on, Tab after Tab
 
     const QStringList buttons = {u"Command3"_s, u"Command4"_s, u"Command2"_s, u"Command1"_s};
-    QTest::newRow("welcome: the two label buttons")
-        << 0
-        << QStringList{u"Label24"_s, u"Label33"_s, u"Command3"_s, u"Command4"_s, u"Command1"_s};
+    QTest::newRow("welcome: the three label buttons, in reading order")
+        << 0 << QStringList{u"Label24"_s,  u"Label36"_s,  u"Label33"_s,
+                            u"Command3"_s, u"Command4"_s, u"Command1"_s};
     QTest::newRow("title settings 1")
         << 1 << QStringList{u"sakusya"_s, u"title"_s, u"ver"_s, u"nitiji"_s} + buttons;
     QTest::newRow("sections: 追加できる項目 first, the buttons between the lists")
@@ -527,7 +527,7 @@ void TestKeys::shouldCancelOnEscapeFromEveryControl_data()
     QTest::addColumn<QString>("control");
     const QStringList buttons = {u"Command1"_s, u"Command3"_s, u"Command4"_s};
     const QList<QStringList> pages = {
-        {u"Label24"_s, u"Label33"_s},
+        {u"Label24"_s, u"Label36"_s, u"Label33"_s},
         {u"sakusya"_s, u"title"_s, u"ver"_s, u"nitiji"_s},
         {u"Combo1"_s, u"Combo2"_s, u"Combo3"_s, u"Combo4"_s, u"hp"_s, u"mail"_s},
         {u"List1"_s, u"migi"_s, u"tuika"_s, u"List2"_s},

@@ -32,6 +32,9 @@ target_compile_definitions(tst_form1_readme PRIVATE TSUZURI_PROGRAM="$<TARGET_FI
     TSUZURI_VERSION="${PROJECT_VERSION}"
     TSUZURI_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/commandline.supp")
 add_dependencies(tst_form1_readme tsuzuri)
+# プロジェクトから読み込む: the facts of a project made by the test, from
+# the welcome page's button and from a folder or a program dropped.
+tsuzuri_add_test(tst_projectdialog SOURCES tst_projectdialog.cpp LIBS tsuzuri_test_windows)
 tsuzuri_add_test(tst_form3 SOURCES tst_form3.cpp LIBS tsuzuri_test_windows)
 # Where Qt has its network module (not in the Windows build), a local server
 # sees that the page view asks nothing of the network.

@@ -7,6 +7,7 @@
 #include "ui/labelbutton.h"
 #include "ui/livepreview.h"
 #include "ui/previewplacement.h"
+#include "ui/projectdialog.h"
 #include "ui/questions.h"
 #include "ui/readmedrop.h"
 #include "ui/readmeopening.h"
@@ -48,6 +49,8 @@ Form1::Form1(const Form1Options &options, QWidget *parent)
         if (mayReplaceInput() && !platform::endRequested())
             loadReadmeOrWarn(path);
     });
+    // A project folder or a program, as プロジェクトから読み込む shows one.
+    drop_->takeProjects([this](const QString &path) { openProjectFacts(this, path); });
     previewPlacement_ = new PreviewPlacement(this);
 
     icon_ = new IconStaging(this, options_.buildPagesLater);
@@ -100,6 +103,10 @@ void Form1::buildFirstPage()
     pages_[0] = std::move(welcome);
     connect(welcome_->templateButton(), &LabelButton::clicked, this, &Form1::label24Click);
     connect(welcome_->readmeButton(), &LabelButton::clicked, this, &Form1::label33Click);
+    connect(welcome_->projectButton(), &LabelButton::clicked, this, [this] {
+        if (!platform::endRequested())
+            openProjectFacts(this);
+    });
 }
 
 void Form1::buildButtons()

@@ -1,6 +1,7 @@
 #include "ui/readmedrop.h"
 
 #include "platform/programend.h"
+#include "ui/projectdialog.h"
 #include "ui/readmeopening.h"
 
 #include <QDragMoveEvent>
@@ -20,6 +21,11 @@ ReadmeDrop::ReadmeDrop(QWidget *window, std::function<void(const QString &path)>
     window_->installEventFilter(this);
 }
 
+void ReadmeDrop::takeProjects(std::function<void(const QString &path)> open)
+{
+    openProject_ = std::move(open);
+}
+
 void ReadmeDrop::watch(QWidget *page)
 {
     for (QLineEdit *edit : page->findChildren<QLineEdit *>())
@@ -35,7 +41,9 @@ bool ReadmeDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (droppedReadme(drag->mimeData()).isEmpty()) {
+        const bool project =
+            onWindow && openProject_ && !droppedProject(drag->mimeData()).isEmpty();
+        if (!project && droppedReadme(drag->mimeData()).isEmpty()) {
             // The window takes nothing else; a text box takes the rest as
             // it always does.
             if (onWindow)
@@ -63,6 +71,18 @@ bool ReadmeDrop::eventFilter(QObject *watched, QEvent *event)
 
 void ReadmeDrop::drop(QDropEvent *event)
 {
+    if (openProject_ && !platform::endRequested()) {
+        // A project folder or a program, shown once the drop has returned,
+        // as below.
+        if (const QString project = droppedProject(event->mimeData()); !project.isEmpty()) {
+            event->acceptProposedAction();
+            QTimer::singleShot(0, this, [this, project] {
+                if (!platform::endRequested())
+                    openProject_(project);
+            });
+            return;
+        }
+    }
     const QString path = droppedReadme(event->mimeData());
     if (platform::endRequested() || path.isEmpty())
         return;

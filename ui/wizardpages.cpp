@@ -260,12 +260,17 @@ WelcomePage::WelcomePage(QWidget *page)
         [&metrics](const QString &line) { return metrics.horizontalAdvance(line); },
         label6->contentsRect().width()));
 
+    // Three ways to fill the wizard from something at hand, as one block of
+    // label buttons of one size: loading a template and reading a project
+    // side by side, opening a read-me below them left of the credit line,
+    // the left edges in one line and the right column ending where the
+    // credit line ends. Tab goes through them in reading order.
     label24_ =
-        place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 64, 152, 137, 17);
-    // Opening a read-me looks like loading a template, in the free corner
-    // below it and left of the credit line.
-    label33_ = place(new LabelButton(u"Read Meを読み込む"_s, page), u"Label33"_s, 24, 176, 137, 17);
-    for (LabelButton *button : {label24_, label33_}) {
+        place(new LabelButton(u"テンプレートをロードする"_s, page), u"Label24"_s, 8, 152, 137, 17);
+    label36_ = place(new LabelButton(u"プロジェクトから読み込む"_s, page), u"Label36"_s, 152, 152,
+                     137, 17);
+    label33_ = place(new LabelButton(u"Read Meを読み込む"_s, page), u"Label33"_s, 8, 176, 137, 17);
+    for (LabelButton *button : {label24_, label36_, label33_}) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Window, QColor(192, 192, 255));
         button->setPalette(palette);

@@ -80,6 +80,8 @@ public:
     LabelButton *templateButton() const { return label24_; }
     /// Label33: Read Meを読み込む.
     LabelButton *readmeButton() const { return label33_; }
+    /// Label36: プロジェクトから読み込む.
+    LabelButton *projectButton() const { return label36_; }
     /// Says on the page that the read-me at @p path was opened (Label35, in
     /// the credit line's place, its whole path in the tooltip).
     void showOpened(const QString &path);
@@ -87,6 +89,7 @@ public:
 private:
     LabelButton *label24_ = nullptr;
     LabelButton *label33_ = nullptr;
+    LabelButton *label36_ = nullptr;
     QLabel *label7_ = nullptr;
     QLabel *label35_ = nullptr;
 };
