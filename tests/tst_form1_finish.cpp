@@ -370,7 +370,8 @@ void TestFinish::shouldAskBeforeReplacingAReadme_data()
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QString>("answer"); // a button's text, or "Escape"
     const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
-    const QByteArray foreign = "memo\r\n";
+    // A file that does not read as text: not one to take up either.
+    const QByteArray foreign = "memo\x81\r\n";
     for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s, u"更新する"_s})
         QTest::newRow(qPrintable(u"filled read-me, "_s + answer)) << filled << answer;
     for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s})
