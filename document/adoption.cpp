@@ -128,8 +128,8 @@ int adoptedFact(QStringView line, QString &value)
         const qsizetype close = text.indexOf(b.closing, b.opening.size());
         if (close < 0 || close - b.opening.size() > kLongestName)
             continue;
-        const int row = adoptedFactRow(QStringView(text).sliced(
-            b.opening.size(), close - b.opening.size()));
+        const int row =
+            adoptedFactRow(QStringView(text).sliced(b.opening.size(), close - b.opening.size()));
         const QString rest = text.mid(close + b.closing.size()).trimmed();
         if (row >= 0 && !rest.isEmpty()) {
             value = rest;
@@ -174,7 +174,8 @@ std::optional<QString> adoptedTextHeading(QStringView line, QString *combo5)
     static const QString marks = u"■□◆●"_s;
     if (!text.isEmpty() && marks.contains(text.front())) {
         const QString heading = text.sliced(1).trimmed().toString();
-        if (!heading.isEmpty() && heading.size() <= kLongestName && !marks.contains(heading.front()))
+        if (!heading.isEmpty() && heading.size() <= kLongestName &&
+            !marks.contains(heading.front()))
             return heading;
     }
     return std::nullopt;

@@ -1035,11 +1035,20 @@ bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownRea
         read.valueLines.append(entry.toUtf8());
     }
     // What stands between the title and the first section, but the facts.
+    // A fact that stood as a paragraph of its own leaves one of the empty
+    // lines around it, not both.
     QList<QByteArray> kept;
     for (int line = introFirst; line < firstSection; ++line) {
-        if (!factLine[size_t(line)])
+        if (!factLine[size_t(line)]) {
             kept.append(lines.at(line).toByteArray());
+        } else if (!kept.isEmpty() && isBlank(kept.last()) && line + 1 < firstSection &&
+                   lines.blank(line + 1) && !factLine[size_t(line + 1)]) {
+            ++line;
+        }
     }
+    // A title added stands apart from what follows.
+    if (!titled && !kept.isEmpty() && !isBlank(kept.first()))
+        kept.prepend(QByteArray());
     // The list goes after all that where this program's reader finds it
     // there again and the page stays as it was: no list (a table of
     // contents) it would join, no heading, no line outside a block (a link

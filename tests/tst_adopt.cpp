@@ -61,14 +61,13 @@ void TstAdopt::adoptsEveryShape_data()
 
     QTest::newRow("GitHub: badges, picture, version line, code block")
         << u"adopt-github.md"_s << u"Widget Pro"_s
-        << QStringList{u"Installation"_s, u"Usage"_s, u"License"_s}
-        << QStringList{u"ver=1.2.3"_s};
+        << QStringList{u"Installation"_s, u"Usage"_s, u"License"_s} << QStringList{u"ver=1.2.3"_s};
     QTest::newRow("GitHub: table of contents, reference, HTML block")
         << u"adopt-toc.md"_s << u"Gadget"_s << QStringList{u"Installation"_s, u"Usage"_s}
         << QStringList{};
-    QTest::newRow("setext headings, CR LF") << u"adopt-setext-crlf.md"_s << u"Sprocket"_s
-                                            << QStringList{u"Usage"_s, u"Notes"_s}
-                                            << QStringList{u"ver=0.9.1"_s};
+    QTest::newRow("setext headings, CR LF")
+        << u"adopt-setext-crlf.md"_s << u"Sprocket"_s << QStringList{u"Usage"_s, u"Notes"_s}
+        << QStringList{u"ver=0.9.1"_s};
     QTest::newRow("no level-1 heading, centred blocks")
         << u"adopt-center.md"_s << u"proj"_s << QStringList{u"Features"_s} << QStringList{};
     QTest::newRow("code page 932, 【】 headings and header")
@@ -86,8 +85,8 @@ void TstAdopt::adoptsEveryShape_data()
     QTest::newRow("UTF-8 with its mark, underlined headings")
         << u"adopt-underlined.txt"_s << u"proj"_s << QStringList{u"概要"_s, u"使い方"_s}
         << QStringList{};
-    QTest::newRow("nothing recognised") << u"adopt-plain.txt"_s << u"proj"_s << QStringList{}
-                                        << QStringList{};
+    QTest::newRow("nothing recognised")
+        << u"adopt-plain.txt"_s << u"proj"_s << QStringList{} << QStringList{};
 }
 
 void TstAdopt::adoptsEveryShape()
@@ -147,7 +146,7 @@ void TstAdopt::adoptsEveryShape()
         // The title added where there was none, the list and its separator.
         written.removeIf([&](const QString &l) {
             return l == u"<!-- -->"_s || (l.startsWith(u"- "_s) && l.contains(u':') &&
-                                         markdownLabels().contains(l.mid(2).section(u':', 0, 0)));
+                                          markdownLabels().contains(l.mid(2).section(u':', 0, 0)));
         });
         if (!parsed.adoption.lines.isEmpty() &&
             parsed.adoption.lines.first().kind == AdoptedLine::Kind::Title) {
