@@ -81,8 +81,10 @@ public:
     /// Label33: Read Meを読み込む.
     LabelButton *readmeButton() const { return label33_; }
     /// Says on the page that the read-me at @p path was opened (Label35, in
-    /// the credit line's place, its whole path in the tooltip).
-    void showOpened(const QString &path);
+    /// the credit line's place, its whole path in the tooltip); for a file
+    /// not in the program's layout, that it was taken up, the tooltip saying
+    /// what 更新する will add (@p takenUp, adoptionText()).
+    void showOpened(const QString &path, const QString &takenUp = {});
 
 private:
     LabelButton *label24_ = nullptr;
