@@ -7,6 +7,7 @@
 #include "document/markdownreadme.h"
 #include "document/readmeformat.h"
 #include "document/readmelines.h"
+#include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/filewriter.h"
@@ -50,6 +51,8 @@ private slots:
     void adoptsEveryShape_data();
     void adoptsEveryShape();
     void refusesUnreadableBytes();
+    void takenUpReadsAsItsOwn_data();
+    void takenUpReadsAsItsOwn();
 };
 
 void TstAdopt::adoptsEveryShape_data()
@@ -195,6 +198,61 @@ void TstAdopt::refusesUnreadableBytes()
         const ParsedReadme parsed = readmeFormatOfFile(path)->parse(path, bytes);
         QVERIFY2(!parsed.opened, qPrintable(name));
         QVERIFY(!parsed.adoption.adopted);
+    }
+}
+
+void TstAdopt::takenUpReadsAsItsOwn_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &folder : {QStringLiteral(TSUZURI_TEST_DATA),
+                                  QStringLiteral(TSUZURI_TEST_DATA "/../../fuzz/corpus/readme")}) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+}
+
+// Whatever a file holds, taken up in either format (where its bytes read
+// as the format's text), its first update reads back as the program's own
+// with the facts taken, and updating that changes nothing.
+void TstAdopt::takenUpReadsAsItsOwn()
+{
+    QFETCH(QString, path);
+    const QByteArray bytes = examples::readAll(path);
+    const auto record = [](const QStringList &values, const QList<ReadmeSection> &sections) {
+        settei s = startupSettei(platform::PathRules::posix(u"/"_s));
+        for (size_t i = 0; i < headerRows().size(); ++i)
+            s.*headerRows()[i].field = values.at(qsizetype(i));
+        s.List2 = sectionHeadings(sections);
+        return s;
+    };
+    ReadmeDocument text;
+    ReadmeAdoption taken;
+    if (adoptReadme(bytes, u"proj"_s, text, taken)) {
+        QVERIFY(taken.adopted);
+        settei s = record(text.values, text.sections);
+        s.Combo5 = text.combo5;
+        const QByteArray first = updateReadme(text, s);
+        ReadmeDocument own;
+        QVERIFY(parseReadme(first, own));
+        QCOMPARE(own.values, text.values);
+        QCOMPARE(
+            own.encoding == ReadmeEncoding::Utf8 || own.encoding == ReadmeEncoding::Utf8WithBom,
+            text.encoding == ReadmeEncoding::Utf8 || text.encoding == ReadmeEncoding::Utf8WithBom);
+        settei again = record(own.values, own.sections);
+        again.Combo5 = own.combo5;
+        QCOMPARE(updateReadme(own, again), first);
+    }
+    MarkdownReadme markdown;
+    if (adoptMarkdownReadme(bytes, u"proj"_s, markdown, taken) && markdown.openBlockLine == 0) {
+        const settei s = record(markdown.values, markdown.sections);
+        const QByteArray first = updateMarkdownReadme(markdown, s);
+        MarkdownReadme own;
+        ReadmeLayoutError error;
+        QVERIFY2(parseMarkdownReadme(first, own, &error),
+                 qPrintable(u"%1: %2"_s.arg(error.line).arg(error.reason)));
+        QCOMPARE(own.values, markdown.values);
+        QCOMPARE(updateMarkdownReadme(own, record(own.values, own.sections)), first);
     }
 }
 
