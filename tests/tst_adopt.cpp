@@ -82,6 +82,9 @@ void TstAdopt::adoptsEveryShape_data()
         << u"adopt-utf8-marks.txt"_s << u"画像縮小ツール"_s << QStringList{u"概要"_s, u"履歴"_s}
         << QStringList{u"sakusya=佐藤花子"_s, u"nitiji=2024/03/01"_s, u"hp=https://example.jp/"_s,
                        u"mail=hanako@example.jp"_s};
+    QTest::newRow("UTF-16, CR LF, the same shape")
+        << u"adopt-utf16le.txt"_s << u"画像縮小ツール"_s << QStringList{u"概要"_s, u"履歴"_s}
+        << QStringList{u"sakusya=佐藤花子"_s, u"mail=hanako@example.jp"_s};
     QTest::newRow("code page 932, ruled header, ＜＞ heading")
         << u"adopt-ruled.txt"_s << u"ファイル整理"_s << QStringList{u"インストール"_s}
         << QStringList{u"sakusya=鈴木一郎"_s, u"ver=2.1"_s};
