@@ -194,6 +194,12 @@ const std::vector<ScriptOption> &scriptOptions()
          u"new: 保存したテンプレート「名前」から始めます\n"
          u"（ウィザードの「テンプレートをロードする」と同じ）。"_s},
         {{u"force"_s}, {}, u"new: ファイルがすでにあっても置き換えます。"_s},
+        {{u"adopt"_s},
+         {},
+         u"TSUZURIの形でないRead Meも取り込みます: タイトル、\n"
+         u"見出し、事実として読んだ行を標準エラーに示し、\n"
+         u"ヘッダ（.md は事実のリスト）を書き足します。\n"
+         u"ほかの行はすべてそのまま残します。"_s},
         {{u"h"_s, u"help"_s}, {}, u"この説明を表示します。"_s},
     };
     return options;
@@ -272,6 +278,7 @@ struct Options
     bool dryRun = false;
     bool diff = false;
     bool lossy = false;
+    bool adopt = false; // take up read-mes not in the program's layout
     QStringList files;
 
     // The folder whose project files the facts of the read-me at @p path
@@ -401,6 +408,35 @@ private:
             output_.outBytes(bytes);
         else if (output_.out)
             output_.out(QString::fromUtf8(bytes));
+    }
+    // What taking up @p given read in it, one line each, for standard error.
+    QString adoptionReport(const QString &given, const ReadmeAdoption &adoption) const
+    {
+        QString text = u"取り込み: %1（%2に%3を書きます）\n"_s.arg(
+            shown(given), adoption.headerPlace,
+            adoption.headingsKeptAsWritten ? u"事実のリスト"_s : u"ヘッダ"_s);
+        for (const AdoptedLine &line : adoption.lines) {
+            QString kind;
+            switch (line.kind) {
+            case AdoptedLine::Kind::Title:
+                kind = u"タイトル"_s;
+                break;
+            case AdoptedLine::Kind::Heading:
+                kind = u"見出し「%1」"_s.arg(line.field);
+                break;
+            case AdoptedLine::Kind::Underline:
+                kind = u"見出しの下線"_s;
+                break;
+            case AdoptedLine::Kind::Fact:
+                kind = u"事実 %1"_s.arg(line.field);
+                break;
+            case AdoptedLine::Kind::Ruling:
+                kind = u"区切り線"_s;
+                break;
+            }
+            text += u"  %1行目 %2: %3\n"_s.arg(line.line).arg(kind, line.text);
+        }
+        return text;
     }
     // A reason, on standard error, after the command's name.
     void fail(const QString &text) const
@@ -555,6 +591,7 @@ int Command::parse(const QStringList &arguments, Options &options)
     options.dryRun = parser.isSet(dryRun);
     options.diff = parser.isSet(diff);
     options.lossy = parser.isSet(lossy);
+    options.adopt = parser.isSet(u"adopt"_s);
 
     const auto single = [&](const QString &option, QString &value) {
         const QStringList values = parser.values(option);
@@ -752,15 +789,28 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     const platform::PathRules rules = platform::PathRules::native();
     // One reading of the file serves the opening, the plan and the diff.
     platform::FileResult read;
+    ReadmeAdoption adoption;
     if (const ReadmeFormat *kind = readmeFormatOfFile(planned.path)) {
         const std::shared_ptr<const ReadmeReading> reading = readings_.reading(planned.path, *kind);
         read = reading->read;
         planned.before = reading->bytes;
+        adoption = reading->parsed.adoption;
     } else {
         read = platform::readWholeFile(planned.path, planned.before);
     }
     if (!read)
         return failFile(given, u"Read Meを読み込めませんでした: "_s + read.reason, ScriptUsage);
+
+    // A file the program did not write is rewritten only when asked: a
+    // script never changes a foreign file by surprise.
+    if (adoption.adopted && !options.adopt)
+        return failFile(
+            given,
+            u"このファイルは更新できません: %1（取り込むには --adopt を付けてください）"_s.arg(
+                adoption.notOwn),
+            ScriptCannotUpdate);
+    if (adoption.adopted)
+        out(adoptionReport(given, adoption));
 
     // The record, as the wizard has it once the file is opened into it.
     settei s = startupSettei(rules);

@@ -377,6 +377,7 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         existing.undecodable = content.undecodable();
         existing.undecodableReplaced = content.undecodableReplaced();
         existing.headingLike = content.headingLike();
+        existing.adoption = content.adoption();
         existing.staysUtf16 = content.utf16();
     } else {
         plan.standing_ = FinishPlan::Standing::OtherFile;

@@ -63,6 +63,10 @@ struct ExistingReadme
     /// headings all the same. An update keeps all their text after the new
     /// header, before the headings of the settings.
     QList<ReadmeLine> headingLike;
+    /// For a file not in this program's layout: how it is taken up (where
+    /// the header or list of facts goes, the lines read as headings and
+    /// facts, those the update replaces).
+    ReadmeAdoption adoption;
     /// The file is UTF-16 (Notepad's "Unicode"), which no Combo8 entry
     /// writes: an update keeps it UTF-16 whatever the chosen text format.
     bool staysUtf16 = false;

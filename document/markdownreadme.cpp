@@ -1,6 +1,7 @@
 // The Markdown read-me; see markdownreadme.h.
 #include "document/markdownreadme.h"
 
+#include "document/adoption.h"
 #include "document/gfm.h"
 #include "document/pagehtml.h"
 #include "document/readmelines.h"
@@ -868,6 +869,241 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc, ReadmeLayout
 
 namespace {
 
+// The text a reader shows for @p markdown, one line of inline content.
+QString shownInline(const QString &markdown)
+{
+    const GfmDocument doc(markdown.toUtf8());
+    cmark_node *block = doc.root() ? cmark_node_first_child(doc.root()) : nullptr;
+    if (!block || cmark_node_get_type(block) != CMARK_NODE_PARAGRAPH)
+        return markdown;
+    return shownText(block);
+}
+
+// A line of the file that states a fact (adoptedFact()), as it stands in a
+// paragraph or as a one-line item of a list: the item's mark and the
+// emphasis around a label do not count. The row, or -1.
+int markdownFact(QByteArrayView line, bool inList, QString &raw)
+{
+    QString text = QString::fromUtf8(line).trimmed();
+    if (inList) {
+        if (text.size() < 2 || !QStringView(u"-*+").contains(text.front()) || text[1] != u' ')
+            return -1;
+        text = text.sliced(2);
+    }
+    text.remove(u"**"_s);
+    text.remove(u"__"_s);
+    return adoptedFact(text, raw);
+}
+
+} // namespace
+
+bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownReadme &doc,
+                         ReadmeAdoption &adoption, ReadmeLayoutError *error)
+{
+    const auto refused = [error](const ReadmeLayoutError &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    MarkdownReadme read;
+    if (const Refusal refusal = takeByteOrderMark(bytes, read.bom))
+        return refused(*refusal);
+    const MarkdownLines lines(bytes);
+    // An empty file is taken up too: it becomes a title and the list.
+    if (lines.count() > 0) {
+        if (const Refusal refusal = checkUtf8(bytes, lines))
+            return refused(*refusal);
+    }
+    read.lineEnd = lines.lineEnd();
+    read.endsInLineEnd = lines.count() == 0 || lines.endsInLineEnd();
+    MarkdownBlocks blocks;
+    if (const Refusal refusal = readBlocks(bytes, lines, blocks))
+        return refused(*refusal);
+    read.tailNeedsEmptyLine = blocks.tailNeedsEmptyLine;
+    read.openBlockLine = blocks.openBlockLine;
+    const std::vector<cmark_node *> &top = blocks.top;
+
+    ReadmeAdoption taken;
+    taken.adopted = true;
+    taken.headingsKeptAsWritten = true;
+    // The title: the first level-1 heading where this program's reader takes
+    // one (after front matter and HTML alone), or the folder's name.
+    size_t titleBlock = 0;
+    size_t after = 0; // the first block after the title
+    int introFirst = 1;
+    const bool titled = !findTitle(top, lines, read, titleBlock);
+    if (titled) {
+        const int start = cmark_node_get_start_line(top[titleBlock]);
+        const int end = headingEndLine(top[titleBlock], lines);
+        for (int line = start; line <= end; ++line)
+            taken.lines.append(
+                {line, utf8Exactly(lines.at(line)), AdoptedLine::Kind::Title, u"title"_s});
+        introFirst = end + 1;
+        after = titleBlock + 1;
+    } else {
+        const int frontEnd = frontMatterEnd(lines);
+        read.beforeTitle = lines.between(1, frontEnd);
+        introFirst = frontEnd + 1;
+        while (after < top.size() && cmark_node_get_start_line(top[after]) <= frontEnd)
+            ++after;
+    }
+    std::vector<cmark_node *> headings;
+    size_t firstHeadingBlock = top.size();
+    for (size_t i = after; i < top.size(); ++i) {
+        if (isHeading(top[i], 2)) {
+            if (headings.empty())
+                firstHeadingBlock = i;
+            headings.push_back(top[i]);
+        }
+    }
+    const int firstSection =
+        headings.empty() ? lines.count() + 1 : cmark_node_get_start_line(headings.front());
+    const std::vector<cmark_node *> intro(top.begin() + qsizetype(after),
+                                          top.begin() + qsizetype(firstHeadingBlock));
+
+    // The facts the lines before the first section state, each taken once.
+    QStringList values(headerRowCount);
+    QStringList raw(headerRowCount);
+    std::vector<bool> factLine(size_t(lines.count()) + 2, false);
+    const auto take = [&](int line, bool inList) {
+        QString value;
+        const int row = markdownFact(lines.at(line), inList, value);
+        // The title is the heading's (or, without one, may be stated).
+        if (row < 0 || (row == 0 && titled) || !raw[row].isEmpty())
+            return;
+        raw[row] = value;
+        values[row] = shownInline(value);
+        factLine[size_t(line)] = true;
+        taken.lines.append(
+            {line, utf8Exactly(lines.at(line)), AdoptedLine::Kind::Fact, adoptedFieldName(row)});
+    };
+    bool listInIntro = false, headingInIntro = false;
+    for (cmark_node *block : intro) {
+        const int start = cmark_node_get_start_line(block);
+        const int end = std::min(std::max(start, cmark_node_get_end_line(block)), firstSection - 1);
+        switch (cmark_node_get_type(block)) {
+        case CMARK_NODE_PARAGRAPH:
+            for (int line = start; line <= end; ++line)
+                take(line, false);
+            break;
+        case CMARK_NODE_LIST:
+            listInIntro = true;
+            for (cmark_node *item = cmark_node_first_child(block); item;
+                 item = cmark_node_next(item)) {
+                const int itemLine = cmark_node_get_start_line(item);
+                cmark_node *paragraph = cmark_node_first_child(item);
+                if (paragraph && !cmark_node_next(paragraph) &&
+                    cmark_node_get_type(paragraph) == CMARK_NODE_PARAGRAPH &&
+                    cmark_node_get_end_line(paragraph) == itemLine &&
+                    cmark_node_get_list_type(block) == CMARK_BULLET_LIST)
+                    take(itemLine, true);
+            }
+            break;
+        case CMARK_NODE_HEADING:
+            headingInIntro = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!titled && !raw[0].isEmpty()) {
+        read.values.append(values[0]);
+    } else if (!titled) {
+        read.values.append(title);
+    }
+    if (!titled) {
+        QString line;
+        putHeading(line, "#", read.values.front());
+        line.chop(1);
+        read.valueLines.append(line.toUtf8());
+    }
+    // The nine entries as this program writes them, the value as the file
+    // wrote it.
+    const QStringList &labels = markdownLabels();
+    for (int row = 1; row < headerRowCount; ++row) {
+        read.values.append(values[row]);
+        QString entry;
+        if (raw[row].isEmpty() || raw[row] != values[row]) {
+            // A value with markup keeps it: the entry shows what the line showed.
+            entry = u"- "_s + labels[row - 1] + u':';
+            if (!raw[row].isEmpty())
+                entry += u' ' + raw[row];
+        } else {
+            putEntry(entry, labels[row - 1], values[row]);
+            entry.chop(1);
+        }
+        read.valueLines.append(entry.toUtf8());
+    }
+    // What stands between the title and the first section, but the facts.
+    // A fact that stood as a paragraph of its own leaves one of the empty
+    // lines around it, not both.
+    QList<QByteArray> kept;
+    for (int line = introFirst; line < firstSection; ++line) {
+        if (!factLine[size_t(line)]) {
+            kept.append(lines.at(line).toByteArray());
+        } else if (!kept.isEmpty() && isBlank(kept.last()) && line + 1 < firstSection &&
+                   lines.blank(line + 1) && !factLine[size_t(line + 1)]) {
+            ++line;
+        }
+    }
+    // A title added stands apart from what follows.
+    if (!titled && !kept.isEmpty() && !isBlank(kept.first()))
+        kept.prepend(QByteArray());
+    // The list goes after all that where this program's reader finds it
+    // there again and the page stays as it was: no list (a table of
+    // contents) it would join, no heading, no line outside a block (a link
+    // reference definition), no block left open. Elsewhere it goes right
+    // under the title.
+    const bool openInIntro = read.openBlockLine > 0 && read.openBlockLine < firstSection;
+    const bool afterIntro = !listInIntro && !headingInIntro && !openInIntro &&
+                            lineOutsideBlocks(intro, lines, introFirst, firstSection - 1) == 0;
+    if (afterIntro) {
+        read.beforeList = kept;
+        if (read.beforeList.isEmpty() || !isBlank(read.beforeList.last()))
+            read.beforeList.append(QByteArray());
+        read.afterList.append(QByteArray());
+        taken.headerPlace = u"タイトルとその下の行の後、最初の見出しの前"_s;
+    } else {
+        read.beforeList.append(QByteArray());
+        read.afterList.append(QByteArray());
+        qsizetype first = 0;
+        while (first < kept.size() && isBlank(kept[first]))
+            ++first;
+        // A list right after it would run on into the fact list's.
+        if (first < kept.size() && (kept[first].startsWith("- ") || kept[first].startsWith("* ") ||
+                                    kept[first].startsWith("+ "))) {
+            read.afterList.append("<!-- -->");
+            read.afterList.append(QByteArray());
+        }
+        read.afterList += kept.mid(first);
+        taken.headerPlace = u"タイトルのすぐ下"_s;
+    }
+    for (size_t i = 0; i < headings.size(); ++i) {
+        const int headingStart = cmark_node_get_start_line(headings[i]);
+        const int headingEnd = headingEndLine(headings[i], lines);
+        const int bodyEnd = i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1
+                                                    : lines.count();
+        ReadmeSection section;
+        section.heading = shownText(headings[i]);
+        section.body = lines.between(headingEnd + 1, bodyEnd);
+        section.line = headingStart;
+        for (int line = headingStart; line <= headingEnd; ++line)
+            taken.lines.append(
+                {line, utf8Exactly(lines.at(line)),
+                 line == headingStart ? AdoptedLine::Kind::Heading : AdoptedLine::Kind::Underline,
+                 section.heading});
+        read.sections.append(std::move(section));
+        read.headingLines.append(lines.between(headingStart, headingEnd).join('\n'));
+    }
+    std::sort(taken.lines.begin(), taken.lines.end(),
+              [](const AdoptedLine &a, const AdoptedLine &b) { return a.line < b.line; });
+    doc = std::move(read);
+    adoption = std::move(taken);
+    return true;
+}
+
+namespace {
+
 // @p out, written with LF line ends, with the line ends of @p old's file and
 // its ending: every LF in it ends a line, as neither a line read nor a value
 // composed holds one.
@@ -1015,6 +1251,8 @@ public:
     }
     QString decode(const QByteArray &bytes) const override { return utf8Text(bytes); }
     QByteArray fingerprint() const override { return fingerprint_; }
+    const ReadmeAdoption &adoption() const override { return adoption_; }
+    void setAdoption(ReadmeAdoption adoption) { adoption_ = std::move(adoption); }
     QStringList sectionText(const QString &heading) const override
     {
         QStringList text;
@@ -1060,6 +1298,7 @@ private:
     MarkdownReadme doc_;
     QByteArray fingerprint_;
     QString path_;
+    ReadmeAdoption adoption_; ///< how a file not in the layout was taken up
 };
 
 class MarkdownFormat final : public ReadmeFormat
@@ -1115,8 +1354,20 @@ protected:
                 path, u"TSUZURIで作ったMarkdownのRead Meの形ではありません（%1行目: %2）"_s
                           .arg(error.line)
                           .arg(error.reason));
-            parsed.updatable = parsed.opened;
-            return parsed;
+            // Not this program's layout: taken up when it reads as Markdown,
+            // the first update writing the list of facts into it.
+            ReadmeAdoption adoption;
+            ReadmeLayoutError why;
+            if (!adoptMarkdownReadme(bytes, QFileInfo(path).absoluteDir().dirName(), doc, adoption,
+                                     &why)) {
+                parsed.opened = platform::FileResult::failure(
+                    path,
+                    u"Markdownとして読めません（%1行目: %2）"_s.arg(why.line).arg(why.reason));
+                parsed.updatable = parsed.opened;
+                return parsed;
+            }
+            adoption.notOwn = parsed.opened.reason;
+            parsed.adoption = std::move(adoption);
         }
         parsed.opened = platform::FileResult::success(path);
         // Markdown has no ruling: a text read-me made from these settings
@@ -1136,8 +1387,10 @@ protected:
         // Read whole, the file gives its content even when it cannot take a
         // heading after its end: its author's lines can still be carried
         // into a text read-me, which has no block to close.
-        parsed.content =
+        auto content =
             std::make_shared<MarkdownContent>(std::move(doc), parsed.facts.fingerprint, path);
+        content->setAdoption(parsed.adoption);
+        parsed.content = std::move(content);
         return parsed;
     }
 };

@@ -100,6 +100,25 @@ struct MarkdownReadme
 bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
                          ReadmeLayoutError *error = nullptr);
 
+/// Takes up Markdown bytes that are not in this program's layout
+/// (parseMarkdownReadme() refused them), as the site reads them: the title
+/// from the first level-1 heading where parseMarkdownReadme() would take one
+/// (after front matter and HTML alone; its line kept as written), else
+/// @p title; the sections from the level-2 headings after it, each kept as
+/// written with the lines under it; the facts from the lines before the
+/// first section that state one (adoptedFact(), adoption.h: a paragraph's
+/// line or a one-line item of a bullet list), each taken once and taken out
+/// of where it stood. @p doc is then a read-me of the layout whose update
+/// writes the title (a new one when the file had none) and the list of
+/// facts: after everything between the title and the first level-2 heading
+/// where the reader finds the list there again and the page keeps its
+/// blocks (no list, heading or link reference definition there, no block
+/// left open), otherwise right under the title. Every other line is kept
+/// in its order. @p adoption lists the lines taken. Fails only for bytes
+/// that are not UTF-8 Markdown (UTF-16, bytes that are not UTF-8).
+bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownReadme &doc,
+                         ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr);
+
 /// What updating @p old for @p List2 does with the old sections List2 does
 /// not name; as for the text layout.
 ReadmeMergePlan planMarkdownUpdate(const MarkdownReadme &old, const QStringList &List2);

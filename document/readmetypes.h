@@ -129,6 +129,63 @@ struct CarriedText
     QList<ReadmeLine> undecodable;
 };
 
+/// One line of a read-me not in this program's layout that taking it up
+/// read as part of the layout (ReadmeAdoption).
+struct AdoptedLine
+{
+    enum class Kind {
+        Title,     ///< the title (a level-1 heading); the line stays as written
+        Heading,   ///< a section's heading
+        Underline, ///< the line under a heading that made it one; becomes part of it
+        Fact,      ///< a fact of the header; the update writes it in the header
+        Ruling,    ///< a ruling around the facts, replaced by the header's own
+    };
+    int line = 0; ///< from 1
+    QString text; ///< the line as the file holds it, decoded
+    Kind kind = Kind::Fact;
+    /// For a fact or the title, the name of its field in the record
+    /// (setteiFields()); for a heading, the heading as List2 takes it.
+    QString field;
+    bool operator==(const AdoptedLine &o) const
+    {
+        return line == o.line && text == o.text && kind == o.kind && field == o.field;
+    }
+};
+
+/// How a read-me that is not in this program's layout was taken up: the
+/// file is read as a read-me of its format all the same (ParsedReadme), and
+/// its first update writes the layout around the author's lines.
+struct ReadmeAdoption
+{
+    /// The file was taken up rather than read as this program's own.
+    bool adopted = false;
+    /// Why it is not this program's own (the message a reading that does
+    /// not take files up gives), naming the line.
+    QString notOwn;
+    /// Every line read as the title, a heading, a fact or a ruling, in line
+    /// order.
+    QList<AdoptedLine> lines;
+    /// Where the first update writes the header (the text layout) or the
+    /// list of facts (Markdown), for the user.
+    QString headerPlace;
+    /// The lines the first update replaces (facts and rulings; in the text
+    /// layout also the headings, which it writes in the header's brackets).
+    QList<AdoptedLine> replaced() const
+    {
+        QList<AdoptedLine> out;
+        for (const AdoptedLine &l : lines) {
+            const bool heading =
+                l.kind == AdoptedLine::Kind::Heading || l.kind == AdoptedLine::Kind::Underline;
+            if (l.kind != AdoptedLine::Kind::Title && !(heading && headingsKeptAsWritten))
+                out.append(l);
+        }
+        return out;
+    }
+    /// Whether the headings stay as the file writes them (Markdown) or are
+    /// written again in the header's brackets (the text layout).
+    bool headingsKeptAsWritten = false;
+};
+
 /// A read-me file read back by its format, ready to be updated.
 class ReadmeContent
 {
@@ -184,6 +241,13 @@ public:
     }
     /// The author's text, for a fresh read-me of another format.
     virtual CarriedText carried() const = 0;
+    /// For a file not in this program's layout, how it was taken up (what
+    /// the question shows); not adopted for a file of its own.
+    virtual const ReadmeAdoption &adoption() const
+    {
+        static const ReadmeAdoption none;
+        return none;
+    }
 };
 
 /// What opening a read-me sets in the record, as its format found it in the
@@ -229,6 +293,10 @@ struct ParsedReadme
     /// there whenever it opened, even when it cannot be updated, so that its
     /// author's text can still be carried into a read-me of another format.
     std::shared_ptr<const ReadmeContent> content;
+    /// Set when the file is not in this program's layout and was taken up:
+    /// the lines read as its title, headings and facts. The command line
+    /// refuses such a file unless told to take it up.
+    ReadmeAdoption adoption;
 };
 
 /// How many times a format has parsed a read-me's bytes (ReadmeFormat::parse())

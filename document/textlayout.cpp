@@ -2,6 +2,7 @@
 // textlayout.h.
 #include "document/textlayout.h"
 
+#include "document/adoption.h"
 #include "document/readmelines.h"
 #include "document/sectionmerge.h"
 #include "document/textbuffer.h"
@@ -748,6 +749,170 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
         }
     }
     doc = std::move(read);
+    return true;
+}
+
+namespace {
+
+// A line of three or more of one mark that is no letter or digit: the rules
+// that frame a hand-written header ("=====", "*****", "━━━━").
+bool isFrameRule(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    if (text.size() < 3 || text.front().isLetterOrNumber())
+        return false;
+    for (const QChar c : text) {
+        if (c != text.front())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool adoptReadme(QByteArrayView bytes, const QString &title, ReadmeDocument &doc,
+                 ReadmeAdoption &adoption, ReadmeLayoutError *error)
+{
+    const auto fail = [error](int line, const QString &reason) {
+        if (error)
+            *error = {line, reason, true};
+        return false;
+    };
+    if (byteOrderMarkOf(bytes) == ByteOrderMark::Utf32)
+        return fail(1, u"文字コードを読み取れません（UTF-32のファイルは読めません）"_s);
+    ReadmeDocument read;
+    read.fromFile = true;
+    read.encoding = detectReadmeEncoding(bytes);
+    const Codec codec(read.encoding);
+    bytes = bytes.sliced(codec.bom().size());
+    const SplitLines split = codec.split(bytes);
+    const std::vector<QByteArrayView> &lines = split.lines;
+    read.lineEnd = split.lineEnd;
+    if (bytes.size() % codec.unit() != 0)
+        return fail(
+            int(lines.size()),
+            u"文字コードを読み取れません（UTF-16のファイルが1バイト欠けて終わっています）"_s);
+    size_t end = lines.size();
+    read.ending =
+        split.endsInLineEnd ? ReadmeDocument::Ending::LineEnd : ReadmeDocument::Ending::None;
+    if (end > 0 && lines[end - 1].isEmpty()) {
+        --end;
+        read.ending = ReadmeDocument::Ending::EmptyLine;
+    }
+    // Every line read as text first: a line that does not read stops it,
+    // since what it says could not be told.
+    std::vector<QString> text(end);
+    for (size_t i = 0; i < end; ++i) {
+        if (const QString foreign = foreignTitleEncoding(lines[i]); !foreign.isEmpty())
+            return fail(int(i) + 1,
+                        u"文字コードを読み取れません（%1のファイルは読めません。"
+                        u"シフトJIS、UTF-8、UTF-16で保存し直してください）"_s.arg(foreign));
+        if (const QString trouble = encodingTrouble(codec, lines[i]); !trouble.isEmpty())
+            return fail(int(i) + 1, trouble);
+        text[i] = codec.decode(lines[i]);
+    }
+
+    enum class Role { Body, Fact, Ruling, Heading, Underline };
+    std::vector<Role> role(end, Role::Body);
+    std::vector<QString> heading(end);
+    QStringList values(headerRowCount);
+    std::vector<bool> stated(headerRowCount, false);
+    std::optional<QString> combo5;
+    int firstFact = -1, lastFact = -1;
+    bool headed = false;
+    const auto blank = [&](size_t i) { return text[i].trimmed().isEmpty(); };
+    for (size_t i = 0; i < end; ++i) {
+        if (!headed) {
+            QString value;
+            const int row = adoptedFact(text[i], value);
+            if (row >= 0 && !stated[size_t(row)]) {
+                stated[size_t(row)] = true;
+                values[row] = value;
+                role[i] = Role::Fact;
+                if (firstFact < 0)
+                    firstFact = int(i);
+                lastFact = int(i);
+                continue;
+            }
+        }
+        QString brackets;
+        if (const std::optional<QString> h = adoptedTextHeading(text[i], &brackets)) {
+            role[i] = Role::Heading;
+            heading[i] = *h;
+            headed = true;
+            if (!combo5 && !brackets.isEmpty())
+                combo5 = brackets;
+            continue;
+        }
+        if (i + 1 < end && !blank(i) && !isAdoptedRule(text[i]) && isAdoptedRule(text[i + 1]) &&
+            (i == 0 || blank(i - 1)) && text[i].trimmed().size() <= 40) {
+            role[i] = Role::Heading;
+            heading[i] = text[i].trimmed();
+            role[i + 1] = Role::Underline;
+            headed = true;
+            ++i;
+        }
+    }
+    // A header framed by rules: the rules go with the facts when only facts
+    // and empty lines stand between them.
+    if (firstFact >= 0) {
+        bool onlyFacts = true;
+        for (int i = firstFact; i <= lastFact; ++i)
+            onlyFacts = onlyFacts && (role[size_t(i)] == Role::Fact || blank(size_t(i)));
+        int above = firstFact - 1, below = lastFact + 1;
+        while (above >= 0 && blank(size_t(above)))
+            --above;
+        while (below < int(end) && blank(size_t(below)))
+            ++below;
+        if (onlyFacts && above >= 0 && below < int(end) && role[size_t(above)] == Role::Body &&
+            role[size_t(below)] == Role::Body && isFrameRule(text[size_t(above)]) &&
+            isFrameRule(text[size_t(below)])) {
+            role[size_t(above)] = Role::Ruling;
+            role[size_t(below)] = Role::Ruling;
+        }
+    }
+    if (values[0].isEmpty())
+        values[0] = title;
+
+    read.combo5 = combo5 ? *combo5 : choiceList(5).at(0);
+    read.ruling = rulingOf(choiceList(6).at(0));
+    read.rulingBytes = codec.encode(read.ruling, nullptr);
+    read.values = values;
+    for (const QString &value : std::as_const(values))
+        read.valueBytes.append(codec.encode(value, nullptr));
+    ReadmeAdoption taken;
+    taken.adopted = true;
+    taken.headingsKeptAsWritten = false;
+    taken.headerPlace = u"ファイルの先頭（ヘッダの後に、見出しの前の行をそのまま残します）"_s;
+    for (size_t i = 0; i < end; ++i) {
+        const int number = int(i) + 1;
+        switch (role[i]) {
+        case Role::Body:
+            if (read.sections.isEmpty())
+                read.preamble.append(lines[i].toByteArray());
+            else
+                read.sections.last().body.append(lines[i].toByteArray());
+            break;
+        case Role::Heading:
+            read.sections.append({heading[i], {}, codec.encode(heading[i], nullptr), number});
+            taken.lines.append({number, text[i], AdoptedLine::Kind::Heading, heading[i]});
+            break;
+        case Role::Underline:
+            taken.lines.append({number, text[i], AdoptedLine::Kind::Underline, heading[i - 1]});
+            break;
+        case Role::Ruling:
+            taken.lines.append({number, text[i], AdoptedLine::Kind::Ruling, QString()});
+            break;
+        case Role::Fact: {
+            QString value;
+            const int row = adoptedFact(text[i], value);
+            taken.lines.append({number, text[i], AdoptedLine::Kind::Fact, adoptedFieldName(row)});
+            break;
+        }
+        }
+    }
+    doc = std::move(read);
+    adoption = std::move(taken);
     return true;
 }
 

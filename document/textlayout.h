@@ -167,6 +167,25 @@ struct ReadmeDocument
 /// heading. Any byte sequence ends in a result.
 bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *error = nullptr);
 
+/// Takes up read-me bytes that are not in the layout (parseReadme() refused
+/// them): the lines before the first heading that state a fact
+/// (adoptedFact(), adoption.h) give the header values, each taken once, and
+/// a ruling right around them goes with them; a line in brackets or after a
+/// mark (adoptedTextHeading()), or a line after an empty one and underlined
+/// by a rule (isAdoptedRule()), starts a section. Every other line is kept as
+/// the file holds it, in its order: before the first heading in the
+/// preamble, otherwise in its section. The title is @p title where the file
+/// states none; Combo5 is the brackets of the first heading when they are
+/// one of its pairs, else its first choice. @p doc is then a document of the
+/// layout that an update writes in full (the header at the top, the
+/// headings in Combo5's brackets), with the file's encoding, line end and
+/// ending; @p adoption lists the lines taken. Fails, leaving both as they
+/// were, only for bytes that cannot be read as text: UTF-32, a UTF-16 file
+/// cut in half a unit, NUL bytes without a byte-order mark, code page 932
+/// bytes that do not decode, EUC-JP or ISO-2022-JP.
+bool adoptReadme(QByteArrayView bytes, const QString &title, ReadmeDocument &doc,
+                 ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr);
+
 /// What updating @p old for the headings @p List2 does with the old sections
 /// that List2 does not name (each old section serves at most one List2 entry,
 /// repeated headings in order).

@@ -88,6 +88,8 @@ public:
         return lines;
     }
     QList<ReadmeLine> headingLike() const override { return doc_.headingLike; }
+    const ReadmeAdoption &adoption() const override { return adoption_; }
+    void setAdoption(ReadmeAdoption adoption) { adoption_ = std::move(adoption); }
     bool utf16() const override
     {
         return doc_.encoding == ReadmeEncoding::Utf16LE || doc_.encoding == ReadmeEncoding::Utf16BE;
@@ -153,7 +155,8 @@ private:
     // over into this encoding.
     QList<ReadmeLine> undecoded_;
     QByteArray fingerprint_;
-    QString path_; ///< the file read, to tell whether it is the one opened
+    QString path_;            ///< the file read, to tell whether it is the one opened
+    ReadmeAdoption adoption_; ///< how a file not in the layout was taken up
 };
 
 class TextFormat final : public ReadmeFormat
@@ -228,9 +231,11 @@ public:
         QStringList lost;
         QList<ReadmeLine> undecoded;
         convert(doc, lost, undecoded);
-        return std::make_shared<TextContent>(std::move(doc), read->fileFormat(), std::move(lost),
-                                             std::move(undecoded), read->fingerprint(),
-                                             read->path());
+        auto copy =
+            std::make_shared<TextContent>(std::move(doc), read->fileFormat(), std::move(lost),
+                                          std::move(undecoded), read->fingerprint(), read->path());
+        copy->setAdoption(read->adoption());
+        return copy;
     }
 
 protected:
@@ -239,16 +244,34 @@ protected:
         ParsedReadme parsed;
         ReadmeDocument doc;
         parsed.opened = parseReadmeFile(path, bytes, doc);
+        if (!parsed.opened) {
+            // Not this program's layout: taken up when its lines read as
+            // text, the layout's header and headings written by the first
+            // update around them.
+            ReadmeAdoption adoption;
+            if (!adoptReadme(bytes, QFileInfo(path).absoluteDir().dirName(), doc, adoption)) {
+                parsed.updatable = parsed.opened;
+                return parsed;
+            }
+            adoption.notOwn = parsed.opened.reason;
+            parsed.adoption = std::move(adoption);
+            parsed.opened = platform::FileResult::success(path);
+        }
         parsed.updatable = parsed.opened;
-        if (!parsed.opened)
-            return parsed;
         parsed.facts = textReadmeFacts(doc, path, extension(), bytes);
+        if (parsed.adoption.adopted) {
+            // The ruling is the one Combo6 draws: the file had none of its own.
+            parsed.facts.ruling.reset();
+            parsed.facts.combo6.reset();
+        }
         // The encoding decides which of the two text formats the file is.
         const QString was = formatOf(doc.encoding);
         parsed.facts.combo8 = was;
-        parsed.content =
+        auto content =
             std::make_shared<TextContent>(std::move(doc), was, QStringList(), QList<ReadmeLine>(),
                                           parsed.facts.fingerprint, path);
+        content->setAdoption(parsed.adoption);
+        parsed.content = std::move(content);
         return parsed;
     }
 

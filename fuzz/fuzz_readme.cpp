@@ -5,6 +5,7 @@
 // settings updates to exactly what Finish writes.
 #include "document/gfm.h"
 #include "document/markdownreadme.h"
+#include "document/sectionmerge.h"
 #include "document/textlayout.h"
 #include "document/textreadme.h"
 #include "fuzzcheck.h"
@@ -542,10 +543,55 @@ void checkMarkdown(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Any bytes taken up in either format (where they read as its text): the
+// first update reads back as the program's own with the facts taken, and
+// updating that changes nothing.
+void checkAdoption(QByteArrayView bytes)
+{
+    const auto record = [](const QStringList &values, const QList<ReadmeSection> &sections) {
+        settei s = startupSettei(platform::PathRules::posix(u"/home/user"_s));
+        for (size_t i = 0; i < headerRows().size(); ++i)
+            s.*headerRows()[i].field = values.at(qsizetype(i));
+        s.List2 = sectionHeadings(sections);
+        return s;
+    };
+    ReadmeDocument text;
+    ReadmeAdoption taken;
+    if (adoptReadme(bytes, u"proj"_s, text, taken)) {
+        settei s = record(text.values, text.sections);
+        s.Combo5 = text.combo5;
+        const QByteArray first = updateReadme(text, s);
+        ReadmeDocument own;
+        FUZZ_CHECK(parseReadme(first, own), "a text read-me taken up reads as the program's own");
+        FUZZ_CHECK(own.values == text.values, "a text read-me taken up keeps the facts taken");
+        settei again = record(own.values, own.sections);
+        again.Combo5 = own.combo5;
+        FUZZ_CHECK(updateReadme(own, again) == first,
+                   "a text read-me taken up is not changed by a second update");
+    }
+    MarkdownReadme markdown;
+    if (adoptMarkdownReadme(bytes, u"proj"_s, markdown, taken) && markdown.openBlockLine == 0) {
+        const QByteArray first =
+            updateMarkdownReadme(markdown, record(markdown.values, markdown.sections));
+        MarkdownReadme own;
+        FUZZ_CHECK(parseMarkdownReadme(first, own),
+                   "a Markdown read-me taken up reads as the program's own");
+        FUZZ_CHECK(own.values == markdown.values,
+                   "a Markdown read-me taken up keeps the facts taken");
+        FUZZ_CHECK(updateMarkdownReadme(own, record(own.values, own.sections)) == first,
+                   "a Markdown read-me taken up is not changed by a second update");
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     checkTextLayout(bytes);
     checkMarkdown(bytes);
+    checkAdoption(bytes);
     return 0;
 }

@@ -9,6 +9,7 @@ tsuzuri_add_test(tst_userfolder SOURCES tst_userfolder.cpp
 tsuzuri_add_test(tst_textlayout SOURCES tst_textlayout.cpp LIBS tsuzuri_document tsuzuri_test_files)
 # The read-me formats: Markdown checked by cmark-gfm, and the three formats
 # through Finish and opening.
+tsuzuri_add_test(tst_adopt SOURCES tst_adopt.cpp LIBS tsuzuri_document tsuzuri_test_files)
 tsuzuri_add_test(tst_markdown SOURCES tst_markdown.cpp LIBS tsuzuri_document tsuzuri::cmark tsuzuri_test_files)
 # The page view's HTML: what raw HTML keeps, and the site's look (Qt Gui
 # reads the page back as Qt's rich text draws it).

@@ -4,6 +4,8 @@
 
 #include "tst_form1_support.h"
 
+#include "document/finishplan.h"
+#include "document/readmeformat.h"
 #include "document/textlayout.h"
 #include "fixtures.h"
 #include "platform/cp932.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -47,6 +50,8 @@ private slots:
     void shouldAskBeforeReplacingAReadme();
     void shouldWriteNothingOverAReadmeSavedMeanwhile_data();
     void shouldWriteNothingOverAReadmeSavedMeanwhile();
+    void shouldTakeUpAReadmeItDidNotWrite_data();
+    void shouldTakeUpAReadmeItDidNotWrite();
 
 private:
     void fillWorkedExample();
@@ -370,7 +375,8 @@ void TestFinish::shouldAskBeforeReplacingAReadme_data()
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QString>("answer"); // a button's text, or "Escape"
     const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
-    const QByteArray foreign = "memo\r\n";
+    // A file that does not read as text: not one to take up either.
+    const QByteArray foreign = "memo\x81\r\n";
     for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s, u"更新する"_s})
         QTest::newRow(qPrintable(u"filled read-me, "_s + answer)) << filled << answer;
     for (const QString &answer : {u"戻る"_s, u"Escape"_s, u"上書きする"_s})
@@ -512,6 +518,61 @@ void TestFinish::shouldWriteNothingOverAReadmeSavedMeanwhile()
     QCOMPARE(examples::entriesUnder(out.path()), QStringList{u"Read Me.txt"_s});
     QVERIFY(QDir(wizard_->programDir.path()).isEmpty());
     QVERIFY(wizard_->form1->isVisible());
+}
+
+void TestFinish::shouldTakeUpAReadmeItDidNotWrite_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fact"); // a line the question lists as taken
+    QTest::newRow("GitHub README.md")
+        << u"adopt-github.md"_s << u"README.md"_s << u"10行目: Version 1.2.3"_s;
+    QTest::newRow("code page 932 Read Me.txt")
+        << u"adopt-sjis-brackets.txt"_s << u"Read Me.txt"_s << u"2行目: 【作　者】　山田太郎"_s;
+}
+
+// A read-me the program did not write opens into the wizard; the page says
+// it was taken up, 完了's question says what 更新する adds and lists the
+// lines it replaces, and 更新する writes the plan's update, which reopens as
+// the program's own.
+void TestFinish::shouldTakeUpAReadmeItDidNotWrite()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QString, fact);
+    QTemporaryDir out;
+    const QString path = out.path() + u'/' + name;
+    const QByteArray old = examples::fixture(fixture);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    QVERIFY(examples::makeOld(path));
+    QVERIFY(wizard_->form1->loadReadme(path));
+    auto *said = wizard_->child<QLabel>(u"Label35"_s);
+    QVERIFY2(said->text().startsWith(u"取込済: "_s), qPrintable(said->text()));
+    QVERIFY2(said->toolTip().contains(u"取り込みます"_s), qPrintable(said->toolTip()));
+    const settei opened = wizard_->form1->gather();
+    QCOMPARE(opened.List2, readmeFormatOfFile(path)->parse(path, old).facts.headings);
+    const QByteArray expected = planFinish(opened, platform::PathRules::native()).update().bytes;
+    goToLastPage();
+
+    QString question;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        question = box->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == u"更新する"_s)
+                b->click();
+    });
+    wizard_->click(u"Command1"_s);
+    QVERIFY2(question.contains(u"取り込みます"_s), qPrintable(question));
+    QVERIFY2(question.contains(fact), qPrintable(question));
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(readFile(path), expected);
+    const ParsedReadme again = readmeFormatOfFile(path)->parse(path, expected);
+    QVERIFY(again.opened);
+    QVERIFY(!again.adoption.adopted);
 }
 
 QTEST_MAIN(TestFinish)

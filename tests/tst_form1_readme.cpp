@@ -405,10 +405,13 @@ void TestOpenReadme::shouldRefuseAForeignFileAndChangeNothing_data()
     QTest::addColumn<QString>("line");
     QByteArray cut = examples::fixture(u"readme-example.txt"_s);
     cut.truncate(cut.indexOf("\r\n", cut.indexOf("\r\n") + 2) + 2); // ruling and one row
+    // A read-me not in the layout is taken up when it reads as text
+    // (tst_adopt); these do not.
+    cut += "\x81\r\n";
     for (auto [name, way] : {std::pair{"button", Way::Button}, std::pair{"drop", Way::Drop},
                              std::pair{"argument", Way::Argument}}) {
         QTest::newRow(qPrintable(name + u", plain notes"_s))
-            << way << QByteArray("my notes\r\nabout things\r\n") << u"2行目"_s;
+            << way << QByteArray("my notes\r\nabout things\x81\r\n") << u"2行目"_s;
         QTest::newRow(qPrintable(name + u", cut short"_s)) << way << cut << u"3行目"_s;
     }
 }

@@ -384,7 +384,15 @@ void TestFormats::shouldRefuseWhatNoFormatTakes()
     writeFile(txt, workedExample(kMarkdown)); // Markdown, named .txt
 
     const settei before = startupSettei(rules_);
-    for (const QString &path : {doc, md, txt}) {
+    // A read-me in the other format's layout is taken up as one not in this
+    // format's (tst_adopt); only an extension no format has is refused.
+    for (const QString &path : {md, txt}) {
+        const ParsedReadme parsed = readmeFormatOfFile(path)->parse(path, examples::readAll(path));
+        QVERIFY(parsed.opened);
+        QVERIFY(parsed.adoption.adopted);
+        QVERIFY2(parsed.adoption.notOwn.contains(u"行目"_s), qPrintable(parsed.adoption.notOwn));
+    }
+    for (const QString &path : {doc}) {
         settei record = before;
         const platform::FileResult result = openReadmeByExtension(path, rules_, record);
         QVERIFY(!result);
@@ -495,7 +503,8 @@ void TestFormats::shouldOfferOnlyReplacingAFileNotInTheLayout()
     settei s = examples::readme();
     s.Combo8 = kMarkdown;
     s.hozonsaki = work_->path() + u'/';
-    const QByteArray notOurs = "# Project\n\nSome text.\n\n## Usage\n";
+    // Not UTF-8 on line 3: neither this layout nor one to take up.
+    const QByteArray notOurs = "# Project\n\nSome \xFF text.\n\n## Usage\n";
     writeFile(readmePath(s), notOurs);
     Finish finish;
     finish.answer = ExistingAnswer::Update;

@@ -1307,7 +1307,8 @@ void TestKanryou::shouldAskBeforeReplacingAFile_data()
     QTest::addColumn<bool>("updatable");
     QTest::addColumn<Status>("status");
     const QByteArray filled = examples::fixture(u"readme-filled.txt"_s);
-    const QByteArray foreign = "my own notes\r\nnot made by TSUZURI\r\n";
+    // Bytes that do not read as text: not a read-me to take up either.
+    const QByteArray foreign = "my own notes\r\nnot made by TSUZURI\x81\r\n";
     using A = ExistingAnswer;
     QTest::newRow("filled read-me, back") << filled << A::Back << true << Status::GoneBack;
     QTest::newRow("filled read-me, replace") << filled << A::Replace << true << Status::Ended;
@@ -1951,7 +1952,7 @@ void TestKanryou::shouldPlanWhatStandsAtThePathWithoutWriting_data()
         << u"@/"_s << u"READ ME.TXT"_s << filled << false << int(Standing::Readme)
         << u"@/READ ME.TXT"_s << QStringList();
     QTest::newRow("not a read-me")
-        << u"@/"_s << u"Read Me.txt"_s << QByteArray("notes\r\n") << false
+        << u"@/"_s << u"Read Me.txt"_s << QByteArray("notes\x81\r\n") << false
         << int(Standing::OtherFile) << u"@/Read Me.txt"_s << QStringList();
     QTest::newRow("the opened read-me gone")
         << u"@/"_s << QString() << QByteArray() << true << int(Standing::OpenedIsGone)

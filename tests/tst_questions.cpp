@@ -348,6 +348,38 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows_data()
     QTest::newRow("a UTF-16 file stays UTF-16")
         << utf16 << exists + choices + u"\nこのファイルはUTF-16のまま更新します。\n"_s + ask;
 
+    // A read-me not in the layout: taken up, where the header goes and the
+    // lines replaced (for Markdown the facts only; its title and headings
+    // stay as written).
+    ExistingReadme takenText = plain;
+    takenText.adoption.adopted = true;
+    takenText.adoption.headerPlace = u"ファイルの先頭"_s;
+    takenText.adoption.lines = {{1, u"【作者】山田"_s, AdoptedLine::Kind::Fact, u"sakusya"_s},
+                                {3, u"■ 概要"_s, AdoptedLine::Kind::Heading, u"概要"_s}};
+    QTest::newRow("a text read-me taken up")
+        << takenText
+        << exists + choices +
+               u"\nこのファイルはTSUZURIの形ではないので、取り込みます。更新するとファイルの先頭に"
+               u"ヘッダを書き足し、ほかの行はすべてそのまま残します。\n"
+               u"次の行は見出しと事実として読み、ヘッダと見出しの形に書き直します:\n"
+               u"　1行目: 【作者】山田\n"
+               u"　3行目: ■ 概要\n"_s +
+               ask;
+    ExistingReadme takenMarkdown = takenText;
+    takenMarkdown.adoption.headingsKeptAsWritten = true;
+    takenMarkdown.adoption.headerPlace = u"タイトルのすぐ下"_s;
+    takenMarkdown.adoption.lines = {{1, u"# Tool"_s, AdoptedLine::Kind::Title, u"title"_s},
+                                    {3, u"v1.2"_s, AdoptedLine::Kind::Fact, u"ver"_s},
+                                    {5, u"## Usage"_s, AdoptedLine::Kind::Heading, u"Usage"_s}};
+    QTest::newRow("a Markdown read-me taken up")
+        << takenMarkdown
+        << exists + choices +
+               u"\nこのファイルはTSUZURIの形ではないので、取り込みます。更新するとタイトルの"
+               u"すぐ下に事実のリストを書き足し、ほかの行はすべてそのまま残します。\n"
+               u"次の行は事実として読み、リストに移します:\n"
+               u"　3行目: v1.2\n"_s +
+               ask;
+
     ExistingReadme noHeading = plain;
     for (int line = 13; line < 25; ++line)
         noHeading.headingLike.append({line, u"【見出し】"_s});

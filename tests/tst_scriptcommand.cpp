@@ -4,6 +4,7 @@
 // settings.
 #include "app/scriptcommand.h"
 #include "app/scriptreport.h"
+#include "document/finishplan.h"
 #include "document/gfm.h"
 #include "document/kanryou.h"
 #include "document/readmeformat.h"
@@ -288,6 +289,8 @@ private slots:
     void dryRunAndCheckLeaveFilesAlone_data();
     void dryRunAndCheckLeaveFilesAlone();
     void secondUpdateChangesNothing();
+    void adoptsWhenTold_data();
+    void adoptsWhenTold();
     void severalFilesWriteAllOrNone_data();
     void severalFilesWriteAllOrNone();
     void severalFilesWriteAllOrNoneToTheLastStep_data();
@@ -421,6 +424,15 @@ void TestScriptCommand::refusesWithItsStatus_data()
         << u"readme-eucjp.txt"_s << QStringList{u"update"_s, u"--version"_s, u"2"_s} << 3
         << u"^tsuzuri update: readme-eucjp.txt: このファイルは更新できません: .*EUC-JP.*2行目"_s
         << false;
+    // A read-me TSUZURI did not write: refused unless taken up by --adopt.
+    for (const QString &file : {u"adopt-github.md"_s, u"adopt-sjis-brackets.txt"_s}) {
+        for (const QString &command : {u"update"_s, u"check"_s})
+            QTest::newRow(qPrintable(u"not TSUZURI's, without --adopt: "_s + command + u' ' + file))
+                << file << QStringList{command, u"--version"_s, u"2"_s} << 3
+                << u"^tsuzuri %1: %2: このファイルは更新できません: TSUZURIで作った.*行目.*--adopt"_s
+                       .arg(command, QRegularExpression::escape(file))
+                << false;
+    }
     QTest::newRow("not a read-me")
         << u"ChangeLog"_s << QStringList{u"update"_s, u"--version"_s, u"2"_s} << 3
         << u"^tsuzuri update: ChangeLog: このファイルは更新できません: "_s << false;
@@ -673,6 +685,58 @@ void TestScriptCommand::secondUpdateChangesNothing()
     QCOMPARE(readBytes(dir.filePath(u"readme-filled.md"_s)), markdown);
     QCOMPARE(modified(dir.filePath(u"readme-filled.txt"_s)),
              QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC));
+}
+
+void TestScriptCommand::adoptsWhenTold_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("listed"); // a line standard error must hold
+    QTest::newRow("Markdown") << u"adopt-github.md"_s << u"  10行目 事実 ver: Version 1.2.3\n"_s;
+    QTest::newRow("setext, CR LF")
+        << u"adopt-setext-crlf.md"_s << u"  8行目 見出し「Usage」: Usage\n"_s;
+    QTest::newRow("code page 932")
+        << u"adopt-sjis-brackets.txt"_s << u"  7行目 見出し「はじめに」: 【はじめに】\n"_s;
+    QTest::newRow("ruled header") << u"adopt-ruled.txt"_s << u"  1行目 区切り線: "_s;
+    QTest::newRow("underlined") << u"adopt-underlined.txt"_s << u"  4行目 見出しの下線: ----\n"_s;
+}
+
+void TestScriptCommand::adoptsWhenTold()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, listed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(source);
+    QVERIFY(QFile::copy(fixture(source), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    setOldTimes(path);
+    const QByteArray before = readBytes(path);
+
+    // check --adopt: what would change, nothing written.
+    const Run check = runProgram({u"check"_s, u"--adopt"_s, source}, dir.path());
+    QCOMPARE(check.status, 1);
+    QVERIFY2(check.err.contains(u"取り込み: "_s + source), qPrintable(check.err));
+    QVERIFY2(check.err.contains(listed), qPrintable(check.err));
+    QCOMPARE(readBytes(path), before);
+
+    // update --adopt writes what the wizard's Finish would write.
+    settei s = startupSettei(platform::PathRules::native());
+    QVERIFY(openReadmeByExtension(path, platform::PathRules::native(), s));
+    s.ver = u"3.0"_s;
+    const QByteArray expected = planFinish(s, platform::PathRules::native()).update().bytes;
+    const Run update =
+        runProgram({u"update"_s, u"--adopt"_s, source, u"--version"_s, u"3.0"_s}, dir.path());
+    QCOMPARE(update.status, 0);
+    QVERIFY2(update.err.contains(listed), qPrintable(update.err));
+    QVERIFY2(update.err.contains(u"更新しました: "_s + source), qPrintable(update.err));
+    QCOMPARE(readBytes(path), expected);
+
+    // From then on the file is TSUZURI's own: no --adopt needed, nothing
+    // listed, nothing changed.
+    setOldTimes(path);
+    const Run again = runProgram({u"update"_s, source, u"--version"_s, u"3.0"_s}, dir.path());
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.err, u"変更はありません: %1\n"_s.arg(source));
+    QCOMPARE(readBytes(path), expected);
 }
 
 void TestScriptCommand::severalFilesWriteAllOrNone_data()

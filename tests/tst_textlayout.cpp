@@ -824,8 +824,10 @@ void TestTextLayout::shouldOpenOnlyTextFilesAndLeaveTheRecordOnFailure_data()
     const QByteArray example = examples::fixture(u"readme-example.txt"_s);
     QTest::newRow("not named .txt") << u"Read Me.doc"_s << example << u".txt"_s;
     QTest::newRow("a folder") << u"Read Me.txt"_s << QByteArray() << u"通常のファイル"_s;
-    QTest::newRow("another layout")
-        << u"notes.txt"_s << QByteArray("notes\r\nmore\r\n") << u"2行目"_s;
+    // Another layout is taken up when it reads as text (tst_adopt); bytes that
+    // do not are refused.
+    QTest::newRow("another layout that does not read as text")
+        << u"notes.txt"_s << QByteArray("notes\r\nmore\x81\r\n") << u"2行目"_s;
     QTest::newRow("upper-case extension") << u"README.TXT"_s << example << QString();
 }
 

@@ -176,7 +176,12 @@ platform::FileResult Form1::loadReadme(const QString &path)
     if (result) {
         opened_ = s.opened;
         fill(s, Filling::Readme);
-        welcome_->showOpened(path);
+        // A file not in the layout was taken up: the page says so and what
+        // 更新する will add.
+        const ReadmeFormat *format = readmeFormatOfFile(path);
+        const ReadmeAdoption adoption =
+            format ? readings_.reading(path, *format)->parsed.adoption : ReadmeAdoption();
+        welcome_->showOpened(path, adoption.adopted ? adoptionText(adoption) : QString());
         baseline_ = gather();
     }
     return result;

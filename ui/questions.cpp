@@ -196,6 +196,23 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
     return UnmappableAnswer::Back;
 }
 
+QString adoptionText(const ReadmeAdoption &adoption)
+{
+    const bool markdown = adoption.headingsKeptAsWritten;
+    QString text = u"\nこのファイルはTSUZURIの形ではないので、取り込みます。更新すると%1に%2を"
+                   u"書き足し、ほかの行はすべてそのまま残します。\n"_s.arg(
+                       adoption.headerPlace, markdown ? u"事実のリスト"_s : u"ヘッダ"_s);
+    QList<ReadmeLine> replaced;
+    for (const AdoptedLine &line : adoption.replaced())
+        replaced.append({line.line, line.text});
+    if (!replaced.isEmpty())
+        text +=
+            (markdown ? u"次の行は事実として読み、リストに移します:\n"_s
+                      : u"次の行は見出しと事実として読み、ヘッダと見出しの形に書き直します:\n"_s) +
+            listedLines(replaced);
+    return text;
+}
+
 QString existingText(const ExistingReadme &existing)
 {
     const auto listed = [](const QStringList &headings) {
@@ -216,6 +233,8 @@ QString existingText(const ExistingReadme &existing)
                 u"上書きする: 今の設定で作り直します。書いた文章は消えます。\n"_s;
         if (existing.staysUtf16)
             text += u"\nこのファイルはUTF-16のまま更新します。\n"_s;
+        if (existing.adoption.adopted)
+            text += adoptionText(existing.adoption);
         if (!existing.kept.isEmpty())
             text += u"\n「書き込む項目」にない次の見出しは、文章ごと最後に残します:\n"_s +
                     listed(existing.kept) + u'\n';

@@ -69,6 +69,10 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
 
 /// The read-me Finish would write exists already: what it offers is
 /// ExistingReadme (update, when the file can be updated; replace; back).
+/// What the question about an existing file says of a read-me not in the
+/// program's layout: that it is taken up, where the header or list goes, and
+/// the lines the update replaces.
+QString adoptionText(const ReadmeAdoption &adoption);
 QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
 /// for a file that can be updated), "updateBoth" (両方を更新する, when it can

@@ -282,17 +282,17 @@ WelcomePage::WelcomePage(QWidget *page)
     label35_->hide();
 }
 
-void WelcomePage::showOpened(const QString &path)
+void WelcomePage::showOpened(const QString &path, const QString &takenUp)
 {
     // The file's name is what the user looks for: the short word before it
     // stays whole, the name gives way in its middle when it is long.
     const QString name = QFileInfo(path).fileName();
-    const QString before = u"読込済: "_s;
+    const QString before = takenUp.isEmpty() ? u"読込済: "_s : u"取込済: "_s;
     const QString said = before + name;
     const int room =
         label35_->contentsRect().width() - label35_->fontMetrics().horizontalAdvance(before);
     label35_->setText(before + label35_->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
-    label35_->setToolTip(u"読み込んだRead Me: %1"_s.arg(QDir::toNativeSeparators(path)));
+    label35_->setToolTip(u"読み込んだRead Me: %1"_s.arg(QDir::toNativeSeparators(path)) + takenUp);
     label35_->setAccessibleName(said);
     label7_->hide();
     label35_->show();

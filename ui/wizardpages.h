@@ -83,8 +83,10 @@ public:
     /// Label36: プロジェクトから読み込む.
     LabelButton *projectButton() const { return label36_; }
     /// Says on the page that the read-me at @p path was opened (Label35, in
-    /// the credit line's place, its whole path in the tooltip).
-    void showOpened(const QString &path);
+    /// the credit line's place, its whole path in the tooltip); for a file
+    /// not in the program's layout, that it was taken up, the tooltip saying
+    /// what 更新する will add (@p takenUp, adoptionText()).
+    void showOpened(const QString &path, const QString &takenUp = {});
 
 private:
     LabelButton *label24_ = nullptr;

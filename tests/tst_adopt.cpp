@@ -1,0 +1,263 @@
+// Read-mes that this program did not write, taken up: what is recognised in
+// each shape, and that the first update keeps every other line, writes the
+// facts in the layout, reopens as the program's own and is not changed by
+// a second update.
+#include "document/finishplan.h"
+#include "document/gfm.h"
+#include "document/markdownreadme.h"
+#include "document/readmeformat.h"
+#include "document/readmelines.h"
+#include "document/sectionmerge.h"
+#include "document/textlayout.h"
+#include "fixtures.h"
+#include "platform/filewriter.h"
+#include "platform/pathrules.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tsuzuri;
+
+namespace {
+
+// The text of @p bytes in the encoding the text layout finds, or UTF-8.
+QString decoded(const QByteArray &bytes, bool markdown)
+{
+    return markdown ? utf8Text(bytes) : decodeReadme(bytes, detectReadmeEncoding(bytes));
+}
+
+QStringList linesOf(const QString &text)
+{
+    QStringList lines = text.split(QRegularExpression(u"\r\n|\n|\r"_s));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList withoutBlank(QStringList lines)
+{
+    lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+    return lines;
+}
+
+} // namespace
+
+class TstAdopt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void adoptsEveryShape_data();
+    void adoptsEveryShape();
+    void refusesUnreadableBytes();
+    void takenUpReadsAsItsOwn_data();
+    void takenUpReadsAsItsOwn();
+};
+
+void TstAdopt::adoptsEveryShape_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("facts"); // field=value
+
+    QTest::newRow("GitHub: badges, picture, version line, code block")
+        << u"adopt-github.md"_s << u"Widget Pro"_s
+        << QStringList{u"Installation"_s, u"Usage"_s, u"License"_s} << QStringList{u"ver=1.2.3"_s};
+    QTest::newRow("GitHub: table of contents, reference, HTML block")
+        << u"adopt-toc.md"_s << u"Gadget"_s << QStringList{u"Installation"_s, u"Usage"_s}
+        << QStringList{};
+    QTest::newRow("setext headings, CR LF")
+        << u"adopt-setext-crlf.md"_s << u"Sprocket"_s << QStringList{u"Usage"_s, u"Notes"_s}
+        << QStringList{u"ver=0.9.1"_s};
+    QTest::newRow("no level-1 heading, centred blocks")
+        << u"adopt-center.md"_s << u"proj"_s << QStringList{u"Features"_s} << QStringList{};
+    QTest::newRow("code page 932, 【】 headings and header")
+        << u"adopt-sjis-brackets.txt"_s << u"テキスト整形くん"_s
+        << QStringList{u"はじめに"_s, u"使い方"_s}
+        << QStringList{u"sakusya=山田太郎"_s, u"ver=1.05"_s, u"Combo1=Windows 10/11"_s,
+                       u"Combo3=フリーソフト"_s};
+    QTest::newRow("UTF-8, ■ and ◆ headings, ソフト名： block")
+        << u"adopt-utf8-marks.txt"_s << u"画像縮小ツール"_s << QStringList{u"概要"_s, u"履歴"_s}
+        << QStringList{u"sakusya=佐藤花子"_s, u"nitiji=2024/03/01"_s, u"hp=https://example.jp/"_s,
+                       u"mail=hanako@example.jp"_s};
+    QTest::newRow("UTF-16, CR LF, the same shape")
+        << u"adopt-utf16le.txt"_s << u"画像縮小ツール"_s << QStringList{u"概要"_s, u"履歴"_s}
+        << QStringList{u"sakusya=佐藤花子"_s, u"mail=hanako@example.jp"_s};
+    QTest::newRow("code page 932, ruled header, ＜＞ heading")
+        << u"adopt-ruled.txt"_s << u"ファイル整理"_s << QStringList{u"インストール"_s}
+        << QStringList{u"sakusya=鈴木一郎"_s, u"ver=2.1"_s};
+    QTest::newRow("UTF-8 with its mark, underlined headings")
+        << u"adopt-underlined.txt"_s << u"proj"_s << QStringList{u"概要"_s, u"使い方"_s}
+        << QStringList{};
+    QTest::newRow("nothing recognised")
+        << u"adopt-plain.txt"_s << u"proj"_s << QStringList{} << QStringList{};
+}
+
+void TstAdopt::adoptsEveryShape()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, facts);
+    const bool markdown = file.endsWith(u".md"_s);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"proj"_s));
+    const QString path = dir.path() + u"/proj/"_s + file;
+    const QByteArray original = examples::fixture(file);
+    QVERIFY(platform::writeWholeFile(path, original));
+
+    // Taken up, with what was recognised listed.
+    const ReadmeFormat *format = readmeFormatOfFile(path);
+    QVERIFY(format);
+    const ParsedReadme parsed = format->parse(path, original);
+    QVERIFY2(parsed.opened, qPrintable(parsed.opened.reason));
+    QVERIFY(parsed.adoption.adopted);
+    QVERIFY(!parsed.adoption.notOwn.isEmpty());
+    QCOMPARE(parsed.facts.values.at(0), title);
+    QCOMPARE(parsed.facts.headings, headings);
+
+    // Opened into the record as the wizard opens it.
+    const platform::PathRules rules = platform::PathRules::native();
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeByExtension(path, rules, s));
+    QCOMPARE(s.title, title);
+    QCOMPARE(s.List2, headings);
+    for (const QString &fact : std::as_const(facts)) {
+        const QString name = fact.section(u'=', 0, 0);
+        QCOMPARE(s.*setteiField(name)->text, fact.section(u'=', 1));
+    }
+    const FinishPlan plan = planFinish(s, rules);
+    QCOMPARE(plan.standing(), FinishPlan::Standing::Readme);
+    const QByteArray updated = plan.update().bytes;
+
+    // Encoding, byte-order mark and line ends stay.
+    QCOMPARE(splitLines(updated, CodeUnits::Bytes, LineEnd::Lf).lineEnd,
+             splitLines(original, CodeUnits::Bytes, LineEnd::Lf).lineEnd);
+    QCOMPARE(updated.startsWith(utf8Bom), original.startsWith(utf8Bom));
+    if (!markdown)
+        QCOMPARE(detectReadmeEncoding(updated), detectReadmeEncoding(original));
+
+    // Every line not taken is kept, in its order.
+    QStringList kept = linesOf(decoded(original, markdown));
+    QList<int> replaced;
+    for (const AdoptedLine &line : parsed.adoption.replaced())
+        replaced.append(line.line);
+    std::sort(replaced.rbegin(), replaced.rend());
+    for (const int line : std::as_const(replaced))
+        kept.removeAt(line - 1);
+    QStringList written = linesOf(decoded(updated, markdown));
+    if (markdown) {
+        // The title added where there was none, the list and its separator.
+        written.removeIf([&](const QString &l) {
+            return l == u"<!-- -->"_s || (l.startsWith(u"- "_s) && l.contains(u':') &&
+                                          markdownLabels().contains(l.mid(2).section(u':', 0, 0)));
+        });
+        if (!parsed.adoption.lines.isEmpty() &&
+            parsed.adoption.lines.first().kind == AdoptedLine::Kind::Title) {
+        } else {
+            QCOMPARE(written.first(), u"# "_s + title);
+            written.removeFirst();
+        }
+        QCOMPARE(withoutBlank(written), withoutBlank(kept));
+        // The page, as the site renders it, is as it was outside the list.
+        QCOMPARE(gfmHtml(written.join(u'\n').toUtf8()), gfmHtml(kept.join(u'\n').toUtf8()));
+    } else {
+        // After the header; the headings written in its brackets.
+        written = written.mid(headerLineCount);
+        const BracketPair b = bracketPair(s.Combo5);
+        written.removeIf([&](const QString &l) {
+            return headings.contains(l.trimmed().mid(b.opening.size()).chopped(b.closing.size())) &&
+                   l.startsWith(b.before());
+        });
+        QCOMPARE(written, kept);
+    }
+
+    // Written, it reopens as the program's own with the same facts, and a
+    // second update changes nothing.
+    QVERIFY(platform::writeWholeFile(path, updated));
+    const ParsedReadme again = format->parse(path, updated);
+    QVERIFY2(again.opened, qPrintable(again.opened.reason));
+    QVERIFY(!again.adoption.adopted);
+    QCOMPARE(again.facts.values, parsed.facts.values);
+    QCOMPARE(again.facts.headings, headings);
+    settei second = startupSettei(rules);
+    QVERIFY(openReadmeByExtension(path, rules, second));
+    QCOMPARE(planFinish(second, rules).update().bytes, updated);
+}
+
+void TstAdopt::refusesUnreadableBytes()
+{
+    // Bytes that do not read as the format's text are not taken up: what they
+    // say cannot be told.
+    QTemporaryDir dir;
+    for (const auto &[name, bytes] :
+         {std::pair{u"a.md"_s, QByteArray("# T\n\xFF\xFE bad\n")},
+          std::pair{u"b.md"_s, QByteArray("\xFF\xFE#\0 \0T\0", 8)},
+          std::pair{u"c.txt"_s, QByteArray("abc\0def\n", 8)},
+          std::pair{u"d.txt"_s, examples::fixture(u"readme-eucjp.txt"_s)}}) {
+        const QString path = dir.filePath(name);
+        const ParsedReadme parsed = readmeFormatOfFile(path)->parse(path, bytes);
+        QVERIFY2(!parsed.opened, qPrintable(name));
+        QVERIFY(!parsed.adoption.adopted);
+    }
+}
+
+void TstAdopt::takenUpReadsAsItsOwn_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &folder : {QStringLiteral(TSUZURI_TEST_DATA),
+                                  QStringLiteral(TSUZURI_TEST_DATA "/../../fuzz/corpus/readme")}) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+}
+
+// Whatever a file holds, taken up in either format (where its bytes read
+// as the format's text), its first update reads back as the program's own
+// with the facts taken, and updating that changes nothing.
+void TstAdopt::takenUpReadsAsItsOwn()
+{
+    QFETCH(QString, path);
+    const QByteArray bytes = examples::readAll(path);
+    const auto record = [](const QStringList &values, const QList<ReadmeSection> &sections) {
+        settei s = startupSettei(platform::PathRules::posix(u"/"_s));
+        for (size_t i = 0; i < headerRows().size(); ++i)
+            s.*headerRows()[i].field = values.at(qsizetype(i));
+        s.List2 = sectionHeadings(sections);
+        return s;
+    };
+    ReadmeDocument text;
+    ReadmeAdoption taken;
+    if (adoptReadme(bytes, u"proj"_s, text, taken)) {
+        QVERIFY(taken.adopted);
+        settei s = record(text.values, text.sections);
+        s.Combo5 = text.combo5;
+        const QByteArray first = updateReadme(text, s);
+        ReadmeDocument own;
+        QVERIFY(parseReadme(first, own));
+        QCOMPARE(own.values, text.values);
+        QCOMPARE(
+            own.encoding == ReadmeEncoding::Utf8 || own.encoding == ReadmeEncoding::Utf8WithBom,
+            text.encoding == ReadmeEncoding::Utf8 || text.encoding == ReadmeEncoding::Utf8WithBom);
+        settei again = record(own.values, own.sections);
+        again.Combo5 = own.combo5;
+        QCOMPARE(updateReadme(own, again), first);
+    }
+    MarkdownReadme markdown;
+    if (adoptMarkdownReadme(bytes, u"proj"_s, markdown, taken) && markdown.openBlockLine == 0) {
+        const settei s = record(markdown.values, markdown.sections);
+        const QByteArray first = updateMarkdownReadme(markdown, s);
+        MarkdownReadme own;
+        ReadmeLayoutError error;
+        QVERIFY2(parseMarkdownReadme(first, own, &error),
+                 qPrintable(u"%1: %2"_s.arg(error.line).arg(error.reason)));
+        QCOMPARE(own.values, markdown.values);
+        QCOMPARE(updateMarkdownReadme(own, record(own.values, own.sections)), first);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstAdopt)
+#include "tst_adopt.moc"
