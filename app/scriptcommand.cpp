@@ -427,9 +427,12 @@ private:
             case AdoptedLine::Kind::Underline:
                 kind = u"見出しの下線"_s;
                 break;
-            case AdoptedLine::Kind::Fact:
-                kind = u"事実 %1"_s.arg(line.field);
+            case AdoptedLine::Kind::Fact: {
+                // By the key --set takes, as the script would name it.
+                const SetteiField *field = setteiField(line.field);
+                kind = u"事実 %1"_s.arg(field && !field->key.isEmpty() ? field->key : line.field);
                 break;
+            }
             case AdoptedLine::Kind::Ruling:
                 kind = u"区切り線"_s;
                 break;
