@@ -560,7 +560,7 @@ void TestFinish::shouldTakeUpAReadmeItDidNotWrite()
 
     QString question;
     answerModal<QMessageBox>([&](QMessageBox *box) {
-        question = box->text();
+        question = shownText(box);
         for (QAbstractButton *b : box->buttons())
             if (b->text() == u"更新する"_s)
                 b->click();
