@@ -691,7 +691,8 @@ void TestScriptCommand::adoptsWhenTold_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("listed"); // a line standard error must hold
-    QTest::newRow("Markdown") << u"adopt-github.md"_s << u"  10行目 事実 version: Version 1.2.3\n"_s;
+    QTest::newRow("Markdown") << u"adopt-github.md"_s
+                              << u"  10行目 事実 version: Version 1.2.3\n"_s;
     QTest::newRow("setext, CR LF")
         << u"adopt-setext-crlf.md"_s << u"  8行目 見出し「Usage」: Usage\n"_s;
     QTest::newRow("code page 932")
