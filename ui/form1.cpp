@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -176,6 +177,7 @@ void Form1::buildFirstPage()
     pages_[0] = std::move(welcome);
     connect(welcome_->templateButton(), &LabelButton::clicked, this, &Form1::label24Click);
     connect(welcome_->readmeButton(), &LabelButton::clicked, this, &Form1::label33Click);
+    connect(welcome_->untickButton(), &LabelButton::clicked, this, &Form1::label36Click);
 }
 
 void Form1::buildButtons()
@@ -498,6 +500,25 @@ void Form1::label33Click()
     if (platform::endRequested() || path.isEmpty())
         return;
     loadReadmeOrWarn(path);
+}
+
+void Form1::label36Click()
+{
+    const ReadmeFormat *format = readmeFormatOfFile(opened_.path);
+    if (platform::endRequested() || !format)
+        return;
+    // The lines as found, each ticked unless unticked before.
+    const auto found = readings_.reading(opened_.path, *format);
+    const std::optional<QList<int>> untaken =
+        askUntaken(this, found->parsed.adoption, opened_.untaken);
+    if (platform::endRequested() || !untaken || !found->parsed.opened)
+        return;
+    settei s = gather();
+    placeUntaken(readings_.reading(opened_.path, *format, opened_.untaken)->parsed.facts,
+                 readings_.reading(opened_.path, *format, *untaken)->parsed.facts, *untaken, s);
+    opened_ = s.opened;
+    fill(s, Filling::Readme);
+    refreshPreview();
 }
 
 bool Form1::finish()

@@ -261,6 +261,14 @@ WelcomePage::WelcomePage(QWidget *page)
     label7_ = plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
     label35_ = plainLabel(page, u"Label35"_s, QString(), 168, 176, 121, 17);
     label35_->hide();
+    // A read-me taken up offers, beside the template button, to untick the
+    // lines taken as headings or facts: they are a guess.
+    label36_ = place(new LabelButton(u"取込行を選ぶ…"_s, page), u"Label36"_s, 208, 154, 89, 17);
+    QPalette palette = label36_->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 255));
+    label36_->setPalette(palette);
+    label36_->setAutoFillBackground(true);
+    label36_->hide();
 }
 
 void WelcomePage::showOpened(const QString &path, const QString &takenUp)
@@ -277,6 +285,7 @@ void WelcomePage::showOpened(const QString &path, const QString &takenUp)
     label35_->setAccessibleName(said);
     label7_->hide();
     label35_->show();
+    label36_->setVisible(!takenUp.isEmpty());
 }
 
 TitleSettings1Page::TitleSettings1Page(QWidget *page)
