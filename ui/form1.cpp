@@ -509,9 +509,11 @@ void Form1::label36Click()
         return;
     // The lines as found, each ticked unless unticked before.
     const auto found = readings_.reading(opened_.path, *format);
+    if (!found->parsed.adoption.adopted)
+        return;
     const std::optional<QList<int>> untaken =
         askUntaken(this, found->parsed.adoption, opened_.untaken);
-    if (platform::endRequested() || !untaken || !found->parsed.opened)
+    if (platform::endRequested() || !untaken)
         return;
     settei s = gather();
     placeUntaken(readings_.reading(opened_.path, *format, opened_.untaken)->parsed.facts,
