@@ -1123,21 +1123,27 @@ void placeUntaken(const ReadmeFacts &was, const ReadmeFacts &now, const QList<in
             value == record.opened.values.at(row))
             value = now.values.at(row);
     }
+    QStringList gone = was.headings, added = now.headings;
+    for (const QString &heading : now.headings)
+        gone.removeOne(heading);
+    for (const QString &heading : was.headings)
+        added.removeOne(heading);
     if (record.List2 == was.headings) {
         record.List2 = now.headings;
     } else {
-        QStringList gone = was.headings, added = now.headings;
-        for (const QString &heading : now.headings)
-            gone.removeOne(heading);
-        for (const QString &heading : was.headings)
-            added.removeOne(heading);
         for (const QString &heading : std::as_const(gone))
             record.List2.removeOne(heading);
-        for (const QString &heading : std::as_const(added)) {
-            record.List1.removeOne(heading);
-            record.List2.append(heading);
-        }
+        record.List2 += added;
     }
+    // A default heading no longer written is offered again, as opening
+    // offers those the file does not hold; one written again is not.
+    for (const QString &heading : std::as_const(gone)) {
+        if (defaultHeadings().contains(heading) && !record.List2.contains(heading) &&
+            !record.List1.contains(heading))
+            record.List1.append(heading);
+    }
+    for (const QString &heading : std::as_const(added))
+        record.List1.removeOne(heading);
     record.opened.values = now.values;
     record.opened.untaken = untaken;
 }

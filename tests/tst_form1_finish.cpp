@@ -633,6 +633,8 @@ void TestFinish::shouldWriteWhatIsLeftUntaken()
     QCOMPARE(s.opened.untaken, (QList<int>{3, 7}));
     QCOMPARE(s.ver, QString());
     QCOMPARE(s.List2, QStringList{u"使い方"_s});
+    // A default heading no longer written is offered on page 3 again.
+    QVERIFY(s.List1.contains(u"はじめに"_s));
     QCOMPARE(wizard_->child<QLineEdit>(u"ver"_s)->text(), QString());
 
     const QString text = preview->text1()->toPlainText();
