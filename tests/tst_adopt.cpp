@@ -270,18 +270,25 @@ void TstAdopt::untickedLinesStayText_data()
     QTest::addColumn<QString>("field");   // a fact unticked: its field, left empty
     QTest::addColumn<QString>("section"); // a heading unticked: the section it stays in
     QTest::addColumn<QStringList>("stays");
+    QTest::addColumn<int>("left"); // the lines found that are no longer taken
     QTest::newRow("bracket heading, first: before the first section")
         << u"adopt-sjis-brackets.txt"_s << 7 << QStringList{u"使い方"_s} << QString() << QString()
-        << QStringList{u"【はじめに】"_s};
+        << QStringList{u"【はじめに】"_s} << 1;
     QTest::newRow("underlined heading: in the section above, underline too")
         << u"adopt-underlined.txt"_s << 7 << QStringList{u"概要"_s} << QString() << u"概要"_s
-        << QStringList{u"使い方"_s, u"======"_s};
+        << QStringList{u"使い方"_s, u"======"_s} << 2;
     QTest::newRow("bracket fact") << u"adopt-sjis-brackets.txt"_s << 3
                                   << QStringList{u"はじめに"_s, u"使い方"_s} << u"ver"_s
-                                  << QString() << QStringList{u"【バージョン】　1.05"_s};
+                                  << QString() << QStringList{u"【バージョン】　1.05"_s} << 1;
     QTest::newRow("markdown fact")
         << u"adopt-github.md"_s << 10 << QStringList{u"Installation"_s, u"Usage"_s, u"License"_s}
-        << u"ver"_s << QString() << QStringList{u"Version 1.2.3"_s};
+        << u"ver"_s << QString() << QStringList{u"Version 1.2.3"_s} << 1;
+    // A fact unticked inside a ruled header: the frame no longer holds only
+    // facts, and stays with it.
+    const QString rule(30, u'=');
+    QTest::newRow("fact in a ruled header")
+        << u"adopt-ruled.txt"_s << 4 << QStringList{u"インストール"_s} << u"ver"_s << QString()
+        << QStringList{rule, u"  Version 2.1"_s} << 3;
 }
 
 // A line the user unticks is not taken: it stays in the file where it
@@ -295,6 +302,7 @@ void TstAdopt::untickedLinesStayText()
     QFETCH(QString, field);
     QFETCH(QString, section);
     QFETCH(QStringList, stays);
+    QFETCH(int, left);
     const bool markdown = file.endsWith(u".md"_s);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"proj"_s));
@@ -312,8 +320,7 @@ void TstAdopt::untickedLinesStayText()
                          [&](const AdoptedLine &l) { return l.line == untick; }));
     QCOMPARE(parsed.facts.headings, headings);
     // Every other line is taken as found.
-    QCOMPARE(parsed.adoption.lines.size(),
-             found.adoption.lines.size() - 1 - (section.isEmpty() ? 0 : 1));
+    QCOMPARE(parsed.adoption.lines.size(), found.adoption.lines.size() - left);
 
     // The record follows, as the window's choice leaves it.
     const platform::PathRules rules = platform::PathRules::native();
