@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -203,6 +204,59 @@ QString adoptedFieldName(int row)
             return field.name;
     }
     return {};
+}
+
+QList<int> adoptedLinesIn(const QString &text, const ReadmeAdoption &adoption)
+{
+    QList<int> marked;
+    if (!adoption.adopted)
+        return marked;
+    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
+    const QStringList lines = text.split(lineEnd);
+    const auto rowOf = [](const QString &field) {
+        for (int row = 0; row < headerRowCount; ++row) {
+            if (adoptedFieldName(row) == field)
+                return row;
+        }
+        return -1;
+    };
+    const auto mark = [&marked](int line) {
+        if (line > 0 && !marked.contains(line))
+            marked.append(line);
+    };
+    const bool markdown = adoption.headingsKeptAsWritten;
+    for (const AdoptedLine &taken : adoption.lines) {
+        if (taken.kind == AdoptedLine::Kind::Fact) {
+            const int row = rowOf(taken.field);
+            if (row < 0)
+                continue;
+            if (!markdown) {
+                // The ruling is the first line, the rows follow in order.
+                mark(row + 2);
+                continue;
+            }
+            const QString start =
+                row == 0 ? u"# "_s : u"- "_s + markdownLabels().at(row - 1) + u':';
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines.at(i).startsWith(start)) {
+                    mark(int(i) + 1);
+                    break;
+                }
+            }
+        } else if (taken.kind == AdoptedLine::Kind::Heading && !markdown) {
+            // Written again in the header's brackets, in the order of List2:
+            // the first such line after the header not marked yet.
+            for (qsizetype i = headerLineCount; i < lines.size(); ++i) {
+                const std::optional<QString> heading = adoptedTextHeading(lines.at(i));
+                if (heading && *heading == taken.field && !marked.contains(int(i) + 1)) {
+                    mark(int(i) + 1);
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(marked.begin(), marked.end());
+    return marked;
 }
 
 } // namespace tsuzuri

@@ -5,12 +5,15 @@
 // lines that are headings. The formats (textlayout.cpp, markdownreadme.cpp)
 // decide which lines are looked at and what becomes of them.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 
 namespace tsuzuri {
+
+struct ReadmeAdoption;
 
 /// The header row (from 0, in headerRows() order) that @p label names: the
 /// field's caption, the header's label, the Markdown list's label or a common
@@ -41,5 +44,12 @@ bool isAdoptedRule(QStringView line);
 
 /// The name of the record's field of header row @p row (setteiFields()).
 QString adoptedFieldName(int row);
+
+/// The lines (from 1) of @p text, the first update of a read-me taken up as
+/// @p adoption says, that hold what it took as a heading or a fact: for the
+/// text layout the header rows of the facts taken and the headings written
+/// again, for Markdown the title and the list entries of the facts taken.
+/// Lines split at CR LF, LF or CR. None for a file of this program's own.
+QList<int> adoptedLinesIn(const QString &text, const ReadmeAdoption &adoption);
 
 } // namespace tsuzuri

@@ -142,7 +142,8 @@ QString readmePath(const settei &s)
     return s.hozonsaki + s.Combo7 + format.extension();
 }
 
-ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFormat &format)
+ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFormat &format,
+                                             const QList<int> &untaken)
 {
     // The status-change time moves with every write and with a file renamed
     // into place, which is how editors and this program save, and a file
@@ -152,8 +153,10 @@ ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFo
     // read, so that a write in between shows as a change at the next asking.
     const platform::FileState state = platform::fileState(path);
     // Every format of one extension parses alike.
-    const QString key =
+    QString key =
         format.extension().toLower() + u'\n' + QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (int line : untaken)
+        key += u'\n' + QString::number(line);
     if (const auto at = entries_.find(key); at != entries_.end() && at->settled &&
                                             at->reading->state == state && state.modified.isValid())
         return *at;
@@ -163,7 +166,7 @@ ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFo
     reading->state = state;
     reading->read = platform::readWholeFile(path, reading->bytes);
     if (reading->read)
-        reading->parsed = format.parse(path, reading->bytes);
+        reading->parsed = format.parse(path, reading->bytes, untaken);
     if (entries_.size() >= kMaxEntries && !entries_.contains(key))
         entries_.clear();
     // A write stamps the file with the time it is made: once the stamp is
@@ -174,15 +177,16 @@ ReadmeReadings::Entry &ReadmeReadings::entry(const QString &path, const ReadmeFo
     return *entries_.insert(key, {std::move(reading), settled, {}});
 }
 
-std::shared_ptr<const ReadmeReading> ReadmeReadings::reading(const QString &path,
-                                                             const ReadmeFormat &format)
+std::shared_ptr<const ReadmeReading>
+ReadmeReadings::reading(const QString &path, const ReadmeFormat &format, const QList<int> &untaken)
 {
-    return entry(path, format).reading;
+    return entry(path, format, untaken).reading;
 }
 
-ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFormat &format)
+ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFormat &format,
+                                             const QList<int> &untaken)
 {
-    Entry &at = entry(path, format);
+    Entry &at = entry(path, format, untaken);
     const ReadmeReading &reading = *at.reading;
     // The reading may have been taken under another spelling of the path:
     // the result names the file as asked.
@@ -201,7 +205,7 @@ ReadmeReadings::Reading ReadmeReadings::read(const QString &path, const ReadmeFo
 platform::FileResult ReadmeReadings::open(const QString &path, const ReadmeFormat &format,
                                           const platform::PathRules &rules, settei &record)
 {
-    const std::shared_ptr<const ReadmeReading> read = reading(path, format);
+    const std::shared_ptr<const ReadmeReading> read = reading(path, format, {});
     platform::FileResult result = read->result();
     result.path = path;
     if (result) {
@@ -324,7 +328,8 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         // A file read whole that cannot be updated (a Markdown file ending
         // in a fence left open) still carries its author's lines as they
         // stand: never a fresh read-me without them.
-        const ReadmeReadings::Reading reading = readings->read(r.opened.path, *own);
+        const ReadmeReadings::Reading reading =
+            readings->read(r.opened.path, *own, r.opened.untaken);
         if (reading.content) {
             plan.carriedFrom_ = r.opened.path;
             plan.carried_ = reading.content;
@@ -361,7 +366,10 @@ FinishPlan planFinish(const settei &s, const platform::PathRules &rules, ReadmeR
         return plan;
     }
 
-    const ReadmeReadings::Reading reading = readings->read(plan.path_, *plan.format_);
+    // The lines the user unticked belong to the file opened into the
+    // settings, and to no other standing there.
+    const ReadmeReadings::Reading reading =
+        readings->read(plan.path_, *plan.format_, plan.atOpened_ ? r.opened.untaken : QList<int>());
     plan.reading_ = reading.result;
     ExistingReadme &existing = plan.existing_;
     existing.path = plan.path_;

@@ -176,8 +176,11 @@ public:
 
     /// The reading of the file at @p path, parsed by @p format (or by another
     /// format of its extension, which parses alike), from memory when the
-    /// file is as it was when it was last read.
-    std::shared_ptr<const ReadmeReading> reading(const QString &path, const ReadmeFormat &format);
+    /// file is as it was when it was last read. @p untaken: the lines a file
+    /// not in the layout is taken up without (ReadmeFormat::parse()); each
+    /// set is a reading of its own.
+    std::shared_ptr<const ReadmeReading> reading(const QString &path, const ReadmeFormat &format,
+                                                 const QList<int> &untaken = {});
 
     /// What an update into one format starts from: the content on success,
     /// the reason otherwise. A file that opened but cannot be updated gives
@@ -191,7 +194,7 @@ public:
 
     /// The plain file at @p path read for an update into @p format
     /// (ReadmeFormat::contentFor() of its reading).
-    Reading read(const QString &path, const ReadmeFormat &format);
+    Reading read(const QString &path, const ReadmeFormat &format, const QList<int> &untaken = {});
 
     /// Opens the file at @p path into @p record as @p format does
     /// (ReadmeFormat::openInto()), from its reading.
@@ -215,7 +218,7 @@ private:
         /// contentFor() by format name.
         QHash<QString, std::shared_ptr<const ReadmeContent>> contents;
     };
-    Entry &entry(const QString &path, const ReadmeFormat &format);
+    Entry &entry(const QString &path, const ReadmeFormat &format, const QList<int> &untaken);
 
     Trust trust_;
     // A handful of files and kinds at a time: the destination's read-me, its

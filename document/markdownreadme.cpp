@@ -898,7 +898,8 @@ int markdownFact(QByteArrayView line, bool inList, QString &raw)
 } // namespace
 
 bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownReadme &doc,
-                         ReadmeAdoption &adoption, ReadmeLayoutError *error)
+                         ReadmeAdoption &adoption, ReadmeLayoutError *error,
+                         const QList<int> &untaken)
 {
     const auto refused = [error](const ReadmeLayoutError &why) {
         if (error)
@@ -965,12 +966,20 @@ bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownRea
     QStringList values(headerRowCount);
     QStringList raw(headerRowCount);
     std::vector<bool> factLine(size_t(lines.count()) + 2, false);
+    // A line the user did not let be taken still claims its fact, so that
+    // no later line is taken in its place: what is taken is what was found,
+    // less the lines unticked.
+    std::vector<bool> claimed(headerRowCount, false);
     const auto take = [&](int line, bool inList) {
         QString value;
         const int row = markdownFact(lines.at(line), inList, value);
         // The title is the heading's (or, without one, may be stated).
-        if (row < 0 || (row == 0 && titled) || !raw[row].isEmpty())
+        if (row < 0 || (row == 0 && titled) || !raw[row].isEmpty() || claimed[size_t(row)])
             return;
+        if (untaken.contains(line)) {
+            claimed[size_t(row)] = true;
+            return;
+        }
         raw[row] = value;
         values[row] = shownInline(value);
         factLine[size_t(line)] = true;
@@ -1344,7 +1353,8 @@ public:
     QString pageHtml(const QString &text) const override { return markdownPageHtml(text); }
 
 protected:
-    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const override
+    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes,
+                            const QList<int> &untaken) const override
     {
         ParsedReadme parsed;
         MarkdownReadme doc;
@@ -1359,7 +1369,7 @@ protected:
             ReadmeAdoption adoption;
             ReadmeLayoutError why;
             if (!adoptMarkdownReadme(bytes, QFileInfo(path).absoluteDir().dirName(), doc, adoption,
-                                     &why)) {
+                                     &why, untaken)) {
                 parsed.opened = platform::FileResult::failure(
                     path,
                     u"Markdownとして読めません（%1行目: %2）"_s.arg(why.line).arg(why.reason));

@@ -117,7 +117,8 @@ bool parseMarkdownReadme(QByteArrayView bytes, MarkdownReadme &doc,
 /// in its order. @p adoption lists the lines taken. Fails only for bytes
 /// that are not UTF-8 Markdown (UTF-16, bytes that are not UTF-8).
 bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownReadme &doc,
-                         ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr);
+                         ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr,
+                         const QList<int> &untaken = {});
 
 /// What updating @p old for @p List2 does with the old sections List2 does
 /// not name; as for the text layout.

@@ -135,10 +135,11 @@ quint64 readmeParses()
     return parses.load();
 }
 
-ParsedReadme ReadmeFormat::parse(const QString &path, const QByteArray &bytes) const
+ParsedReadme ReadmeFormat::parse(const QString &path, const QByteArray &bytes,
+                                 const QList<int> &untaken) const
 {
     parses.fetch_add(1);
-    return parseBytes(path, bytes);
+    return parseBytes(path, bytes, untaken);
 }
 
 std::shared_ptr<const ReadmeContent> ReadmeFormat::contentFor(const ParsedReadme &parsed) const

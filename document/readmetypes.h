@@ -359,7 +359,11 @@ public:
     /// update starts from (content, in the file's own encoding). Every
     /// format of one extension parses alike, so that one parse serves them
     /// all. Counted by readmeParses().
-    ParsedReadme parse(const QString &path, const QByteArray &bytes) const;
+    /// @p untaken lists the lines (from 1) that taking up a read-me not in
+    /// this program's layout does not take as headings or facts, though it
+    /// would: they stay where they stand as lines of the author's text.
+    ParsedReadme parse(const QString &path, const QByteArray &bytes,
+                       const QList<int> &untaken = {}) const;
     /// The content that updating into this format starts from, given
     /// @p parsed, a parse of a file of this format's extension: the parse's
     /// own, or (for a text format of another encoding than the file's) a
@@ -388,7 +392,8 @@ public:
 
 protected:
     /// parse() without the counting: what each format implements.
-    virtual ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const = 0;
+    virtual ParsedReadme parseBytes(const QString &path, const QByteArray &bytes,
+                                    const QList<int> &untaken) const = 0;
 };
 
 } // namespace tsuzuri

@@ -35,12 +35,17 @@ struct OpenedReadme
     /// The ten header values as the file held them, in row order: a value
     /// the wizard leaves so is updated to what the file holds by then.
     QStringList values;
+    /// For a read-me not in this program's layout: the lines (from 1,
+    /// ascending) that the user unticked, which taking it up leaves as the
+    /// author's text rather than taking as headings or facts.
+    QList<int> untaken;
 
     bool isNull() const { return path.isEmpty(); }
     bool operator==(const OpenedReadme &o) const
     {
         return path == o.path && name == o.name && Combo7 == o.Combo7 && ruling == o.ruling &&
-               Combo6 == o.Combo6 && fingerprint == o.fingerprint && values == o.values;
+               Combo6 == o.Combo6 && fingerprint == o.fingerprint && values == o.values &&
+               untaken == o.untaken;
     }
 };
 

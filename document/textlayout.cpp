@@ -771,7 +771,7 @@ bool isFrameRule(QStringView line)
 } // namespace
 
 bool adoptReadme(QByteArrayView bytes, const QString &title, ReadmeDocument &doc,
-                 ReadmeAdoption &adoption, ReadmeLayoutError *error)
+                 ReadmeAdoption &adoption, ReadmeLayoutError *error, const QList<int> &untaken)
 {
     const auto fail = [error](int line, const QString &reason) {
         if (error)
@@ -851,6 +851,31 @@ bool adoptReadme(QByteArrayView bytes, const QString &title, ReadmeDocument &doc
             role[i + 1] = Role::Underline;
             headed = true;
             ++i;
+        }
+    }
+    // The lines the user unticked are read as they were found, and then
+    // not taken: a fact's value stays out of the header, a heading (with
+    // its underline) stays a line of the section above it. Everything else
+    // is taken as found.
+    for (size_t i = 0; i < end; ++i) {
+        if (!untaken.contains(int(i) + 1))
+            continue;
+        if (role[i] == Role::Fact) {
+            QString value;
+            values[adoptedFact(text[i], value)].clear();
+            role[i] = Role::Body;
+        } else if (role[i] == Role::Heading) {
+            role[i] = Role::Body;
+            if (i + 1 < end && role[i + 1] == Role::Underline)
+                role[i + 1] = Role::Body;
+        }
+    }
+    firstFact = lastFact = -1;
+    for (size_t i = 0; i < end; ++i) {
+        if (role[i] == Role::Fact) {
+            if (firstFact < 0)
+                firstFact = int(i);
+            lastFact = int(i);
         }
     }
     // A header framed by rules: the rules go with the facts when only facts
@@ -1085,6 +1110,42 @@ void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules
     record.opened.Combo6 = record.Combo6;
     record.opened.fingerprint = file.fingerprint;
     record.opened.values = file.values;
+    record.opened.untaken.clear();
+}
+
+void placeUntaken(const ReadmeFacts &was, const ReadmeFacts &now, const QList<int> &untaken,
+                  settei &record)
+{
+    for (size_t i = 0; i < headerRows().size(); ++i) {
+        const qsizetype row = qsizetype(i);
+        QString &value = record.*headerRows()[i].field;
+        if (row < record.opened.values.size() && row < now.values.size() &&
+            value == record.opened.values.at(row))
+            value = now.values.at(row);
+    }
+    QStringList gone = was.headings, added = now.headings;
+    for (const QString &heading : now.headings)
+        gone.removeOne(heading);
+    for (const QString &heading : was.headings)
+        added.removeOne(heading);
+    if (record.List2 == was.headings) {
+        record.List2 = now.headings;
+    } else {
+        for (const QString &heading : std::as_const(gone))
+            record.List2.removeOne(heading);
+        record.List2 += added;
+    }
+    // A default heading no longer written is offered again, as opening
+    // offers those the file does not hold; one written again is not.
+    for (const QString &heading : std::as_const(gone)) {
+        if (defaultHeadings().contains(heading) && !record.List2.contains(heading) &&
+            !record.List1.contains(heading))
+            record.List1.append(heading);
+    }
+    for (const QString &heading : std::as_const(added))
+        record.List1.removeOne(heading);
+    record.opened.values = now.values;
+    record.opened.untaken = untaken;
 }
 
 ReadmeFacts textReadmeFacts(const ReadmeDocument &doc, const QString &path,

@@ -184,7 +184,8 @@ bool parseReadme(QByteArrayView bytes, ReadmeDocument &doc, ReadmeLayoutError *e
 /// cut in half a unit, NUL bytes without a byte-order mark, code page 932
 /// bytes that do not decode, EUC-JP or ISO-2022-JP.
 bool adoptReadme(QByteArrayView bytes, const QString &title, ReadmeDocument &doc,
-                 ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr);
+                 ReadmeAdoption &adoption, ReadmeLayoutError *error = nullptr,
+                 const QList<int> &untaken = {});
 
 /// What updating @p old for the headings @p List2 does with the old sections
 /// that List2 does not name (each old section serves at most one List2 entry,
@@ -270,6 +271,16 @@ platform::FileResult openTextReadme(const QString &path, const QString &extensio
 /// stays and keeps its ruling while Combo6 stays. Every format's opening
 /// ends here.
 void placeOpenedReadme(const ReadmeFacts &file, const platform::PathRules &rules, settei &record);
+
+/// For a read-me taken up, @p record follows the user's choice of the lines
+/// not to take (@p untaken): @p was is what the file gave as it was taken
+/// before, @p now what it gives without those lines. A header value the
+/// wizard holds as opened becomes the one now taken (empty for a fact
+/// unticked); List2 loses the headings no longer taken and gains those
+/// taken again (all of them, in the file's order, while it is as opened).
+/// record.opened keeps the set and the values now taken.
+void placeUntaken(const ReadmeFacts &was, const ReadmeFacts &now, const QList<int> &untaken,
+                  settei &record);
 
 /// What opening the text read-me @p doc, parsed from @p bytes read from
 /// @p path, sets for the opening format of @p extension (all but Combo8,

@@ -239,7 +239,8 @@ public:
     }
 
 protected:
-    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes) const override
+    ParsedReadme parseBytes(const QString &path, const QByteArray &bytes,
+                            const QList<int> &untaken) const override
     {
         ParsedReadme parsed;
         ReadmeDocument doc;
@@ -249,7 +250,8 @@ protected:
             // text, the layout's header and headings written by the first
             // update around them.
             ReadmeAdoption adoption;
-            if (!adoptReadme(bytes, QFileInfo(path).absoluteDir().dirName(), doc, adoption)) {
+            if (!adoptReadme(bytes, QFileInfo(path).absoluteDir().dirName(), doc, adoption, nullptr,
+                             untaken)) {
                 parsed.updatable = parsed.opened;
                 return parsed;
             }

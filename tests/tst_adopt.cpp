@@ -2,6 +2,7 @@
 // each shape, and that the first update keeps every other line, writes the
 // facts in the layout, reopens as the program's own and is not changed by
 // a second update.
+#include "document/adoption.h"
 #include "document/finishplan.h"
 #include "document/gfm.h"
 #include "document/markdownreadme.h"
@@ -53,6 +54,8 @@ private slots:
     void refusesUnreadableBytes();
     void takenUpReadsAsItsOwn_data();
     void takenUpReadsAsItsOwn();
+    void untickedLinesStayText_data();
+    void untickedLinesStayText();
 };
 
 void TstAdopt::adoptsEveryShape_data()
@@ -257,6 +260,148 @@ void TstAdopt::takenUpReadsAsItsOwn()
         QCOMPARE(own.values, markdown.values);
         QCOMPARE(updateMarkdownReadme(own, record(own.values, own.sections)), first);
     }
+}
+
+void TstAdopt::untickedLinesStayText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("untick");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("field");   // a fact unticked: its field, left empty
+    QTest::addColumn<QString>("section"); // a heading unticked: the section it stays in
+    QTest::addColumn<QStringList>("stays");
+    QTest::addColumn<int>("left"); // the lines found that are no longer taken
+    QTest::newRow("bracket heading, first: before the first section")
+        << u"adopt-sjis-brackets.txt"_s << 7 << QStringList{u"使い方"_s} << QString() << QString()
+        << QStringList{u"【はじめに】"_s} << 1;
+    QTest::newRow("underlined heading: in the section above, underline too")
+        << u"adopt-underlined.txt"_s << 7 << QStringList{u"概要"_s} << QString() << u"概要"_s
+        << QStringList{u"使い方"_s, u"======"_s} << 2;
+    QTest::newRow("bracket fact") << u"adopt-sjis-brackets.txt"_s << 3
+                                  << QStringList{u"はじめに"_s, u"使い方"_s} << u"ver"_s
+                                  << QString() << QStringList{u"【バージョン】　1.05"_s} << 1;
+    QTest::newRow("markdown fact")
+        << u"adopt-github.md"_s << 10 << QStringList{u"Installation"_s, u"Usage"_s, u"License"_s}
+        << u"ver"_s << QString() << QStringList{u"Version 1.2.3"_s} << 1;
+    // A fact unticked inside a ruled header: the frame no longer holds only
+    // facts, and stays with it.
+    const QString rule(30, u'=');
+    QTest::newRow("fact in a ruled header")
+        << u"adopt-ruled.txt"_s << 4 << QStringList{u"インストール"_s} << u"ver"_s << QString()
+        << QStringList{rule, u"  Version 2.1"_s} << 3;
+}
+
+// A line the user unticks is not taken: it stays in the file where it
+// stands, as the author's text, and the update still reads back as the
+// program's own with nothing lost.
+void TstAdopt::untickedLinesStayText()
+{
+    QFETCH(QString, file);
+    QFETCH(int, untick);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, field);
+    QFETCH(QString, section);
+    QFETCH(QStringList, stays);
+    QFETCH(int, left);
+    const bool markdown = file.endsWith(u".md"_s);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"proj"_s));
+    const QString path = dir.path() + u"/proj/"_s + file;
+    const QByteArray original = examples::fixture(file);
+    QVERIFY(platform::writeWholeFile(path, original));
+    const ReadmeFormat *format = readmeFormatOfFile(path);
+    const ParsedReadme found = format->parse(path, original);
+    const QList<int> untaken{untick};
+    const ParsedReadme parsed = format->parse(path, original, untaken);
+    QVERIFY(parsed.adoption.adopted);
+    QVERIFY(std::any_of(found.adoption.lines.begin(), found.adoption.lines.end(),
+                        [&](const AdoptedLine &l) { return l.line == untick; }));
+    QVERIFY(std::none_of(parsed.adoption.lines.begin(), parsed.adoption.lines.end(),
+                         [&](const AdoptedLine &l) { return l.line == untick; }));
+    QCOMPARE(parsed.facts.headings, headings);
+    // Every other line is taken as found.
+    QCOMPARE(parsed.adoption.lines.size(), found.adoption.lines.size() - left);
+
+    // The record follows, as the window's choice leaves it.
+    const platform::PathRules rules = platform::PathRules::native();
+    settei s = startupSettei(rules);
+    QVERIFY(openReadmeByExtension(path, rules, s));
+    placeUntaken(found.facts, parsed.facts, untaken, s);
+    QCOMPARE(s.opened.untaken, untaken);
+    QCOMPARE(s.List2, headings);
+    if (!field.isEmpty()) {
+        QVERIFY(!found.facts.values.join(QString()).isEmpty());
+        QCOMPARE(s.*setteiField(field)->text, QString());
+    }
+    const FinishPlan plan = planFinish(s, rules);
+    QCOMPARE(plan.standing(), FinishPlan::Standing::Readme);
+    QCOMPARE(plan.existing().adoption.lines, parsed.adoption.lines);
+    const QByteArray updated = plan.update().bytes;
+
+    // The lines kept are the file's but those taken, in their order.
+    QStringList kept = linesOf(decoded(original, markdown));
+    QList<int> replaced;
+    for (const AdoptedLine &line : parsed.adoption.replaced())
+        replaced.append(line.line);
+    std::sort(replaced.rbegin(), replaced.rend());
+    for (const int line : std::as_const(replaced))
+        kept.removeAt(line - 1);
+    for (const QString &line : std::as_const(stays))
+        QVERIFY2(kept.contains(line), qPrintable(line));
+    QStringList written = linesOf(decoded(updated, markdown));
+    // What the preview marks: a line for each fact and (text) heading taken.
+    const QList<int> marks = adoptedLinesIn(decoded(updated, markdown), parsed.adoption);
+    qsizetype taken = 0;
+    for (const AdoptedLine &l : parsed.adoption.lines)
+        taken += l.kind == AdoptedLine::Kind::Fact ||
+                 (!markdown && l.kind == AdoptedLine::Kind::Heading);
+    QCOMPARE(marks.size(), taken);
+    for (const int line : marks)
+        QVERIFY2(!stays.contains(written.at(line - 1)), qPrintable(written.at(line - 1)));
+    if (markdown) {
+        written.removeIf([&](const QString &l) {
+            return l.startsWith(u"- "_s) && l.contains(u':') &&
+                   markdownLabels().contains(l.mid(2).section(u':', 0, 0));
+        });
+        QCOMPARE(withoutBlank(written), withoutBlank(kept));
+    } else {
+        written = written.mid(headerLineCount);
+        const BracketPair b = bracketPair(s.Combo5);
+        written.removeIf([&](const QString &l) {
+            return headings.contains(l.trimmed().mid(b.opening.size()).chopped(b.closing.size())) &&
+                   l.startsWith(b.before());
+        });
+        QCOMPARE(written, kept);
+    }
+
+    // Reopened, it is the program's own: the line is its author's text
+    // where it stood, and a second update changes nothing.
+    QVERIFY(platform::writeWholeFile(path, updated));
+    const ParsedReadme again = format->parse(path, updated);
+    QVERIFY2(again.opened, qPrintable(again.opened.reason));
+    QVERIFY(!again.adoption.adopted);
+    QCOMPARE(again.facts.headings, headings);
+    QCOMPARE(again.facts.values, parsed.facts.values);
+    if (!section.isEmpty()) {
+        const QStringList under = again.content->sectionText(section);
+        for (const QString &line : std::as_const(stays))
+            QVERIFY2(under.contains(line), qPrintable(line));
+    } else {
+        // Before the first section's heading.
+        const QStringList lines = linesOf(decoded(updated, markdown));
+        const QString heading = markdown ? u"## "_s + headings.first()
+                                         : bracketPair(s.Combo5).around(headings.first()).trimmed();
+        const auto first = std::find_if(lines.begin(), lines.end(),
+                                        [&](const QString &l) { return l.trimmed() == heading; });
+        QVERIFY(first != lines.end());
+        for (const QString &line : std::as_const(stays)) {
+            const qsizetype at = lines.indexOf(line);
+            QVERIFY2(at >= 0 && at < first - lines.begin(), qPrintable(line));
+        }
+    }
+    settei second = startupSettei(rules);
+    QVERIFY(openReadmeByExtension(path, rules, second));
+    QCOMPARE(planFinish(second, rules).update().bytes, updated);
 }
 
 QTEST_GUILESS_MAIN(TstAdopt)

@@ -223,6 +223,7 @@ void TestForm1::shouldPlaceEveryControl_data()
     row(u"Label6"_s, p0, 48, 120, 177, 33);
     row(u"Label24"_s, p0, 8, 152, 137, 17);
     row(u"Label36"_s, p0, 152, 152, 137, 17);
+    row(u"Label37"_s, p0, 232, 120, 65, 17);
     row(u"Label7"_s, p0, 168, 176, 121, 17);
     row(u"Label33"_s, p0, 8, 176, 137, 17);
 
@@ -325,6 +326,7 @@ void TestForm1::shouldCaptionEveryControl_data()
     row(u"Label24"_s, u"テンプレートをロードする"_s);
     row(u"Label33"_s, u"Read Meを読み込む"_s);
     row(u"Label36"_s, u"プロジェクトから読み込む"_s);
+    row(u"Label37"_s, u"行を選ぶ…"_s);
     row(u"Label14"_s, u"タイトル設定１"_s);
     row(u"Label8"_s, u"作成者"_s);
     row(u"Label13"_s, u"ソフトウェアのタイトル"_s);
@@ -489,6 +491,7 @@ void TestForm1::shouldUseTheNamedFontsAndAlignments_data()
     QTest::newRow("Label24") << u"Label24"_s << qreal(9) << false << centred;
     QTest::newRow("Label33") << u"Label33"_s << qreal(9) << false << centred;
     QTest::newRow("Label36") << u"Label36"_s << qreal(9) << false << centred;
+    QTest::newRow("Label37") << u"Label37"_s << qreal(9) << false << centred;
 }
 
 void TestForm1::shouldUseTheNamedFontsAndAlignments()
@@ -599,7 +602,7 @@ void TestForm1::shouldPaintPagesAndLabelsInTheSystemColours()
              system.color(QPalette::ButtonText));
     QCOMPARE(wizard_->child(u"migi"_s)->palette().color(QPalette::WindowText),
              system.color(QPalette::Text));
-    for (const QString &name : {u"Label24"_s, u"Label33"_s, u"Label36"_s}) {
+    for (const QString &name : {u"Label24"_s, u"Label33"_s, u"Label36"_s, u"Label37"_s}) {
         auto *button = wizard_->child<QLabel>(name);
         QVERIFY(button->autoFillBackground());
         QCOMPARE(button->palette().color(QPalette::Window), QColor(192, 192, 255));

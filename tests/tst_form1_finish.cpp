@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
@@ -52,6 +54,7 @@ private slots:
     void shouldWriteNothingOverAReadmeSavedMeanwhile();
     void shouldTakeUpAReadmeItDidNotWrite_data();
     void shouldTakeUpAReadmeItDidNotWrite();
+    void shouldWriteWhatIsLeftUntaken();
 
 private:
     void fillWorkedExample();
@@ -573,6 +576,96 @@ void TestFinish::shouldTakeUpAReadmeItDidNotWrite()
     const ParsedReadme again = readmeFormatOfFile(path)->parse(path, expected);
     QVERIFY(again.opened);
     QVERIFY(!again.adoption.adopted);
+}
+
+// The lines taken as headings and facts are tinted in the preview; unticked
+// on the welcome page they stay the author's lines, the preview's text and
+// tints follow, and 更新する writes that.
+void TestFinish::shouldWriteWhatIsLeftUntaken()
+{
+    QTemporaryDir out;
+    const QString path = out.path() + u"/Read Me.txt"_s;
+    const QByteArray old = examples::fixture(u"adopt-sjis-brackets.txt"_s);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    QVERIFY(examples::makeOld(path));
+    QVERIFY(wizard_->form1->loadReadme(path));
+    QVERIFY(!wizard_->child(u"Label37"_s)->isHidden());
+    wizard_->click(u"Command4"_s);
+    Form3 *preview = wizard_->form1->form3();
+    QVERIFY(preview && preview->isVisible());
+    const auto lineAt = [&](int line) {
+        return preview->text1()->document()->findBlockByNumber(line - 1).text();
+    };
+    // The five facts' header rows and the two headings.
+    const QList<int> before = preview->markedLines();
+    QCOMPARE(before.size(), 7);
+    QCOMPARE(preview->text1()->extraSelections().size(), 7);
+    QVERIFY2(preview->windowTitle().contains(u"見出し・項目として取り込んだ行"_s),
+             qPrintable(preview->windowTitle()));
+    QVERIFY(std::any_of(before.begin(), before.end(),
+                        [&](int l) { return lineAt(l).contains(u"1.05"_s); }));
+    QVERIFY(std::any_of(before.begin(), before.end(),
+                        [&](int l) { return lineAt(l).trimmed() == u"【はじめに】"_s; }));
+
+    // Untick the version (line 3) and the heading はじめに (line 7).
+    QStringList listed;
+    answerModal<QDialog>(
+        [&](QDialog *dialog) {
+            auto *list = dialog->findChild<QListWidget *>(u"adoptedLines"_s);
+            for (int i = 0; i < list->count(); ++i) {
+                listed << list->item(i)->text();
+                const int line = list->item(i)->data(Qt::UserRole).toInt();
+                if (line == 3 || line == 7)
+                    list->item(i)->setCheckState(Qt::Unchecked);
+            }
+            dialog->accept();
+        },
+        u"untakenQuestion"_s);
+    wizard_->click(u"Label37"_s);
+    QCOMPARE(listed.size(), 7);
+    QVERIFY2(listed.contains(u"7行目: 【はじめに】　→ 見出し「はじめに」"_s),
+             qPrintable(listed.join(u'\n')));
+    const settei s = wizard_->form1->gather();
+    QCOMPARE(s.opened.untaken, (QList<int>{3, 7}));
+    QCOMPARE(s.ver, QString());
+    QCOMPARE(s.List2, QStringList{u"使い方"_s});
+    // A default heading no longer written is offered on page 3 again.
+    QVERIFY(s.List1.contains(u"はじめに"_s));
+    QCOMPARE(wizard_->child<QLineEdit>(u"ver"_s)->text(), QString());
+
+    const QString text = preview->text1()->toPlainText();
+    const QStringList lines = text.split(u'\n');
+    QVERIFY2(lines.contains(u"【バージョン】　1.05"_s), qPrintable(text));
+    QVERIFY2(lines.contains(u"【はじめに】"_s), qPrintable(text));
+    const QList<int> after = preview->markedLines();
+    QCOMPARE(after.size(), 5);
+    QCOMPARE(preview->text1()->extraSelections().size(), 5);
+    for (int line : after)
+        QVERIFY2(lineAt(line) != u"【はじめに】"_s && !lineAt(line).contains(u"1.05"_s),
+                 qPrintable(lineAt(line)));
+
+    const QByteArray expected = planFinish(s, platform::PathRules::native()).update().bytes;
+    goToLastPage();
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == u"更新する"_s)
+                b->click();
+    });
+    wizard_->click(u"Command1"_s);
+    QCOMPARE(ends_->count(), 1);
+    QCOMPARE(readFile(path), expected);
+    const ParsedReadme again = readmeFormatOfFile(path)->parse(path, expected);
+    QVERIFY(again.opened);
+    QVERIFY(!again.adoption.adopted);
+    QCOMPARE(again.facts.headings, QStringList{u"使い方"_s});
+    QCOMPARE(again.facts.values.at(2), QString());
+    const QStringList written = decodeReadme(expected, ReadmeEncoding::Cp932).split(u"\r\n"_s);
+    QVERIFY(written.contains(u"【バージョン】　1.05"_s));
+    QVERIFY(written.contains(u"【はじめに】"_s));
 }
 
 QTEST_MAIN(TestFinish)

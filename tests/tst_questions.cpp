@@ -59,6 +59,7 @@ private slots:
     void shouldOfferWhatTheExistingReadmeAllows_data();
     void shouldOfferWhatTheExistingReadmeAllows();
     void shouldSayTheOpenedReadmeIsGone();
+    void shouldOfferTheGuessedLinesForUnticking();
     void shouldListTheLinesThatCannotBeCarried();
     void shouldSayWhatFinishCouldNotDo_data();
     void shouldSayWhatFinishCouldNotDo();
@@ -401,6 +402,31 @@ void TestQuestions::shouldOfferWhatTheExistingReadmeAllows()
     QFETCH(ExistingReadme, existing);
     QFETCH(QString, text);
     QCOMPARE(existingText(existing), text);
+}
+
+// A text read-me's headings and facts are guesses and may be unticked; a
+// Markdown file's title and headings are its own, only its facts are.
+void TestQuestions::shouldOfferTheGuessedLinesForUnticking()
+{
+    ReadmeAdoption text;
+    text.adopted = true;
+    text.lines = {{1, u"【作　者】　山田"_s, AdoptedLine::Kind::Fact, u"sakusya"_s},
+                  {2, u"----"_s, AdoptedLine::Kind::Ruling, QString()},
+                  {3, u"概要"_s, AdoptedLine::Kind::Heading, u"概要"_s},
+                  {4, u"===="_s, AdoptedLine::Kind::Underline, u"概要"_s}};
+    const QList<AdoptedLine> offered = untickableLines(text);
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(untickableLineText(offered.at(0)), u"1行目: 【作　者】　山田　→ 項目「作成者」"_s);
+    QCOMPARE(untickableLineText(offered.at(1)), u"3行目: 概要　→ 見出し「概要」"_s);
+
+    ReadmeAdoption markdown = text;
+    markdown.headingsKeptAsWritten = true;
+    markdown.lines = {{1, u"# Tool"_s, AdoptedLine::Kind::Title, u"title"_s},
+                      {3, u"Version 1.2"_s, AdoptedLine::Kind::Fact, u"ver"_s},
+                      {5, u"## Usage"_s, AdoptedLine::Kind::Heading, u"Usage"_s}};
+    const QList<AdoptedLine> facts = untickableLines(markdown);
+    QCOMPARE(facts.size(), 1);
+    QCOMPARE(untickableLineText(facts.at(0)), u"3行目: Version 1.2　→ 項目「バージョン」"_s);
 }
 
 void TestQuestions::shouldSayTheOpenedReadmeIsGone()

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "document/readmeformat.h"
+#include "document/textlayout.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "template/templatefile.h"
@@ -107,6 +108,7 @@ void Form1::buildFirstPage()
         if (!platform::endRequested())
             openProjectFacts(this);
     });
+    connect(welcome_->untickButton(), &LabelButton::clicked, this, &Form1::label37Click);
 }
 
 void Form1::buildButtons()
@@ -362,6 +364,27 @@ void Form1::label33Click()
         platform::endRequested())
         return;
     loadReadmeOrWarn(path);
+}
+
+void Form1::label37Click()
+{
+    const ReadmeFormat *format = readmeFormatOfFile(opened_.path);
+    if (platform::endRequested() || !format)
+        return;
+    // The lines as found, each ticked unless unticked before.
+    const auto found = readings_.reading(opened_.path, *format);
+    if (!found->parsed.adoption.adopted)
+        return;
+    const std::optional<QList<int>> untaken =
+        askUntaken(this, found->parsed.adoption, opened_.untaken);
+    if (platform::endRequested() || !untaken)
+        return;
+    settei s = gather();
+    placeUntaken(readings_.reading(opened_.path, *format, opened_.untaken)->parsed.facts,
+                 readings_.reading(opened_.path, *format, *untaken)->parsed.facts, *untaken, s);
+    opened_ = s.opened;
+    fill(s, Filling::Readme);
+    refreshPreview();
 }
 
 bool Form1::finish()

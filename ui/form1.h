@@ -164,6 +164,8 @@ private:
     void label24Click();
     void label30Click();
     void label33Click();
+    // Label37: the lines of a read-me taken up that are not to be taken.
+    void label37Click();
     bool finish();
     /// Whether the wizard may go without a word: nothing differs from the
     /// settings it started with or last loaded, or the user chose 終了する.

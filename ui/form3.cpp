@@ -1,5 +1,6 @@
 #include "ui/form3.h"
 
+#include "document/adoption.h"
 #include "document/finishplan.h"
 #include "document/pagehtml.h"
 #include "document/readmeformat.h"
@@ -13,7 +14,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -37,6 +40,7 @@ constexpr double designFrameWidth = 60.0 + 60.0;
 constexpr double designFrameHeight = 345.0 + 60.0;
 
 const QString baseTitle = u"Read Me ぷれびゅう"_s;
+const QString markLegend = u"見出し・項目として取り込んだ行"_s;
 
 // The view every new preview starts in: the one last chosen while the
 // program runs.
@@ -187,7 +191,32 @@ void Form3::showPlan(const FinishPlan &plan, Placement placement)
     format_ = &plan.format();
     text_ = plan.shown().text;
     folder_ = plan.path().isEmpty() ? QString() : QFileInfo(plan.path()).absolutePath();
+    // What an update of a read-me taken up took as headings and facts is a
+    // guess: its lines are tinted, for the user to check (and untick on the
+    // welcome page) before 完了.
+    marked_ = plan.standing() == FinishPlan::Standing::Readme
+                  ? adoptedLinesIn(text_, plan.existing().adoption)
+                  : QList<int>();
+    QList<QTextEdit::ExtraSelection> marks;
+    for (int line : std::as_const(marked_)) {
+        const QTextBlock block = text1_->document()->findBlockByNumber(line - 1);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(markColour());
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.format.setToolTip(markLegend);
+        marks.append(mark);
+    }
+    text1_->setExtraSelections(marks);
+    text1_->setToolTip(marks.isEmpty() ? QString() : u"色の付いた行: "_s + markLegend);
     showView(placement);
+}
+
+QColor Form3::markColour()
+{
+    return QColor(255, 240, 176);
 }
 
 void Form3::setView(View view)
@@ -244,7 +273,12 @@ QString Form3::title(const FinishPlan &plan)
 {
     if (plan.standing() != FinishPlan::Standing::Readme)
         return baseTitle;
-    return baseTitle + u"（「%1」を更新した内容）"_s.arg(QFileInfo(plan.path()).fileName());
+    QString title =
+        baseTitle + u"（「%1」を更新した内容）"_s.arg(QFileInfo(plan.path()).fileName());
+    // The legend of the tinted lines, where there are any.
+    if (!adoptedLinesIn(plan.shown().text, plan.existing().adoption).isEmpty())
+        title += u"　色付き: "_s + markLegend;
+    return title;
 }
 
 QSize Form3::text1Size(const QSize &client)

@@ -62,6 +62,13 @@ public:
     /// update of a read-me, that file's name and that it is the update.
     static QString title(const FinishPlan &plan);
 
+    /// The lines of Text1 (from 1) marked as holding what taking up a
+    /// read-me not in the layout took as a heading or a fact
+    /// (adoptedLinesIn()); none for any other text.
+    QList<int> markedLines() const { return marked_; }
+    /// The colour of those lines' ground.
+    static QColor markColour();
+
     /// The size of Text1 for a client area of @p client: the window's outer
     /// size less 425 twips in height and 125 twips in width, taken on the
     /// window frame of the design, rounded to whole pixels and never below
@@ -98,6 +105,7 @@ private:
     QString text_;
     QString html_;
     QString folder_;
+    QList<int> marked_;
 };
 
 } // namespace tsuzuri

@@ -4,17 +4,22 @@
 #include "ui/windowsupport.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -194,6 +199,68 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
     if (utf8 && box.clickedButton() == utf8)
         return UnmappableAnswer::SaveUtf8;
     return UnmappableAnswer::Back;
+}
+
+QList<AdoptedLine> untickableLines(const ReadmeAdoption &found)
+{
+    QList<AdoptedLine> out;
+    for (const AdoptedLine &line : found.lines) {
+        if (line.kind == AdoptedLine::Kind::Fact ||
+            (line.kind == AdoptedLine::Kind::Heading && !found.headingsKeptAsWritten))
+            out.append(line);
+    }
+    return out;
+}
+
+QString untickableLineText(const AdoptedLine &line)
+{
+    QString as;
+    if (line.kind == AdoptedLine::Kind::Heading) {
+        as = u"見出し「%1」"_s.arg(line.field);
+    } else {
+        const SetteiField *field = setteiField(line.field);
+        as = u"項目「%1」"_s.arg(field ? field->caption : line.field);
+    }
+    return u"%1行目: %2　→ %3"_s.arg(line.line).arg(line.text.trimmed(), as);
+}
+
+std::optional<QList<int>> askUntaken(QWidget *parent, const ReadmeAdoption &found,
+                                     const QList<int> &untaken)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(u"untakenQuestion"_s);
+    dialog.setWindowTitle(u"取り込む行を選ぶ"_s);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *said =
+        new QLabel(u"見出し・項目として取り込んだ行です。取り込まない行のチェックを外すと、"
+                   u"その行は本文としてファイルのその場所に残ります。"_s,
+                   &dialog);
+    said->setWordWrap(true);
+    layout->addWidget(said);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(u"adoptedLines"_s);
+    for (const AdoptedLine &line : untickableLines(found)) {
+        auto *item = new QListWidgetItem(untickableLineText(line), list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(untaken.contains(line.line) ? Qt::Unchecked : Qt::Checked);
+        item->setData(Qt::UserRole, line.line);
+    }
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"キャンセル"_s);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(480, 320);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> out;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() != Qt::Checked)
+            out.append(list->item(i)->data(Qt::UserRole).toInt());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 QString adoptionText(const ReadmeAdoption &adoption)

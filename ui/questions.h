@@ -73,6 +73,19 @@ UnmappableAnswer askUnmappable(QWidget *parent, const UnmappableCharacters &ques
 /// program's layout: that it is taken up, where the header or list goes, and
 /// the lines the update replaces.
 QString adoptionText(const ReadmeAdoption &adoption);
+
+/// The lines of a read-me taken up that the user may untick, from @p found
+/// (the adoption with nothing unticked): the headings and facts of a text
+/// read-me, the facts of a Markdown one, whose headings are the file's own.
+QList<AdoptedLine> untickableLines(const ReadmeAdoption &found);
+/// One line of the list: its number, its text and what it was taken as.
+QString untickableLineText(const AdoptedLine &line);
+/// Lists untickableLines() of @p found in the dialog "untakenQuestion",
+/// each a checkable item of the list "adoptedLines", ticked unless
+/// @p untaken holds its line, with the buttons OK and キャンセル. Returns the
+/// lines left unticked, ascending; nothing when cancelled.
+std::optional<QList<int>> askUntaken(QWidget *parent, const ReadmeAdoption &found,
+                                     const QList<int> &untaken);
 QString existingText(const ExistingReadme &existing);
 /// Asks it in the box "existingQuestion" with the buttons "update" (only
 /// for a file that can be updated), "updateBoth" (両方を更新する, when it can

@@ -280,6 +280,16 @@ WelcomePage::WelcomePage(QWidget *page)
     label7_ = plainLabel(page, u"Label7"_s, u"TSUZURI  Qt 6 版"_s, 168, 176, 121, 17);
     label35_ = plainLabel(page, u"Label35"_s, QString(), 168, 176, 121, 17);
     label35_->hide();
+    // A read-me taken up offers, at the end of the line that points to the
+    // buttons below, to untick the lines taken as headings or facts: they
+    // are a guess.
+    label37_ = place(new LabelButton(u"行を選ぶ…"_s, page), u"Label37"_s, 232, 120, 65, 17);
+    QPalette palette = label37_->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 255));
+    label37_->setPalette(palette);
+    label37_->setAutoFillBackground(true);
+    label37_->setToolTip(u"取り込んだ見出しと項目の行から、取り込まない行を選びます"_s);
+    label37_->hide();
 }
 
 void WelcomePage::showOpened(const QString &path, const QString &takenUp)
@@ -296,6 +306,7 @@ void WelcomePage::showOpened(const QString &path, const QString &takenUp)
     label35_->setAccessibleName(said);
     label7_->hide();
     label35_->show();
+    label37_->setVisible(!takenUp.isEmpty());
 }
 
 TitleSettings1Page::TitleSettings1Page(QWidget *page)

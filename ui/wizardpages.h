@@ -87,6 +87,9 @@ public:
     /// not in the program's layout, that it was taken up, the tooltip saying
     /// what 更新する will add (@p takenUp, adoptionText()).
     void showOpened(const QString &path, const QString &takenUp = {});
+    /// Label37: 行を選ぶ…, shown while the read-me opened was taken up, to
+    /// untick lines taken as headings or facts.
+    LabelButton *untickButton() const { return label37_; }
 
 private:
     LabelButton *label24_ = nullptr;
@@ -94,6 +97,7 @@ private:
     LabelButton *label36_ = nullptr;
     QLabel *label7_ = nullptr;
     QLabel *label35_ = nullptr;
+    LabelButton *label37_ = nullptr;
 };
 
 /// Page 1 (タイトル設定１): author, title, version, date.
