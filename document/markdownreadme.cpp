@@ -639,7 +639,9 @@ Refusal boundImageOpeners(QByteArray &source, const MarkdownLines &lines)
 Refusal readBlocks(QByteArrayView bytes, const MarkdownLines &lines, MarkdownBlocks &blocks)
 {
     QByteArray text = bytes.toByteArray();
-    if (!text.endsWith('\n') && !text.endsWith('\r'))
+    // The probe goes on the line after the last: an empty file has no line
+    // to end, so the probe is its line 1.
+    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
         text += '\n';
     QByteArray source = text + kProbe;
     const bool boundImages = imageWork(text) > kImageWork;

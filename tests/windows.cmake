@@ -31,7 +31,10 @@ list(JOIN winepath "\\;" winepath)
 # WINEQT_* ones arrive there as QT_*. The offscreen platform needs no display
 # (the windows one would wait for ever without one); its font database reads
 # only QT_QPA_FONTDIR. QtTest prints to the console only when told to.
+# Wine names the files of a Windows program in the caller's locale: without
+# a UTF-8 one (a CI job with no LANG), a file named テスト.tmp cannot be made.
 set(TSUZURI_WINE_ENV
+    "LANG=C.UTF-8"
     "WINEPREFIX=${TSUZURI_WINEPREFIX}"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml="
@@ -44,7 +47,7 @@ set(TSUZURI_WINE_ENV
 add_test(NAME wine_prefix COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.sh ${TSUZURI_WINEPREFIX})
 add_test(NAME wine_stop COMMAND sh -c "wineserver -k 2>/dev/null; true")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
-    ENVIRONMENT "WINEPREFIX=${TSUZURI_WINEPREFIX}")
+    ENVIRONMENT "LANG=C.UTF-8;WINEPREFIX=${TSUZURI_WINEPREFIX}")
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine
     ENVIRONMENT "WINEPREFIX=${TSUZURI_WINEPREFIX}")
 
