@@ -113,8 +113,19 @@ QString copyrightHolder(QStringView notice)
             rest = body.trimmed();
         }
     }
-    while (rest.endsWith(u',') || rest.endsWith(u';') || rest.endsWith(u'、'))
-        rest = rest.chopped(1).trimmed();
+    // Years after the name ("Copyright Yamada Taro 2026"), and the commas
+    // between.
+    while (true) {
+        while (rest.endsWith(u',') || rest.endsWith(u';') || rest.endsWith(u'、'))
+            rest = rest.chopped(1).trimmed();
+        qsizetype word = rest.size();
+        while (word > 0 && !rest.at(word - 1).isSpace())
+            --word;
+        const QStringView last = rest.sliced(word);
+        if (word == 0 || last.isEmpty() || yearsAt(last) != last.size())
+            break;
+        rest = rest.first(word).trimmed();
+    }
     // A full stop ends the sentence unless it ends an abbreviation that is
     // part of the name ("Example Corp.").
     if (rest.endsWith(u'.') || rest.endsWith(u'。')) {

@@ -30,8 +30,8 @@ SourceReading readProgram(const QString &path);
 /// The holder a copyright notice names, where it can be told for certain:
 /// "© 2026 綴り工房" and "Copyright (C) 2020-2026 Example Corp. All rights
 /// reserved." give "綴り工房" and "Example Corp."; the mark (©, (C),
-/// "Copyright") and the years before the name are dropped, and so are
-/// "All rights reserved" and a full stop after it. Empty where there is no
+/// "Copyright"), the years before or after the name, "All rights reserved"
+/// and a full stop that ends the sentence are dropped. Empty where there is no
 /// mark, nothing after it, or more than one notice ("© 2020 A, © 2024 B"),
 /// since then who the author is would be a guess.
 QString copyrightHolder(QStringView notice);
