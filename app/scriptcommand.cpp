@@ -2,6 +2,7 @@
 #include "app/scriptcommand.h"
 
 #include "app/linediff.h"
+#include "app/scriptproject.h"
 #include "app/scriptreport.h"
 #include "document/finishplan.h"
 #include "document/kanryou.h"
@@ -13,6 +14,7 @@
 #include "platform/filewriter.h"
 #include "platform/programfolder.h"
 #include "platform/savefile.h"
+#include "project/projectfacts.h"
 #include "template/templatefile.h"
 
 #include <QCommandLineOption>
@@ -122,6 +124,28 @@ const std::vector<ScriptOption> &scriptOptions()
          u"版"_s,
          u"バージョンを「版」にします。最初の数字の前の\n"
          u"「v」は版に含めません（v1.03 は 1.03）。"_s},
+        {{u"version-from"_s},
+         u"読み込み元"_s,
+         u"バージョンをプロジェクトから読みます。読み込み元は\n"
+         u"cmake（CMakeLists.txt の project() の VERSION）、\n"
+         u"npm（package.json）、cargo（Cargo.toml）、python\n"
+         u"（pyproject.toml）、dotnet（.csproj と\n"
+         u"Directory.Build.props）、git（一番新しいタグ）、\n"
+         u"exe:PATH（Windows のプログラムのバージョン情報）、\n"
+         u"auto（cmake、npm、cargo、python、dotnet、git の順に\n"
+         u"見て、最初にバージョンがあるもの）。--version と\n"
+         u"--set の version とは一緒に使えません。check では\n"
+         u"違っている欄に読み込み元の場所（CMakeLists.txt:3）\n"
+         u"を添えます。"_s},
+        {{u"facts-from"_s},
+         u"読み込み元"_s,
+         u"読み込み元（--version-from と同じ名前）にある欄を\n"
+         u"すべて使います: ソフト名、作成者、バージョン、\n"
+         u"ホームページ、メール。auto は欄ごとに最初にある\n"
+         u"もの。--version-from のバージョン、--set、\n"
+         u"--version、--date は、これより後に効きます。\n"
+         u"読み込み元がない、値が一つもない、値が変数で\n"
+         u"決まらないときはステータス 2 で、何も書き込みません。"_s},
         {{u"date"_s},
          u"日付"_s,
          u"作成日時を「日付」にします。today は今日の日付\n"
@@ -184,7 +208,8 @@ const std::vector<ScriptOption> &scriptOptions()
         {{u"project"_s},
          u"フォルダ"_s,
          u"プロジェクトのフォルダ（既定: それぞれのRead Meの\n"
-         u"フォルダ）。"_s},
+         u"フォルダ）。--version-from と --facts-from はここを\n"
+         u"読みます。"_s},
         {{u"encoding"_s},
          u"文字コード"_s,
          u"new: .txt の文字コード。cp932（シフトJIS、既定）か\n"
@@ -263,6 +288,9 @@ struct Options
     ReportFormat format = ReportFormat::Text;
     // Where the project is: empty for each read-me's own folder.
     QString project;
+    // The sources of facts that --version-from and --facts-from name.
+    std::optional<FactSource> versionFrom;
+    std::optional<FactSource> factsFrom;
     // new: the text format's encoding, the template to start from, and
     // whether a file standing there is replaced.
     QString combo8Text = choiceList(8).value(0);
@@ -305,7 +333,23 @@ struct Planned
     QString extension;
     // new: a file stood at the path, which --force replaces.
     bool existed = false;
+    // Where the project gave a fact the record holds in the end, by the
+    // field's name ("ver" → "CMakeLists.txt:3").
+    QHash<QString, QString> sources;
 };
+
+// Where the project gave each fact that @p record holds in the end: a fact
+// that an option overrode is the option's.
+void noteSources(const std::optional<ProjectFacts> &project, const settei &record, Planned &planned)
+{
+    if (!project)
+        return;
+    for (const project::ProjectFact &fact : project->facts) {
+        const SetteiField *field = setteiField(fact.field);
+        if (field && field->text && record.*field->text == fact.value)
+            planned.sources.insert(fact.field, project->place(fact));
+    }
+}
 
 // The lines of the file that hold the facts, in the header's order, from 1;
 // 0 where it is not known. The text layout has its header rows under the
@@ -499,9 +543,14 @@ private:
     // Plans a fresh read-me for new; returns its status (ScriptDone when it
     // can be written).
     int planNew(const Options &options, const QString &given, Planned &planned);
+    // The project's facts for the read-me at @p path, as the options ask
+    // for them; status 2, told, where they cannot be had.
+    int projectFacts(const Options &options, const QString &given, const QString &path,
+                     std::optional<ProjectFacts> &facts);
     // The changes of the record that options make, in the order update
-    // applies them.
-    void applyFacts(const Options &options, settei &s, DateStyle style) const;
+    // applies them: the project's facts first, then what the options give.
+    void applyFacts(const Options &options, const std::optional<ProjectFacts> &project, settei &s,
+                    DateStyle style) const;
     // Status 4, told, when @p file loses characters and --lossy is not given.
     int lossyRefusal(const Options &options, const QString &given, const FinishPlan &plan,
                      const PlannedFile &file);
@@ -521,6 +570,8 @@ private:
     QHash<QString, QString> given_;
     // Each file is read once in a run, for as long as it stays as it was.
     ReadmeReadings readings_{ReadmeReadings::Trust::WholeRun};
+    // Each project once, however many read-mes take their facts from it.
+    ProjectFactReader projects_;
 };
 
 std::optional<QDate> today(QString &why)
@@ -570,6 +621,8 @@ int Command::parse(const QStringList &arguments, Options &options)
     const QString lossy = u"lossy"_s;
     const QString format = u"format"_s;
     const QString project = u"project"_s;
+    const QString versionFrom = u"version-from"_s;
+    const QString factsFrom = u"facts-from"_s;
     const QString encoding = u"encoding"_s;
     const QString templateOption = u"template"_s;
     const QString force = u"force"_s;
@@ -637,6 +690,21 @@ int Command::parse(const QStringList &arguments, Options &options)
             return usage(u"--project「%1」はフォルダではありません"_s.arg(shown(text)));
         options.project = QFileInfo(text).absoluteFilePath();
     }
+    for (const auto &[option, source] :
+         {std::pair{versionFrom, &options.versionFrom}, std::pair{factsFrom, &options.factsFrom}}) {
+        text.clear();
+        if (!single(option, text))
+            return ScriptUsage;
+        if (!parser.isSet(option))
+            continue;
+        QString why;
+        *source = parseFactSource(text, why);
+        if (!*source)
+            return usage(u"--%1: %2"_s.arg(option, why));
+    }
+    if (options.versionFrom && parser.isSet(version))
+        return usage(
+            u"--version-from と --version は一緒に使えません（バージョンはどちらか一つから）"_s);
     text.clear();
     if (!single(encoding, text))
         return ScriptUsage;
@@ -697,6 +765,9 @@ int Command::parse(const QStringList &arguments, Options &options)
         QString value = assignment.mid(eq + 1);
         if (!line(set, value))
             return ScriptUsage;
+        if (options.versionFrom && field == &settei::ver)
+            return usage(
+                u"--version-from と --set の version は一緒に使えません（バージョンはどちらか一つから）"_s);
         options.sets.append({field, value});
     }
     for (QString heading : parser.values(addSection)) {
@@ -825,7 +896,11 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     s.Check1 = false;
     planned.factsBefore = factValues(s);
     const DateStyle style = dateStyleOf(s.nitiji);
-    applyFacts(options, s, style);
+    std::optional<ProjectFacts> project;
+    if (const int status = projectFacts(options, given, planned.path, project);
+        status != ScriptDone)
+        return status;
+    applyFacts(options, project, s, style);
 
     FinishPlan plan = planFinish(s, rules, &readings_);
     switch (plan.standing()) {
@@ -840,6 +915,7 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
                         ScriptUsage);
     }
     planned.factsAfter = factValues(plan.record());
+    noteSources(project, plan.record(), planned);
     planned.extension = plan.format().extension();
 
     if (options.history) {
@@ -863,8 +939,30 @@ int Command::plan(const Options &options, const QString &given, Planned &planned
     return ScriptDone;
 }
 
-void Command::applyFacts(const Options &options, settei &s, DateStyle style) const
+int Command::projectFacts(const Options &options, const QString &given, const QString &path,
+                          std::optional<ProjectFacts> &facts)
 {
+    if (!options.versionFrom && !options.factsFrom)
+        return ScriptDone;
+    QString why;
+    facts =
+        projects_.factsFor(options.projectFor(path), options.versionFrom, options.factsFrom, why);
+    if (!facts)
+        return failFile(given, u"プロジェクトから読み込めません: "_s + why, ScriptUsage);
+    return ScriptDone;
+}
+
+void Command::applyFacts(const Options &options, const std::optional<ProjectFacts> &project,
+                         settei &s, DateStyle style) const
+{
+    // The project's facts give way to every value the options name.
+    if (project) {
+        for (const project::ProjectFact &fact : project->facts) {
+            if (const SetteiField *field = setteiField(fact.field); field && field->text)
+                s.*field->text = fact.value;
+        }
+    }
+    const bool projectVersion = project && project->fact(u"ver");
     for (const auto &[field, value] : options.sets)
         s.*field = value;
     const auto addHeading = [&s](const QString &heading) {
@@ -887,7 +985,7 @@ void Command::applyFacts(const Options &options, settei &s, DateStyle style) con
             return std::any_of(options.sets.cbegin(), options.sets.cend(),
                                [field](const auto &set) { return set.first == field; });
         };
-        if (!options.version && !setByOption(&settei::ver)) {
+        if (!options.version && !projectVersion && !setByOption(&settei::ver)) {
             s.ver = options.history->version;
             if (!options.date && !setByOption(&settei::nitiji))
                 s.nitiji = formatDate(options.history->date, style);
@@ -1018,6 +1116,7 @@ QList<ScriptFinding> Command::findingsOf(const Planned &p) const
         finding.label = fields.at(i)->headerLabel.trimmed();
         finding.readmeValue = was;
         finding.expected = now;
+        finding.source = p.sources.value(fields.at(i)->name);
         findings << finding;
     }
     // What changes besides the facts (a section to add, a changelog entry,
@@ -1172,7 +1271,11 @@ int Command::planNew(const Options &options, const QString &given, Planned &plan
     s.Combo7 = info.fileName().endsWith(format.extension(), Qt::CaseInsensitive)
                    ? info.fileName().chopped(format.extension().size())
                    : info.fileName();
-    applyFacts(options, s, dateStyleOf(s.nitiji));
+    std::optional<ProjectFacts> project;
+    if (const int status = projectFacts(options, given, planned.path, project);
+        status != ScriptDone)
+        return status;
+    applyFacts(options, project, s, dateStyleOf(s.nitiji));
 
     const FinishPlan plan = planFinish(s, rules, &readings_);
     if (const platform::FileResult refused = finishNameRefusal(plan, rules); !refused)
@@ -1183,6 +1286,7 @@ int Command::planNew(const Options &options, const QString &given, Planned &plan
     planned.after = file.bytes;
     planned.afterText = file.text;
     planned.factsAfter = factValues(plan.record());
+    noteSources(project, plan.record(), planned);
     planned.extension = format.extension();
     return ScriptDone;
 }
@@ -1306,6 +1410,9 @@ patch -p0 や git apply でそのまま当てられます（CR も行の一部�
   tsuzuri check "Read Me.txt" README.md --version 1.03 --history-from ChangeLog
   tsuzuri check "Read Me.txt" README.md --version 1.03 --format github
   tsuzuri new README.md --template MyApp --version 1.03 --date today
+  tsuzuri check "Read Me.txt" README.md --version-from auto --format github
+  tsuzuri update "Read Me.txt" README.md --version-from auto --date today
+  tsuzuri new README.md --facts-from auto
 )help"_s;
 }
 

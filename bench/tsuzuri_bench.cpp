@@ -729,6 +729,84 @@ void BM_RewriteProcess(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * folder.bytes().size());
 }
 
+// A project as a release has it: CMakeLists.txt, package.json and a git
+// repository with a tag, and its two read-mes made by `tsuzuri new
+// --facts-from auto`, so that every check below finds nothing to change.
+class ProjectFolder
+{
+public:
+    ProjectFolder()
+    {
+        const QString root = dir_.path();
+        ok_ = dir_.isValid() &&
+              write(u"CMakeLists.txt"_s, "cmake_minimum_required(VERSION 3.16)\n"
+                                         "project(bench-demo\n"
+                                         "    VERSION 1.4.0\n"
+                                         "    HOMEPAGE_URL \"https://example.com/demo\")\n") &&
+              write(u"package.json"_s, "{\n  \"name\": \"bench-demo\",\n  \"version\": "
+                                       "\"1.4.0\",\n  \"author\": \"Yamada Taro "
+                                       "<taro@example.jp>\"\n}\n") &&
+              git({u"init"_s, u"-q"_s}) && git({u"config"_s, u"user.name"_s, u"Git Taro"_s}) &&
+              git({u"config"_s, u"user.email"_s, u"taro@git.example"_s}) &&
+              git({u"config"_s, u"commit.gpgsign"_s, u"false"_s}) && git({u"add"_s, u"-A"_s}) &&
+              git({u"commit"_s, u"-q"_s, u"-m"_s, u"first"_s}) && git({u"tag"_s, u"v1.4.0"_s}) &&
+              runToEnd(QStringLiteral(TSUZURI_PROGRAM),
+                       {u"new"_s, path(u"Read Me.txt"_s), path(u"README.md"_s), u"--facts-from"_s,
+                        u"auto"_s});
+    }
+    bool ok() const { return ok_; }
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    bool write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    bool git(const QStringList &arguments)
+    {
+        return runToEnd(u"git"_s, QStringList{u"-C"_s, dir_.path()} + arguments);
+    }
+
+    QTemporaryDir dir_;
+    bool ok_ = false;
+};
+
+// `tsuzuri check` of both read-mes as a release gate runs it, the whole
+// process: 0 with the version given (--version 1.4.0), 1 with the version
+// from the project (--version-from auto: CMakeLists.txt answers, nothing
+// after it is read), 2 with every fact (--facts-from auto: every source,
+// git run for its settings and tag), 3 with git's tag (--version-from git).
+void BM_CheckProcess(benchmark::State &state)
+{
+    ProjectFolder project;
+    if (!project.ok()) {
+        state.SkipWithError("cannot make the project (is git installed?)");
+        return;
+    }
+    QStringList arguments{u"check"_s, project.path(u"Read Me.txt"_s), project.path(u"README.md"_s)};
+    switch (state.range(0)) {
+    case 0:
+        arguments << u"--version"_s << u"1.4.0"_s;
+        break;
+    case 1:
+        arguments << u"--version-from"_s << u"auto"_s;
+        break;
+    case 2:
+        arguments << u"--facts-from"_s << u"auto"_s;
+        break;
+    default:
+        arguments << u"--version-from"_s << u"git"_s;
+        break;
+    }
+    for (auto _ : state) {
+        if (!runToEnd(QStringLiteral(TSUZURI_PROGRAM), arguments)) {
+            state.SkipWithError("tsuzuri check found something or failed");
+            return;
+        }
+    }
+}
+
 // The program's start-up as the commands have it (QCoreApplication, Qt's
 // translation, the command line, --help's text), against a bare
 // QCoreApplication program that starts and ends.
@@ -782,6 +860,7 @@ BENCHMARK(BM_MoveAllRight)->Apply(sizes);
 BENCHMARK(BM_LoadTemplateIntoWindow)->Apply(sizes);
 BENCHMARK(BM_UpdateProcess)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteProcess)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckProcess)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpBare)->Unit(benchmark::kMillisecond);
 

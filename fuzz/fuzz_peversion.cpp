@@ -6,9 +6,12 @@
 // handed it without a copy, so a read one byte past the input is reported.
 #include "fuzzcheck.h"
 #include "project/peversion.h"
+#include "project/programsource.h"
+#include "project/projectsources.h"
 
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
 using namespace tsuzuri::project;
 
 namespace {
@@ -33,12 +36,48 @@ void checkInfo(const VersionInfo &info)
     }
 }
 
+// The facts a program gives the command line: each one line and not empty,
+// in the record's order, the author from the copyright notice only where
+// the program names no company, and never a second notice's mark in it.
+void checkFacts(const VersionResource &resource)
+{
+    const SourceReading r = programFacts(resource, u"/p/app.exe"_s);
+    QStringList fields;
+    for (const ProjectFact &f : r.facts) {
+        FUZZ_CHECK(!f.value.isEmpty() && f.value == factValue(f.value),
+                   "a program's fact is one line, trimmed, not empty");
+        FUZZ_CHECK(f.source == SourceKind::Exe && f.line == 0 && f.file == u"/p/app.exe"_s,
+                   "a program's fact names the program");
+        fields << f.field;
+        if (f.item == u"LegalCopyright")
+            FUZZ_CHECK(factValue(resource.companyName).isEmpty(),
+                       "the copyright's holder only where no company is named");
+    }
+    const QStringList order{u"title"_s, u"sakusya"_s, u"ver"_s};
+    qsizetype at = 0;
+    for (const QString &field : fields) {
+        const qsizetype i = order.indexOf(field, at);
+        FUZZ_CHECK(i >= 0, "a program's facts come once each, in the record's order");
+        at = i + 1;
+    }
+    const QString holder = copyrightHolder(resource.legalCopyright);
+    FUZZ_CHECK(!holder.contains(u'©') && !holder.contains(u"(c)"_s, Qt::CaseInsensitive),
+               "a holder holds no copyright mark");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The input as a notice too, so that the holder's reading meets any text.
+    const QString notice = QString::fromUtf8(bytes.left(256));
+    const QString holder = copyrightHolder(notice);
+    FUZZ_CHECK(holder.isEmpty() || (notice.contains(u'©') || notice.contains(u'Ⓒ') ||
+                                    notice.contains(u"(c)"_s, Qt::CaseInsensitive) ||
+                                    notice.contains(u"cop"_s, Qt::CaseInsensitive)),
+               "a holder only behind a copyright mark");
 
     QString why;
     const auto structure = parseVersionInfo(bytes, &why);
@@ -68,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                "the strings come from the preferred block");
     FUZZ_CHECK(resource->fixedFileVersion == info->fixedFileVersion,
                "the fixed file version is the image's");
+    checkFacts(*resource);
     const QString version = resourceVersion(*resource);
     FUZZ_CHECK(version.isEmpty() || version == resource->productVersion.trimmed() ||
                    version == resource->fileVersion.trimmed() ||

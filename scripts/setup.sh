@@ -40,6 +40,7 @@ TSUZURI_TEST_PACKAGES=(
     openbox                                    # a window manager that frames them (tst_previewplace_x11)
     lintian appstream desktop-file-utils       # checks of the .deb, its metadata and menu entry
     patch git                                  # the diffs of tsuzuri update, applied as users apply them
+    pre-commit                                 # the hook tsuzuri-check, run as pre-commit runs it
 )
 TSUZURI_PACKAGE_PACKAGES=(
     dpkg-dev file gzip                         # the .deb: dpkg-shlibdeps, CPack's ELF test, man pages
