@@ -543,6 +543,9 @@ private:
     // Plans a fresh read-me for new; returns its status (ScriptDone when it
     // can be written).
     int planNew(const Options &options, const QString &given, Planned &planned);
+    using Planner = int (Command::*)(const Options &, const QString &, Planned &);
+    // Plans each file given with @p planner; ScriptDone when all can be written.
+    int planAll(const Options &options, Planner planner, std::vector<Planned> &planned);
     // The project's facts for the read-me at @p path, as the options ask
     // for them; status 2, told, where they cannot be had.
     int projectFacts(const Options &options, const QString &given, const QString &path,
@@ -1143,18 +1146,11 @@ QList<ScriptFinding> Command::findingsOf(const Planned &p) const
     return findings;
 }
 
-int Command::execute(const QStringList &arguments)
+// Plans every file given once (a file named twice is one), before any is
+// written: all problems are told, the status being the first of 2, 3 and 4
+// that any file has.
+int Command::planAll(const Options &options, Planner planner, std::vector<Planned> &planned)
 {
-    Options options;
-    if (const int status = parse(arguments, options); status != ScriptDone)
-        return status;
-    format_ = options.format;
-    if (options.create)
-        return runNew(options);
-
-    // Every file is planned before any is written; all problems are told,
-    // the status being the first of 2, 3 and 4 that any file has.
-    std::vector<Planned> planned;
     QSet<QString> seen;
     QSet<int> statuses;
     for (const QString &given : std::as_const(options.files)) {
@@ -1165,7 +1161,7 @@ int Command::execute(const QStringList &arguments)
         given_.insert(key, given);
         reportOf(given);
         Planned p;
-        const int status = plan(options, given, p);
+        const int status = (this->*planner)(options, given, p);
         if (status != ScriptDone)
             statuses.insert(status);
         else
@@ -1178,6 +1174,21 @@ int Command::execute(const QStringList &arguments)
             return status;
         }
     }
+    return ScriptDone;
+}
+
+int Command::execute(const QStringList &arguments)
+{
+    Options options;
+    if (const int status = parse(arguments, options); status != ScriptDone)
+        return status;
+    format_ = options.format;
+    if (options.create)
+        return runNew(options);
+
+    std::vector<Planned> planned;
+    if (const int status = planAll(options, &Command::plan, planned); status != ScriptDone)
+        return status;
 
     const bool text = options.format == ReportFormat::Text;
     bool anyChange = false;
@@ -1295,29 +1306,8 @@ int Command::runNew(const Options &options)
 {
     // As update: every file planned first, then all written or none.
     std::vector<Planned> planned;
-    QSet<QString> seen;
-    QSet<int> statuses;
-    for (const QString &given : std::as_const(options.files)) {
-        const QString key = QFileInfo(given).absoluteFilePath();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        given_.insert(key, given);
-        reportOf(given);
-        Planned p;
-        const int status = planNew(options, given, p);
-        if (status != ScriptDone)
-            statuses.insert(status);
-        else
-            planned.push_back(std::move(p));
-    }
-    for (const int status : {ScriptUsage, ScriptCannotUpdate, ScriptLossy}) {
-        if (statuses.contains(status)) {
-            if (options.files.size() > 1)
-                fail(u"どのファイルも書き込んでいません。"_s);
-            return status;
-        }
-    }
+    if (const int status = planAll(options, &Command::planNew, planned); status != ScriptDone)
+        return status;
 
     // Nothing may have come to stand at a fresh file's path since it was
     // planned; with --force whatever stands there is replaced.

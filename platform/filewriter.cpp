@@ -23,17 +23,6 @@ namespace tsuzuri::platform {
 
 namespace {
 
-// The error the system gave for the call that just failed. Qt keeps no
-// code, only its English text, so it is read straight after the call.
-int lastSystemError()
-{
-#ifdef Q_OS_WIN
-    return int(GetLastError());
-#else
-    return errno;
-#endif
-}
-
 #ifdef Q_OS_WIN
 std::wstring nativeOf(const QString &path)
 {

@@ -16,10 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace tsuzuri::platform {
 
-namespace {
-
-// The error the system gave for the call that just failed. Qt keeps no
-// code, only its English text, so it is read straight after the call.
 int lastSystemError()
 {
 #ifdef Q_OS_WIN
@@ -28,8 +24,6 @@ int lastSystemError()
     return errno;
 #endif
 }
-
-} // namespace
 
 FileFailure fileFailureOf(int code)
 {

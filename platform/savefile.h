@@ -28,6 +28,11 @@ enum class FileFailure {
     HardLinked,
 };
 
+/// The error the system gave for the call that just failed: errno on POSIX
+/// systems, GetLastError() on Windows. Qt keeps no code, only its English
+/// text, so it is read straight after the call.
+int lastSystemError();
+
 /// Which common reason the system error @p code stands for: an errno value
 /// on POSIX systems, a GetLastError() value on Windows.
 FileFailure fileFailureOf(int code);

@@ -5,7 +5,7 @@
 
 #include "platform/programend.h"
 #include "platform/savefile.h"
-#include "project/peversion.h"
+#include "project/programsource.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,55 +36,6 @@ QString fieldValue(const settei &s, const QString &field)
 {
     const SetteiField *f = setteiField(field);
     return f && f->text ? s.*f->text : QString();
-}
-
-// A resource's string as a fact holds one: trimmed, its line breaks folded.
-QString oneLine(QString value)
-{
-    value.replace(u"\r\n"_s, u" "_s);
-    value.replace(u'\r', u' ');
-    value.replace(u'\n', u' ');
-    return value.trimmed();
-}
-
-SourceReading programReading(const QString &path)
-{
-    SourceReading r;
-    r.kind = SourceKind::Exe;
-    r.present = true;
-    r.file = path;
-    QByteArray image;
-    if (const platform::FileResult read = platform::readWholeFile(path, image); !read) {
-        r.problem = read.reason;
-        return r;
-    }
-    QString why;
-    const std::optional<project::VersionResource> resource =
-        project::readVersionResource(image, &why);
-    if (!resource) {
-        r.problem = why;
-        return r;
-    }
-    const auto add = [&](const QString &field, const QString &value, const QString &item) {
-        const QString v = oneLine(value);
-        if (v.isEmpty())
-            return;
-        ProjectFact f;
-        f.field = field;
-        f.value = v;
-        f.source = SourceKind::Exe;
-        f.file = path;
-        f.item = item;
-        r.facts.append(f);
-    };
-    // In the order of projectFields(): title, author, version.
-    add(u"title"_s, resource->productName, u"ProductName"_s);
-    add(u"sakusya"_s, resource->companyName, u"CompanyName"_s);
-    add(u"ver"_s, project::resourceVersion(*resource),
-        !resource->productVersion.trimmed().isEmpty() ? u"ProductVersion"_s
-        : !resource->fileVersion.trimmed().isEmpty()  ? u"FileVersion"_s
-                                                      : u"FILEVERSION"_s);
-    return r;
 }
 
 bool isProgram(const QFileInfo &info)
@@ -148,7 +99,7 @@ ProjectReading readProjectAt(const QString &path, int gitTimeoutMs)
         return project::readProject(info.absoluteFilePath(), options);
     // A program stands in its project's folder, or in one of its build's.
     ProjectReading reading = project::readProject(info.absolutePath(), options);
-    reading.add(programReading(info.absoluteFilePath()));
+    reading.add(project::readProgram(info.absoluteFilePath()));
     return reading;
 }
 
