@@ -558,7 +558,7 @@ void TestFinish::shouldTakeUpAReadmeItDidNotWrite()
     QVERIFY2(said->toolTip().contains(u"取り込みます"_s), qPrintable(said->toolTip()));
     const settei opened = wizard_->form1->gather();
     QCOMPARE(opened.List2, readmeFormatOfFile(path)->parse(path, old).facts.headings);
-    const QByteArray expected = planFinish(opened, platform::PathRules::native()).update().bytes;
+    const QByteArray expected = planFinish(opened, wizard_->options().rules).update().bytes;
     goToLastPage();
 
     QString question;
@@ -648,7 +648,7 @@ void TestFinish::shouldWriteWhatIsLeftUntaken()
         QVERIFY2(lineAt(line) != u"【はじめに】"_s && !lineAt(line).contains(u"1.05"_s),
                  qPrintable(lineAt(line)));
 
-    const QByteArray expected = planFinish(s, platform::PathRules::native()).update().bytes;
+    const QByteArray expected = planFinish(s, wizard_->options().rules).update().bytes;
     goToLastPage();
     answerModal<QMessageBox>([&](QMessageBox *box) {
         for (QAbstractButton *b : box->buttons())
