@@ -1,5 +1,9 @@
 #include "fixtures.h"
 
+#include <QDebug>
+#include <QProcess>
+#include <QStandardPaths>
+
 using namespace Qt::StringLiterals;
 
 namespace tsuzuri::examples {
@@ -55,6 +59,28 @@ QStringList entriesUnder(const QString &root)
         found << QDir(root).relativeFilePath(it.next());
     found.sort();
     return found;
+}
+
+QString gitProgram()
+{
+    return QStandardPaths::findExecutable(u"git"_s);
+}
+
+bool runGit(const QString &folder, const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys()) {
+        if (name.startsWith(u"GIT_"_s))
+            env.remove(name);
+    }
+    p.setProcessEnvironment(env);
+    p.start(gitProgram(), QStringList{u"-C"_s, folder} + arguments);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << "git" << arguments << p.readAllStandardError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace tsuzuri::examples

@@ -42,4 +42,13 @@ QByteArray fixture(const QString &name);
 /// paths: shows a file written where none should be.
 QStringList entriesUnder(const QString &root);
 
+/// The git on the PATH; empty where there is none (the tests that need one
+/// skip).
+QString gitProgram();
+
+/// Runs git with @p arguments in @p folder for the test itself, outside any
+/// repository the caller's environment names (every GIT_* variable
+/// removed); false, with git's message as a warning, when it fails.
+bool runGit(const QString &folder, const QStringList &arguments);
+
 } // namespace tsuzuri::examples

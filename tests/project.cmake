@@ -1,11 +1,11 @@
 # The project reader, on small projects made by the test (git among them).
-tsuzuri_add_test(tst_project SOURCES tst_project.cpp LIBS tsuzuri_project tsuzuri_document)
+tsuzuri_add_test(tst_project SOURCES tst_project.cpp LIBS tsuzuri_project tsuzuri_document tsuzuri_test_files)
 # A Windows program's version resource as facts.
 tsuzuri_add_test(tst_programsource SOURCES tst_programsource.cpp LIBS tsuzuri_project)
 # The read-mes checked against the project (the release gate), run as the
 # program on a small project made by the test.
 tsuzuri_add_test(tst_releasegate SOURCES tst_releasegate.cpp
-    LIBS tsuzuri_commandline tsuzuri_platform
+    LIBS tsuzuri_commandline tsuzuri_platform tsuzuri_test_files
     POSIX_ONLY "the commands are tested under wine by commandline_wine.sh")
 if(TARGET tst_releasegate)
     target_compile_definitions(tst_releasegate PRIVATE TSUZURI_PROGRAM="$<TARGET_FILE:tsuzuri>")

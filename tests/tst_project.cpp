@@ -2,6 +2,7 @@
 // line, the order in which sources win, the reasons a source gives nothing,
 // and each project file read once.
 #include "document/settei.h"
+#include "fixtures.h"
 #include "platform/savefile.h"
 #include "project/projectfacts.h"
 #include "project/projectsources.h"
@@ -15,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
+using tsuzuri::examples::gitProgram;
+using tsuzuri::examples::runGit;
 using namespace tsuzuri::project;
 
 namespace {
@@ -42,30 +45,6 @@ Q_DECLARE_METATYPE(Git)
 Q_DECLARE_METATYPE(tsuzuri::project::SourceKind)
 
 namespace {
-
-QString gitProgram()
-{
-    return QStandardPaths::findExecutable(u"git"_s);
-}
-
-/// Runs git for the test itself, outside any repository a caller's
-/// environment names.
-bool runGit(const QString &folder, const QStringList &arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys()) {
-        if (name.startsWith(u"GIT_"_s))
-            env.remove(name);
-    }
-    p.setProcessEnvironment(env);
-    p.start(gitProgram(), QStringList{u"-C"_s, folder} + arguments);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning() << "git" << arguments << p.readAllStandardError();
-        return false;
-    }
-    return true;
-}
 
 bool makeRepository(const QString &folder, const QString &tag = u"v1.2.0"_s)
 {

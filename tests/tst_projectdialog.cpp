@@ -5,6 +5,7 @@
 // the welcome page's Label36 with its folder dialog and a folder or a
 // program dropped on the window.
 
+#include "fixtures.h"
 #include "tst_form1_support.h"
 
 #include "ui/projectdialog.h"
@@ -26,6 +27,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
+using tsuzuri::examples::gitProgram;
+using tsuzuri::examples::runGit;
 using namespace tsuzuri::testing;
 
 namespace {
@@ -34,25 +37,6 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QString gitProgram()
-{
-    return QStandardPaths::findExecutable(u"git"_s);
-}
-
-// git for the test itself, outside any repository the caller's environment
-// names.
-bool runGit(const QString &folder, const QStringList &arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys())
-        if (name.startsWith(u"GIT_"_s))
-            env.remove(name);
-    p.setProcessEnvironment(env);
-    p.start(gitProgram(), QStringList{u"-C"_s, folder} + arguments);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // The project: its version in three places that disagree, its author in

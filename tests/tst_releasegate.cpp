@@ -5,6 +5,7 @@
 // Windows program's version resource, the sources that are missing, and
 // each project read once per run.
 #include "app/scriptcommand.h"
+#include "fixtures.h"
 #include "platform/cp932.h"
 #include "platform/savefile.h"
 
@@ -24,6 +25,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tsuzuri;
+using tsuzuri::examples::gitProgram;
+using tsuzuri::examples::runGit;
 
 namespace {
 
@@ -79,28 +82,6 @@ Run runProgram(const QStringList &arguments, const QString &folder)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QString gitProgram()
-{
-    return QStandardPaths::findExecutable(u"git"_s);
-}
-
-bool runGit(const QString &folder, const QStringList &arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys()) {
-        if (name.startsWith(u"GIT_"_s))
-            env.remove(name);
-    }
-    p.setProcessEnvironment(env);
-    p.start(gitProgram(), QStringList{u"-C"_s, folder} + arguments);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning() << "git" << arguments << p.readAllStandardError();
-        return false;
-    }
-    return true;
 }
 
 // The project every test works on. Its sources disagree on purpose, so that
