@@ -804,6 +804,25 @@ Refusal findFactList(const std::vector<cmark_node *> &blocks, const MarkdownLine
     list = at;
     return std::nullopt;
 }
+// Each level-2 heading of @p headings (in their order) as a section of
+// @p read: its text, the lines under it up to the next one or the end, and
+// the heading's own lines as written.
+void appendSections(const std::vector<cmark_node *> &headings, const MarkdownLines &lines,
+                    MarkdownReadme &read)
+{
+    for (size_t i = 0; i < headings.size(); ++i) {
+        const int headingStart = cmark_node_get_start_line(headings[i]);
+        const int headingEnd = headingEndLine(headings[i], lines);
+        const int bodyEnd = i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1
+                                                    : lines.count();
+        ReadmeSection section;
+        section.heading = shownText(headings[i]);
+        section.body = lines.between(headingEnd + 1, bodyEnd);
+        section.line = headingStart;
+        read.sections.append(std::move(section));
+        read.headingLines.append(lines.between(headingStart, headingEnd).join('\n'));
+    }
+}
 
 // Finds the sections: each level-2 heading after the list at @p list with
 // the lines below it. Everything between the ninth entry (@p lastEntry) and
@@ -820,18 +839,7 @@ void findSections(const std::vector<cmark_node *> &blocks, const MarkdownLines &
     const int firstSection =
         headings.empty() ? lines.count() + 1 : cmark_node_get_start_line(headings.front());
     read.afterList = lines.between(lastEntry + 1, firstSection - 1);
-    for (size_t i = 0; i < headings.size(); ++i) {
-        const int headingStart = cmark_node_get_start_line(headings[i]);
-        const int headingEnd = headingEndLine(headings[i], lines);
-        const int bodyEnd = i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1
-                                                    : lines.count();
-        ReadmeSection section;
-        section.heading = shownText(headings[i]);
-        section.body = lines.between(headingEnd + 1, bodyEnd);
-        section.line = headingStart;
-        read.sections.append(std::move(section));
-        read.headingLines.append(lines.between(headingStart, headingEnd).join('\n'));
-    }
+    appendSections(headings, lines, read);
 }
 
 } // namespace
@@ -1089,22 +1097,16 @@ bool adoptMarkdownReadme(QByteArrayView bytes, const QString &title, MarkdownRea
         read.afterList += kept.mid(first);
         taken.headerPlace = u"タイトルのすぐ下"_s;
     }
+    const qsizetype firstNew = read.sections.size();
+    appendSections(headings, lines, read);
     for (size_t i = 0; i < headings.size(); ++i) {
-        const int headingStart = cmark_node_get_start_line(headings[i]);
+        const ReadmeSection &section = read.sections.at(firstNew + qsizetype(i));
         const int headingEnd = headingEndLine(headings[i], lines);
-        const int bodyEnd = i + 1 < headings.size() ? cmark_node_get_start_line(headings[i + 1]) - 1
-                                                    : lines.count();
-        ReadmeSection section;
-        section.heading = shownText(headings[i]);
-        section.body = lines.between(headingEnd + 1, bodyEnd);
-        section.line = headingStart;
-        for (int line = headingStart; line <= headingEnd; ++line)
+        for (int line = section.line; line <= headingEnd; ++line)
             taken.lines.append(
                 {line, utf8Exactly(lines.at(line)),
-                 line == headingStart ? AdoptedLine::Kind::Heading : AdoptedLine::Kind::Underline,
+                 line == section.line ? AdoptedLine::Kind::Heading : AdoptedLine::Kind::Underline,
                  section.heading});
-        read.sections.append(std::move(section));
-        read.headingLines.append(lines.between(headingStart, headingEnd).join('\n'));
     }
     std::sort(taken.lines.begin(), taken.lines.end(),
               [](const AdoptedLine &a, const AdoptedLine &b) { return a.line < b.line; });
